@@ -1,0 +1,6 @@
+#include "ScriptCommands.h"
+
+namespace sim::app {
+// Commands arrive with the renderer.
+void addRenderCommands(CommandTable&) {}
+} // namespace sim::app

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+class Host;
+}
+
+namespace sim::app {
+
+// A script line that is malformed or names what does not exist: the run
+// stops with FILE:LINE and exit code 2.
+struct ScriptError : std::runtime_error {
+	using std::runtime_error::runtime_error;
+};
+
+// An expectation that did not hold, or a page item that was not drawn:
+// reported with FILE:LINE; the run ends with exit code 1.
+struct ExpectationFailed : std::runtime_error {
+	using std::runtime_error::runtime_error;
+};
+
+// What a script command can reach. Work for the game or the render thread
+// is handed over and waited for, so a script stays deterministic.
+struct ScriptContext {
+	Host& host;
+	std::string file;
+	int line = 0;
+	std::function<void(std::function<void()>)> onGameThread;
+	std::function<void(std::function<void()>)> onRenderThread;
+	// Resolves a path named in a script: relative paths are taken from the
+	// folder the program was started in.
+	std::function<std::string(const std::string&)> resolvePath;
+};
+
+using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
+
+class CommandTable {
+public:
+	void add(std::string name, ScriptCommand command) { commands_[std::move(name)] = std::move(command); }
+	const ScriptCommand* find(const std::string& name) const {
+		auto it = commands_.find(name);
+		return it == commands_.end() ? nullptr : &it->second;
+	}
+
+private:
+	std::map<std::string, ScriptCommand> commands_;
+};
+
+// Each area of the simulated host adds its own sim_ commands.
+void addHostCommands(CommandTable& table);    // sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_key, sim_expect
+void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record
+void addRenderCommands(CommandTable& table);  // sim_frame, sim_screenshot
+void addUiCommands(CommandTable& table);      // sim_settings, sim_ui
+
+// Parses a number argument or throws ScriptError naming it.
+float parseFloatArg(const std::string& text, const std::string& what);
+int parseIntArg(const std::string& text, const std::string& what);
+bool parseBoolArg(const std::string& text, const std::string& what);
+
+} // namespace sim::app

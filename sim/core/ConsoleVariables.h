@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../../src/host/wrappers/CVarWrapper.h"
+
+namespace sim {
+
+struct ConsoleVariable {
+	std::string name;
+	std::string value;
+	std::string defaultValue;
+	std::string description;
+	bool searchable = false;
+	bool hasMin = false;
+	float min = 0;
+	bool hasMax = false;
+	float max = 0;
+	bool saveToConfig = false;
+	std::uintptr_t owner = 0; // the plug-in that registered it
+	struct Handler {
+		std::uintptr_t plugin;
+		std::function<void(std::string, CVarWrapper)> run;
+	};
+	std::vector<Handler> handlers;
+};
+
+// Every console variable registered by a plug-in. Values are text; a variable
+// with a range only takes finite numbers and clamps them to the range.
+class ConsoleVariables {
+public:
+	// A second registration of the same name returns the variable as it is.
+	ConsoleVariable& add(ConsoleVariable variable);
+	ConsoleVariable* find(std::string_view name);
+	std::vector<std::string> names() const;
+
+	// Stores the value and runs the handlers on the calling thread. Returns
+	// the reason when the value is refused; the old value then stays.
+	std::optional<std::string> set(ConsoleVariable& variable, const std::string& text);
+	void notify(ConsoleVariable& variable);
+	std::string value(const ConsoleVariable& variable) const;
+	void addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler);
+	void removeHandlers(std::uintptr_t plugin);
+
+	// NAME "VALUE" lines of every variable saved to the configuration.
+	std::string configText() const;
+	void clear();
+
+private:
+	void runHandlers(ConsoleVariable& variable, const std::string& oldValue);
+	mutable std::mutex mutex_;
+	std::deque<ConsoleVariable> variables_; // addresses stay put: handles point here
+};
+
+// Quotes a value for a console line so that it reads back unchanged.
+std::string quoteValue(std::string_view value);
+
+} // namespace sim

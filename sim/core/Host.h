@@ -1,0 +1,184 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../game/Arena.h"
+#include "Canvas.h"
+#include "ConsoleVariables.h"
+#include "Trace.h"
+
+namespace BakkesMod::Plugin {
+class PluginSettingsWindow;
+}
+
+namespace sim {
+
+class FrameParticipant;
+class PluginLoader;
+
+enum class Place { Menu, Freeplay, Online };
+
+struct ConsoleMessage {
+	std::string text;
+	bool error = false;
+};
+
+// Event names the game raises.
+inline constexpr const char* kEventSetVehicleInput = "Function TAGame.Car_TA.SetVehicleInput";
+inline constexpr const char* kEventAddGameBall = "Function TAGame.GameEvent_Soccar_TA.AddGameBall";
+inline constexpr const char* kEventSetPlayerData = "Function TAGame.GFxNameplatesManager_TA.SetPlayerData";
+
+// The simulated host: console, variables, plug-ins, the game, the canvas.
+// One per process. Work marked "game thread" must be called from the thread
+// that ticks; "render thread" from the thread that draws frames. In a program
+// without threads of its own (a unit test) the caller is both.
+class Host {
+public:
+	static Host& get();
+
+	// Unloads every plug-in and starts over with an empty console and game;
+	// variables registered by plug-ins are forgotten too.
+	void reset(std::filesystem::path root);
+	const std::filesystem::path& root() const { return root_; }
+	std::filesystem::path dataFolder() const { return root_ / "data"; }
+	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
+
+	// Loads the plug-ins of cfg/plugins.cfg, then runs cfg/config.cfg. Game thread.
+	void startup();
+
+	// ---- console (game thread) ----
+	// Runs one console line (several commands separated by ';'). Returns false
+	// when any command was refused; the reason went to the console output.
+	bool console(std::string_view line);
+	// Runs a file of console lines; a bad line is reported with FILE:LINE and skipped.
+	bool execFile(const std::filesystem::path& file);
+	bool writeConfig();
+	std::vector<ConsoleMessage> takeConsoleOutput();
+	std::vector<ConsoleMessage> consoleHistory() const;
+	void print(std::string text, bool error = false);
+	// Called when the console prints, with the message (brantel-sim echoes it).
+	std::function<void(const ConsoleMessage&)> onConsoleOutput;
+
+	ConsoleVariables& variables() { return variables_; }
+
+	// ---- plug-ins (game thread) ----
+	bool loadPlugin(const std::string& name);
+	bool unloadPlugin(const std::string& name);
+	std::vector<std::string> loadedPlugins() const;
+	// Plug-in code runs under a shared hold of this lock; load and unload take
+	// it exclusively, so no plug-in code runs on another thread meanwhile.
+	std::shared_mutex& pluginCodeLock() { return pluginCodeLock_; }
+
+	// ---- the game (game thread) ----
+	// Runs pending Execute closures, then per car: the input event, then its
+	// physics; then the balls.
+	void tick(int count = 1);
+	void raiseEvent(const std::string& name);
+	void setPlace(Place place);
+	Place place() const { return place_; }
+	bool hasGameState() const { return place_ != Place::Menu; }
+	std::uint32_t spawnLocalCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
+	void despawnLocalCar();
+	std::uint32_t localCarId() const { return localCarId_; }
+	void spawnBall();
+	void clearBalls();
+	long tickCount() const { return tickCount_; }
+	// The game world; lock worldMutex() around every access from outside a tick.
+	game::Arena& arena() { return arena_; }
+	std::recursive_mutex& worldMutex() { return worldMutex_; }
+
+	// ---- keys ----
+	void setKey(const std::string& name, bool held);
+	bool isKeyHeld(int nameIndex) const;
+	static int keyIndex(std::string_view name);
+
+	// ---- frames (render thread) ----
+	// Runs every plug-in drawable into a fresh canvas and returns what it drew.
+	CanvasFrame runDrawables(Vector2 canvasSize);
+	// The host's Dear ImGui context, bound into each plug-in page at load.
+	void setImGuiContext(void* context) { imguiContext_ = context; }
+	void* imguiContext() const { return imguiContext_; }
+	struct SettingsPage {
+		std::string pluginName;
+		std::string title;
+		BakkesMod::Plugin::PluginSettingsWindow* window;
+	};
+	std::vector<SettingsPage> settingsPages() const;
+	void addFrameParticipant(FrameParticipant* participant);
+	void removeFrameParticipant(FrameParticipant* participant);
+	std::vector<FrameParticipant*> frameParticipants() const;
+	long frameCount() const { return frameCount_; }
+	void countFrame() { ++frameCount_; }
+
+	// ---- robustness ----
+	// Non-finite values refused by the game's setters.
+	int refusedValueCount() const { return refusedValues_; }
+	void countRefusedValue(const char* what);
+
+	// Internals for the SDK implementation.
+	struct Hook {
+		std::uintptr_t plugin;
+		std::string event;
+		std::function<void(std::string)> handler;
+	};
+	struct Drawable {
+		std::uintptr_t plugin;
+		std::function<void(CanvasWrapper)> draw;
+	};
+	struct PendingTask {
+		std::uintptr_t plugin;
+		std::function<void()> run;
+	};
+	void addHook(Hook hook);
+	void removeHooks(std::uintptr_t plugin, const std::string& event);
+	void addDrawable(Drawable drawable);
+	void execute(PendingTask task);
+	bool onGameThread() const;
+	void setGameThread();
+	void forgetPlugin(std::uintptr_t plugin);
+	game::CarState* localCar();   // with worldMutex held
+	Host();
+	~Host();
+
+private:
+	bool runCommand(const std::vector<std::string>& words);
+	void runPendingTasks();
+
+	std::filesystem::path root_;
+	ConsoleVariables variables_;
+	mutable std::mutex consoleMutex_;
+	std::vector<ConsoleMessage> consoleOutput_;
+	std::vector<ConsoleMessage> consoleHistory_;
+	std::unique_ptr<PluginLoader> plugins_;
+	std::shared_mutex pluginCodeLock_;
+
+	mutable std::mutex hooksMutex_;
+	std::vector<Hook> hooks_;
+	std::vector<Drawable> drawables_;
+	std::mutex tasksMutex_;
+	std::vector<PendingTask> tasks_;
+	std::vector<FrameParticipant*> participants_;
+
+	std::recursive_mutex worldMutex_;
+	game::Arena arena_;
+	Place place_ = Place::Menu;
+	std::uint32_t localCarId_ = 0;
+	long tickCount_ = 0;
+	long frameCount_ = 0;
+
+	mutable std::mutex keysMutex_;
+	std::vector<int> heldKeys_;
+	void* imguiContext_ = nullptr;
+	int refusedValues_ = 0;
+	std::thread::id gameThread_{};
+	bool gameThreadSet_ = false;
+};
+
+} // namespace sim

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "../../src/host/wrappers/WrapperStructs.h"
+
+namespace sim::trace {
+
+// One argument or result of a traced call.
+struct Arg {
+	using Value = std::variant<std::nullptr_t, bool, long long, float, std::string, Vector, Vector2, Rotator>;
+	Value value;
+	Arg(std::nullptr_t) : value(nullptr) {}
+	Arg(bool b) : value(b) {}
+	Arg(int i) : value(static_cast<long long>(i)) {}
+	Arg(unsigned char i) : value(static_cast<long long>(i)) {}
+	Arg(long long i) : value(i) {}
+	Arg(float f) : value(f) {}
+	Arg(const char* s) : value(std::string(s)) {}
+	Arg(std::string s) : value(std::move(s)) {}
+	Arg(std::string_view s) : value(std::string(s)) {}
+	Arg(Vector v) : value(v) {}
+	Arg(Vector2 v) : value(v) {}
+	Arg(Rotator r) : value(r) {}
+};
+
+// Names the calling thread in the trace ("game", "render"; "main" by default).
+void setThreadName(const char* name);
+const char* threadName();
+
+// JSON text of a float that reads back as the same 32-bit value.
+std::string formatFloat(float f);
+
+// The JSON Lines trace of every plug-in call into the host that changes or
+// draws something (and, when asked, of every read), plus host markers.
+class Trace {
+public:
+	static Trace& get();
+
+	bool open(const std::filesystem::path& file, bool withReads);
+	// Keeps lines in memory instead of (or besides) a file; for tests.
+	void capture(bool on);
+	std::vector<std::string> takeCaptured();
+	void close();
+	bool active() const { return active_; }
+	bool reads() const { return reads_; }
+
+	void call(std::string_view name, std::initializer_list<Arg> args);
+	void callWithResult(std::string_view name, std::initializer_list<Arg> args, const Arg& result);
+	// Only written with reads on.
+	void read(std::string_view name, std::initializer_list<Arg> args, const Arg& result);
+	// {"host":KIND} plus one field.
+	void marker(std::string_view kind, std::string_view field, const Arg& value);
+
+private:
+	void emit(std::string line);
+	std::mutex mutex_;
+	std::FILE* file_ = nullptr;
+	bool capture_ = false;
+	std::vector<std::string> captured_;
+	bool active_ = false;
+	bool reads_ = false;
+	long seq_ = 0;
+};
+
+} // namespace sim::trace

@@ -1,0 +1,18 @@
+#pragma once
+#include "ObjectWrapper.h"
+#include "WrapperStructs.h"
+
+class HOST_API ActorWrapper : public ObjectWrapper {
+public:
+	using ObjectWrapper::ObjectWrapper;
+
+	bool IsNull() const;
+	explicit operator bool() const { return !IsNull(); }
+
+	Vector GetLocation() const;
+	void SetLocation(Vector location);
+	Vector GetVelocity() const;
+	void SetVelocity(Vector velocity);
+	Rotator GetRotation() const;
+	void SetRotation(Rotator rotation);
+};

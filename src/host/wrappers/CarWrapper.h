@@ -1,0 +1,12 @@
+#pragma once
+#include "VehicleWrapper.h"
+
+class HOST_API CarWrapper : public VehicleWrapper {
+public:
+	using VehicleWrapper::VehicleWrapper;
+
+	ControllerInput GetInput() const;
+	void SetCarScale(float scale);
+	float GetCarScale() const;
+	void RespawnInPlace();
+};

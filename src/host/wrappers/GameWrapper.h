@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "../HostApi.h"
+#include "CanvasWrapper.h"
+#include "CarWrapper.h"
+#include "ServerWrapper.h"
+
+class HOST_API GameWrapper {
+public:
+	explicit GameWrapper(std::uintptr_t pluginId) : plugin_id(pluginId) {}
+
+	// The handler runs on the game thread each time the game runs the function.
+	void HookEvent(std::string eventName, std::function<void(std::string eventName)> callback);
+	void UnhookEvent(std::string eventName);
+	// The callback runs on the render thread each time the canvas is drawn.
+	void RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback);
+	// Runs the function on the game thread at the start of the next tick.
+	void Execute(std::function<void(GameWrapper*)> function);
+
+	std::filesystem::path GetDataFolder();
+	CarWrapper GetLocalCar();
+	bool IsInGame();
+	bool IsInOnlineGame();
+	ServerWrapper GetCurrentGameState();
+	// Above 0 for a key name the game knows, else 0.
+	int GetFNameIndexByString(std::string name);
+	bool IsKeyPressed(int keyName);
+
+	std::uintptr_t plugin_id;
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "../HostApi.h"
+#include "WrapperStructs.h"
+
+// A PNG picture for the canvas.
+class HOST_API ImageWrapper {
+public:
+	ImageWrapper(std::string path, bool canvasLoad = false, bool imguiLoad = false);
+	~ImageWrapper();
+	ImageWrapper(const ImageWrapper&) = delete;
+	ImageWrapper& operator=(const ImageWrapper&) = delete;
+
+	// Reads the picture; false when it is missing or not a PNG.
+	bool LoadForCanvas();
+	bool IsLoadedForCanvas() const;
+	// (0, 0) until the picture has loaded.
+	Vector2 GetSize() const;
+
+	struct Impl;
+	Impl& impl() const { return *impl_; }
+
+private:
+	std::unique_ptr<Impl> impl_;
+};
