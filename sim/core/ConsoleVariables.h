@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -56,9 +57,18 @@ private:
 	void runHandlers(ConsoleVariable& variable, const std::string& oldValue);
 	mutable std::mutex mutex_;
 	std::deque<ConsoleVariable> variables_; // addresses stay put: handles point here
+	std::map<std::string, ConsoleVariable*, std::less<>> byName_;
 };
 
 // Quotes a value for a console line so that it reads back unchanged.
 std::string quoteValue(std::string_view value);
+
+// Typed readings of a value text, as the getters give them.
+int valueAsInt(const std::string& text);
+float valueAsFloat(const std::string& text);
+bool valueAsBool(const std::string& text);
+// Formats as the typed setters store: "%d" and "%f".
+std::string formatInt(int value);
+std::string formatFloatValue(float value);
 
 } // namespace sim

@@ -3,14 +3,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "../game/Arena.h"
 #include "Canvas.h"
+#include "../../src/host/wrappers/CanvasWrapper.h"
 #include "ConsoleVariables.h"
 #include "Trace.h"
 
@@ -39,6 +42,17 @@ inline constexpr const char* kEventSetPlayerData = "Function TAGame.GFxNameplate
 // One per process. Work marked "game thread" must be called from the thread
 // that ticks; "render thread" from the thread that draws frames. In a program
 // without threads of its own (a unit test) the caller is both.
+// Held while plug-in code may run; plug-in load and unload wait for every
+// holder to leave. Nested holds on one thread count as one.
+class PluginCodeGuard {
+public:
+	PluginCodeGuard();
+	~PluginCodeGuard();
+	PluginCodeGuard(const PluginCodeGuard&) = delete;
+	PluginCodeGuard& operator=(const PluginCodeGuard&) = delete;
+	static bool held();
+};
+
 class Host {
 public:
 	static Host& get();
@@ -81,15 +95,17 @@ public:
 	// physics; then the balls.
 	void tick(int count = 1);
 	void raiseEvent(const std::string& name);
+	// Raised at the start of the next tick, as the game tells of what happened.
+	void queueEvent(std::string name);
 	void setPlace(Place place);
-	Place place() const { return place_; }
-	bool hasGameState() const { return place_ != Place::Menu; }
+	Place place() const { return place_.load(std::memory_order_relaxed); }
+	bool hasGameState() const { return place() != Place::Menu; }
 	std::uint32_t spawnLocalCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
 	void despawnLocalCar();
-	std::uint32_t localCarId() const { return localCarId_; }
+	std::uint32_t localCarId() const { return localCarId_.load(std::memory_order_relaxed); }
 	void spawnBall();
 	void clearBalls();
-	long tickCount() const { return tickCount_; }
+	long tickCount() const { return tickCount_.load(std::memory_order_relaxed); }
 	// The game world; lock worldMutex() around every access from outside a tick.
 	game::Arena& arena() { return arena_; }
 	std::recursive_mutex& worldMutex() { return worldMutex_; }
@@ -114,12 +130,13 @@ public:
 	void addFrameParticipant(FrameParticipant* participant);
 	void removeFrameParticipant(FrameParticipant* participant);
 	std::vector<FrameParticipant*> frameParticipants() const;
-	long frameCount() const { return frameCount_; }
-	void countFrame() { ++frameCount_; }
+	long frameCount() const { return frameCount_.load(std::memory_order_relaxed); }
+	// Ends a rendered frame: counts it and marks it in the trace.
+	void countFrame();
 
 	// ---- robustness ----
 	// Non-finite values refused by the game's setters.
-	int refusedValueCount() const { return refusedValues_; }
+	int refusedValueCount() const { return refusedValues_.load(); }
 	void countRefusedValue(const char* what);
 
 	// Internals for the SDK implementation.
@@ -149,7 +166,12 @@ public:
 
 private:
 	bool runCommand(const std::vector<std::string>& words);
+	bool runPluginCommand(const std::vector<std::string>& words);
 	void runPendingTasks();
+	void runDeferredLines();
+	void applySavedValues(std::uintptr_t plugin);
+	void addGameVariables();
+	void raiseVehicleInput();
 
 	std::filesystem::path root_;
 	ConsoleVariables variables_;
@@ -168,17 +190,20 @@ private:
 
 	std::recursive_mutex worldMutex_;
 	game::Arena arena_;
-	Place place_ = Place::Menu;
-	std::uint32_t localCarId_ = 0;
-	long tickCount_ = 0;
-	long frameCount_ = 0;
+	std::atomic<Place> place_{Place::Menu};
+	std::atomic<std::uint32_t> localCarId_{0};
+	std::atomic<long> tickCount_{0};
+	std::atomic<long> frameCount_{0};
+	std::vector<std::string> queuedEvents_;
+	std::vector<std::string> deferredLines_; // plug-in load and unload asked for from plug-in code
 
 	mutable std::mutex keysMutex_;
 	std::vector<int> heldKeys_;
 	void* imguiContext_ = nullptr;
-	int refusedValues_ = 0;
+	std::atomic<int> refusedValues_{0};
 	std::thread::id gameThread_{};
 	bool gameThreadSet_ = false;
+	bool startingUp_ = false;
 };
 
 } // namespace sim

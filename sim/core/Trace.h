@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -44,12 +45,13 @@ public:
 	static Trace& get();
 
 	bool open(const std::filesystem::path& file, bool withReads);
-	// Keeps lines in memory instead of (or besides) a file; for tests.
-	void capture(bool on);
+	// Keeps the call lines in memory besides the file (the most recent
+	// 200,000 at most); for tests and script expectations.
+	void capture(bool on, bool withReads = false);
 	std::vector<std::string> takeCaptured();
 	void close();
-	bool active() const { return active_; }
-	bool reads() const { return reads_; }
+	bool active() const { return active_.load(std::memory_order_relaxed); }
+	bool reads() const { return reads_.load(std::memory_order_relaxed); }
 
 	void call(std::string_view name, std::initializer_list<Arg> args);
 	void callWithResult(std::string_view name, std::initializer_list<Arg> args, const Arg& result);
@@ -64,8 +66,8 @@ private:
 	std::FILE* file_ = nullptr;
 	bool capture_ = false;
 	std::vector<std::string> captured_;
-	bool active_ = false;
-	bool reads_ = false;
+	std::atomic<bool> active_{false};
+	std::atomic<bool> reads_{false};
 	long seq_ = 0;
 };
 

@@ -28,6 +28,8 @@ FrameRenderer::~FrameRenderer() {
 }
 
 void FrameRenderer::frame() {
+	// Plug-in pages and drawables run in here; unloading waits for the frame to end.
+	PluginCodeGuard guard;
 	ImGui::SetCurrentContext(context_);
 	const auto participants = host_.frameParticipants();
 	for (auto* p : participants) p->beforeNewFrame();

@@ -9,6 +9,10 @@ namespace BakkesMod::Plugin {
 
 // The base of every plug-in object. Its members are defined and exported by
 // the plug-in library, which gets the handles filled by the host before onLoad.
+// It has no virtual destructor: the object is destroyed through the settings
+// window interface or by the owner that made it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class HOST_API BakkesModPlugin {
 public:
 	BakkesModPlugin();
@@ -24,6 +28,7 @@ public:
 	std::shared_ptr<CVarManagerWrapper> cvarManager;
 	std::shared_ptr<GameWrapper> gameWrapper;
 };
+#pragma GCC diagnostic pop
 
 // The record a plug-in library exports under the name "exports".
 struct PluginInfo {

@@ -1,0 +1,33 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "ScriptCommands.h"
+
+namespace sim::app {
+
+float parseFloatArg(const std::string& text, const std::string& what) {
+	char* end = nullptr;
+	errno = 0;
+	const float f = std::strtof(text.c_str(), &end);
+	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || errno == ERANGE)
+		throw ScriptError(what + ": \"" + text + "\" is not a finite number");
+	return f;
+}
+
+int parseIntArg(const std::string& text, const std::string& what) {
+	char* end = nullptr;
+	errno = 0;
+	const long v = std::strtol(text.c_str(), &end, 10);
+	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648L || v > 2147483647L)
+		throw ScriptError(what + ": \"" + text + "\" is not a whole number");
+	return static_cast<int>(v);
+}
+
+bool parseBoolArg(const std::string& text, const std::string& what) {
+	if (text == "1") return true;
+	if (text == "0") return false;
+	throw ScriptError(what + ": \"" + text + "\" must be 0 or 1");
+}
+
+} // namespace sim::app

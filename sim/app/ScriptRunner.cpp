@@ -1,0 +1,91 @@
+#include "ScriptRunner.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "../core/ConsoleLine.h"
+#include "../core/Host.h"
+
+namespace sim::app {
+
+std::string withoutComment(const std::string& line) {
+	bool inQuotes = false;
+	for (std::size_t i = 0; i < line.size(); ++i) {
+		if (line[i] == '\\' && inQuotes) {
+			++i;
+		} else if (line[i] == '"') {
+			inQuotes = !inQuotes;
+		} else if (line[i] == '#' && !inQuotes) {
+			return line.substr(0, i);
+		}
+	}
+	return line;
+}
+
+ScriptRunner::ScriptRunner(Host& host, Worker& game, Worker& render, const CommandTable& commands)
+	: host_(host), game_(game), render_(render), commands_(commands) {}
+
+void ScriptRunner::flushConsole(std::ostream& out, std::ostream& err) {
+	for (const auto& m : host_.takeConsoleOutput()) (m.error ? err : out) << m.text << '\n';
+}
+
+int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
+	std::ifstream in(script, std::ios::binary);
+	if (!in) {
+		err << script.string() << ": cannot open the script\n";
+		return 2;
+	}
+	ScriptContext ctx{host_, script.string(), 0, [this](std::function<void()> f) { game_.run(f); },
+		[this](std::function<void()> f) { render_.run(f); },
+		[](const std::string& p) { return std::filesystem::absolute(p).string(); }};
+	int result = 0;
+	std::string raw;
+	while (std::getline(in, raw)) {
+		++ctx.line;
+		if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+		const std::string line = withoutComment(raw);
+		const std::string where = ctx.file + ":" + std::to_string(ctx.line) + ": ";
+		const ParsedLine parsed = parseConsoleLine(line);
+		if (parsed.error) {
+			flushConsole(out, err);
+			err << where << "cannot read the line: " << *parsed.error << '\n';
+			return 2;
+		}
+		if (parsed.commands.empty()) continue;
+		try {
+			if (parsed.commands[0][0].rfind("sim_", 0) == 0) {
+				for (const auto& words : parsed.commands) {
+					const ScriptCommand* command = commands_.find(words[0]);
+					if (!command) throw ScriptError("unknown command " + words[0]);
+					(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
+				}
+			} else {
+				bool ok = true;
+				game_.run([&] {
+					trace::Trace::get().marker("console", "line", line);
+					ok = host_.console(line);
+				});
+				if (!ok) {
+					std::string reason;
+					for (const auto& m : host_.takeConsoleOutput()) {
+						if (m.error) reason += (reason.empty() ? "" : "; ") + m.text;
+						else out << m.text << '\n';
+					}
+					err << where << reason << '\n';
+					return 2;
+				}
+			}
+		} catch (const ScriptError& e) {
+			flushConsole(out, err);
+			err << where << e.what() << '\n';
+			return 2;
+		} catch (const ExpectationFailed& e) {
+			err << where << e.what() << '\n';
+			result = 1;
+		}
+		flushConsole(out, err);
+	}
+	return result;
+}
+
+} // namespace sim::app

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "ScriptCommands.h"
+#include "Worker.h"
+
+namespace sim::app {
+
+// Runs a script headless: sim_ commands through the command table, any other
+// line on the host console, work handed to the game or render thread and
+// waited for, so the same script gives the same trace.
+class ScriptRunner {
+public:
+	ScriptRunner(Host& host, Worker& game, Worker& render, const CommandTable& commands);
+
+	// 0: ran and every expectation held; 1: an expectation failed; 2: a script error.
+	int run(const std::filesystem::path& script, std::ostream& out, std::ostream& err);
+
+private:
+	void flushConsole(std::ostream& out, std::ostream& err);
+	Host& host_;
+	Worker& game_;
+	Worker& render_;
+	const CommandTable& commands_;
+};
+
+// The line without its comment: '#' outside quotes starts one.
+std::string withoutComment(const std::string& line);
+
+} // namespace sim::app

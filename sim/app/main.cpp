@@ -1,0 +1,106 @@
+// brantel-sim: the simulated host. With a display it opens the game in a
+// window; with --headless it runs a script and writes a trace.
+#include <CLI/CLI.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "../core/Host.h"
+#include "../render/FrameRenderer.h"
+#include "ScriptRunner.h"
+#include "Worker.h"
+
+namespace sim::render {
+// Provided by the window module when the program is built with it.
+int runWindow(Host& host) __attribute__((weak));
+}
+
+namespace {
+
+std::filesystem::path programFolder() {
+	std::error_code ec;
+	const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+	return ec ? std::filesystem::current_path() : self.parent_path();
+}
+
+// The build lays out a ready root folder beside the program.
+std::filesystem::path defaultRoot() { return programFolder().parent_path() / "root"; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+	CLI::App app{"brantel-sim: the simulated host for the Brantel plug-in"};
+	bool headless = false;
+	bool traceReads = false;
+	std::string script, traceFile, root;
+	app.add_flag("--headless", headless, "Run without a window (needs --script)");
+	app.add_option("--script", script, "Script to run")->check(CLI::ExistingFile);
+	app.add_option("--trace", traceFile, "Write the trace of plug-in calls (JSON Lines) to this file");
+	app.add_flag("--trace-reads", traceReads, "Trace the plug-in's reads too");
+	app.add_option("--root", root, "Root folder with plugins/, data/ and cfg/ (default: the one beside the program)")
+		->check(CLI::ExistingDirectory);
+	try {
+		app.parse(argc, argv);
+	} catch (const CLI::ParseError& e) {
+		return app.exit(e) == 0 ? 0 : 2;
+	}
+	if (headless && script.empty()) {
+		std::cerr << "brantel-sim: --headless needs --script FILE\n";
+		return 2;
+	}
+	const std::filesystem::path rootFolder = root.empty() ? defaultRoot() : std::filesystem::absolute(root);
+	if (!std::filesystem::is_directory(rootFolder)) {
+		std::cerr << "brantel-sim: root folder " << rootFolder << " does not exist\n";
+		return 2;
+	}
+
+	sim::Host& host = sim::Host::get();
+	auto& trace = sim::trace::Trace::get();
+	if (!traceFile.empty() && !trace.open(traceFile, traceReads)) {
+		std::cerr << "brantel-sim: cannot write the trace to " << traceFile << "\n";
+		return 2;
+	}
+
+	if (!headless) {
+		if (!sim::render::runWindow) {
+			std::cerr << "brantel-sim: this build has no window; use --headless --script FILE\n";
+			return 2;
+		}
+		host.reset(rootFolder);
+		return sim::render::runWindow(host);
+	}
+
+	int result = 0;
+	{
+		sim::app::Worker game("game");
+		sim::app::Worker render("render");
+		std::unique_ptr<sim::render::FrameRenderer> renderer;
+		trace.capture(true, traceReads);
+		game.run([&] {
+			host.setGameThread();
+			host.reset(rootFolder);
+		});
+		render.run([&] { renderer = std::make_unique<sim::render::FrameRenderer>(host); });
+		game.run([&] { host.startup(); });
+
+		sim::app::CommandTable commands;
+		sim::app::addHostCommands(commands);
+		sim::app::addPhysicsCommands(commands);
+		sim::app::addRenderCommands(commands);
+		sim::app::addUiCommands(commands);
+		sim::app::ScriptRunner runner(host, game, render, commands);
+		result = runner.run(script, std::cout, std::cerr);
+
+		// Leaving the host unloads every plug-in, as the game does on exit.
+		game.run([&] {
+			for (const auto& name : host.loadedPlugins()) host.unloadPlugin(name);
+		});
+		for (const auto& m : host.takeConsoleOutput()) (m.error ? std::cerr : std::cout) << m.text << '\n';
+		render.run([&] { renderer.reset(); });
+	}
+	trace.close();
+	return result;
+}

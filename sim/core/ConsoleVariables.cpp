@@ -1,0 +1,187 @@
+#include "ConsoleVariables.h"
+
+#include <algorithm>
+#include <utility>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+std::string trim(const std::string& s) {
+	const auto first = s.find_first_not_of(" \t");
+	if (first == std::string::npos) return {};
+	const auto last = s.find_last_not_of(" \t");
+	return s.substr(first, last - first + 1);
+}
+
+// A finite single-precision number spelled out in the whole text.
+std::optional<float> parseFiniteFloat(const std::string& text) {
+	const std::string t = trim(text);
+	if (t.empty()) return std::nullopt;
+	char* end = nullptr;
+	errno = 0;
+	const float f = std::strtof(t.c_str(), &end);
+	if (end != t.c_str() + t.size()) return std::nullopt;
+	if (!std::isfinite(f)) return std::nullopt;
+	if (errno == ERANGE && f != 0.0f) return std::nullopt; // overflow to HUGE_VALF
+	return f;
+}
+
+std::string formatClamped(float value) {
+	if (value == std::floor(value) && std::fabs(value) < 2147483648.0f) return formatInt(static_cast<int>(value));
+	return formatFloatValue(value);
+}
+
+} // namespace
+
+int valueAsInt(const std::string& text) {
+	const std::string t = trim(text);
+	char* end = nullptr;
+	const double d = std::strtod(t.c_str(), &end);
+	if (end == t.c_str() || std::isnan(d)) return 0;
+	// Beyond the int range the value saturates rather than wrapping.
+	if (d >= 2147483647.0) return std::numeric_limits<int>::max();
+	if (d <= -2147483648.0) return std::numeric_limits<int>::min();
+	return static_cast<int>(d);
+}
+
+float valueAsFloat(const std::string& text) {
+	const std::string t = trim(text);
+	char* end = nullptr;
+	const float f = std::strtof(t.c_str(), &end);
+	if (end == t.c_str()) return 0.0f;
+	return f;
+}
+
+bool valueAsBool(const std::string& text) {
+	const std::string t = trim(text);
+	if (t == "true" || t == "True" || t == "TRUE") return true;
+	return valueAsInt(t) != 0;
+}
+
+std::string formatInt(int value) { return std::to_string(value); }
+
+std::string formatFloatValue(float value) {
+	char buf[64];
+	std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
+	return buf;
+}
+
+std::string quoteValue(std::string_view value) {
+	std::string out = "\"";
+	for (unsigned char c : value) {
+		switch (c) {
+		case '"': out += "\\\""; break;
+		case '\\': out += "\\\\"; break;
+		case '\n': out += "\\n"; break;
+		case '\r': out += "\\r"; break;
+		case '\t': out += "\\t"; break;
+		default:
+			if (c < 0x20 || c == 0x7f) {
+				char buf[8];
+				std::snprintf(buf, sizeof buf, "\\x%02x", c);
+				out += buf;
+			} else {
+				out += static_cast<char>(c);
+			}
+		}
+	}
+	out += '"';
+	return out;
+}
+
+ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
+	std::lock_guard lock(mutex_);
+	if (auto it = byName_.find(variable.name); it != byName_.end()) return *it->second;
+	variable.value = variable.defaultValue;
+	variables_.push_back(std::move(variable));
+	ConsoleVariable& added = variables_.back();
+	byName_[added.name] = &added;
+	return added;
+}
+
+ConsoleVariable* ConsoleVariables::find(std::string_view name) {
+	std::lock_guard lock(mutex_);
+	auto it = byName_.find(name);
+	return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ConsoleVariables::names() const {
+	std::lock_guard lock(mutex_);
+	std::vector<std::string> out;
+	for (const auto& [name, v] : byName_) out.push_back(name);
+	return out;
+}
+
+std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
+	std::string oldValue;
+	{
+		std::lock_guard lock(mutex_);
+		std::string stored = text;
+		if (variable.hasMin || variable.hasMax) {
+			const auto number = parseFiniteFloat(text);
+			if (!number)
+				return "\"" + text + "\" is not a finite number; " + variable.name + " keeps " + variable.value;
+			float v = *number;
+			const bool below = variable.hasMin && v < variable.min;
+			const bool above = variable.hasMax && v > variable.max;
+			if (below) v = variable.min;
+			if (above) v = variable.max;
+			stored = (below || above) ? formatClamped(v) : trim(text);
+		}
+		oldValue = std::exchange(variable.value, std::move(stored));
+	}
+	runHandlers(variable, oldValue);
+	return std::nullopt;
+}
+
+void ConsoleVariables::notify(ConsoleVariable& variable) { runHandlers(variable, value(variable)); }
+
+std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
+	std::lock_guard lock(mutex_);
+	return variable.value;
+}
+
+void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler) {
+	std::lock_guard lock(mutex_);
+	variable.handlers.push_back(std::move(handler));
+}
+
+void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
+	std::lock_guard lock(mutex_);
+	for (auto& v : variables_)
+		std::erase_if(v.handlers, [plugin](const ConsoleVariable::Handler& h) { return h.plugin == plugin; });
+}
+
+void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string& oldValue) {
+	// Handlers run without the lock: they read and set variables themselves.
+	std::vector<ConsoleVariable::Handler> handlers;
+	{
+		std::lock_guard lock(mutex_);
+		handlers = variable.handlers;
+	}
+	for (auto& h : handlers) h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
+}
+
+std::string ConsoleVariables::configText() const {
+	std::lock_guard lock(mutex_);
+	std::string out;
+	for (const auto& [name, v] : byName_) {
+		if (!v->saveToConfig) continue;
+		out += name + ' ' + quoteValue(v->value) + '\n';
+	}
+	return out;
+}
+
+void ConsoleVariables::clear() {
+	std::lock_guard lock(mutex_);
+	byName_.clear();
+	variables_.clear();
+}
+
+} // namespace sim

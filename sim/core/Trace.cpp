@@ -1,0 +1,170 @@
+#include "Trace.h"
+
+#include <cmath>
+#include <utility>
+#include <cstdio>
+
+namespace sim::trace {
+
+namespace {
+thread_local const char* tThreadName = "main";
+constexpr std::size_t kCaptureLimit = 200000;
+
+void appendString(std::string& out, const std::string& s) {
+	out += '"';
+	for (unsigned char c : s) {
+		switch (c) {
+		case '"': out += "\\\""; break;
+		case '\\': out += "\\\\"; break;
+		case '\n': out += "\\n"; break;
+		case '\r': out += "\\r"; break;
+		case '\t': out += "\\t"; break;
+		default:
+			if (c < 0x20) {
+				char buf[8];
+				std::snprintf(buf, sizeof buf, "\\u%04x", c);
+				out += buf;
+			} else {
+				out += static_cast<char>(c);
+			}
+		}
+	}
+	out += '"';
+}
+
+void appendArg(std::string& out, const Arg& arg) {
+	std::visit(
+		[&out](const auto& v) {
+			using T = std::decay_t<decltype(v)>;
+			if constexpr (std::is_same_v<T, std::nullptr_t>) {
+				out += "null";
+			} else if constexpr (std::is_same_v<T, bool>) {
+				out += v ? "true" : "false";
+			} else if constexpr (std::is_same_v<T, long long>) {
+				out += std::to_string(v);
+			} else if constexpr (std::is_same_v<T, float>) {
+				out += formatFloat(v);
+			} else if constexpr (std::is_same_v<T, std::string>) {
+				appendString(out, v);
+			} else if constexpr (std::is_same_v<T, Vector>) {
+				out += '[' + formatFloat(v.X) + ',' + formatFloat(v.Y) + ',' + formatFloat(v.Z) + ']';
+			} else if constexpr (std::is_same_v<T, Vector2>) {
+				out += '[' + std::to_string(v.X) + ',' + std::to_string(v.Y) + ']';
+			} else if constexpr (std::is_same_v<T, Rotator>) {
+				out += '[' + std::to_string(v.Pitch) + ',' + std::to_string(v.Yaw) + ',' + std::to_string(v.Roll) + ']';
+			}
+		},
+		arg.value);
+}
+
+void appendArgs(std::string& out, std::initializer_list<Arg> args) {
+	out += "\"args\":[";
+	bool first = true;
+	for (const Arg& a : args) {
+		if (!first) out += ',';
+		first = false;
+		appendArg(out, a);
+	}
+	out += ']';
+}
+} // namespace
+
+void setThreadName(const char* name) { tThreadName = name; }
+const char* threadName() { return tThreadName; }
+
+std::string formatFloat(float f) {
+	if (std::isnan(f)) return "\"nan\"";
+	if (std::isinf(f)) return f > 0 ? "\"inf\"" : "\"-inf\"";
+	char buf[32];
+	std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
+	return buf;
+}
+
+Trace& Trace::get() {
+	static Trace trace;
+	return trace;
+}
+
+bool Trace::open(const std::filesystem::path& file, bool withReads) {
+	std::lock_guard lock(mutex_);
+	if (file_) std::fclose(file_);
+	file_ = std::fopen(file.c_str(), "w");
+	reads_ = withReads;
+	active_ = file_ != nullptr || capture_;
+	return file_ != nullptr;
+}
+
+void Trace::capture(bool on, bool withReads) {
+	std::lock_guard lock(mutex_);
+	capture_ = on;
+	reads_ = withReads;
+	active_ = file_ != nullptr || capture_;
+	if (!on) captured_.clear();
+}
+
+std::vector<std::string> Trace::takeCaptured() {
+	std::lock_guard lock(mutex_);
+	return std::exchange(captured_, {});
+}
+
+void Trace::close() {
+	std::lock_guard lock(mutex_);
+	if (file_) std::fclose(file_);
+	file_ = nullptr;
+	active_ = capture_;
+	seq_ = 0;
+}
+
+void Trace::emit(std::string body) {
+	std::lock_guard lock(mutex_);
+	std::string line = "{\"seq\":" + std::to_string(++seq_) + ",\"thread\":\"" + threadName() + "\"," + body + '}';
+	if (file_) {
+		std::fputs(line.c_str(), file_);
+		std::fputc('\n', file_);
+	}
+	if (capture_ && body.rfind("\"call\"", 0) == 0) {
+		// Bounded: a long run keeps its most recent calls.
+		if (captured_.size() >= kCaptureLimit) captured_.erase(captured_.begin(), captured_.begin() + kCaptureLimit / 2);
+		captured_.push_back(std::move(line));
+	}
+}
+
+void Trace::call(std::string_view name, std::initializer_list<Arg> args) {
+	if (!active_) return;
+	std::string body = "\"call\":";
+	appendString(body, std::string(name));
+	body += ',';
+	appendArgs(body, args);
+	emit(std::move(body));
+}
+
+void Trace::callWithResult(std::string_view name, std::initializer_list<Arg> args, const Arg& result) {
+	if (!active_) return;
+	std::string body = "\"call\":";
+	appendString(body, std::string(name));
+	body += ',';
+	appendArgs(body, args);
+	body += ",\"result\":";
+	appendArg(body, result);
+	emit(std::move(body));
+}
+
+void Trace::read(std::string_view name, std::initializer_list<Arg> args, const Arg& result) {
+	if (!active_ || !reads_) return;
+	callWithResult(name, args, result);
+}
+
+void Trace::marker(std::string_view kind, std::string_view field, const Arg& value) {
+	if (!active_) return;
+	std::string body = "\"host\":";
+	appendString(body, std::string(kind));
+	if (!field.empty()) {
+		body += ',';
+		appendString(body, std::string(field));
+		body += ':';
+		appendArg(body, value);
+	}
+	emit(std::move(body));
+}
+
+} // namespace sim::trace

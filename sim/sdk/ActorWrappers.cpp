@@ -1,0 +1,213 @@
+// What plug-ins call on cars, balls and other actors of the simulated game.
+#include <cmath>
+
+#include "../core/Host.h"
+#include "wrappers/ActorWrapper.h"
+#include "wrappers/CarWrapper.h"
+#include "Handles.h"
+#include "wrappers/RBActorWrapper.h"
+#include "wrappers/VehicleWrapper.h"
+
+using sim::Host;
+using sim::trace::Trace;
+namespace handles = sim::handles;
+
+namespace {
+
+bool finite(const Vector& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+sim::game::Vec3 toVec3(const Vector& v) { return {v.X, v.Y, v.Z}; }
+Vector toVector(const sim::game::Vec3& v) { return {v.x, v.y, v.z}; }
+
+// Runs f on the car or ball the handle names, with the world locked; false
+// when it is gone.
+template <class F>
+bool withBody(std::uintptr_t address, F&& f) {
+	auto& host = Host::get();
+	std::lock_guard lock(host.worldMutex());
+	const auto id = handles::idOf(address);
+	switch (handles::kindOf(address)) {
+	case handles::Kind::Car:
+		if (auto* car = host.arena().car(id)) {
+			f(car->location, car->velocity, static_cast<sim::game::CarState*>(car));
+			return true;
+		}
+		return false;
+	case handles::Kind::Ball:
+		for (auto& ball : host.arena().balls()) {
+			if (ball.id == id) {
+				f(ball.location, ball.velocity, static_cast<sim::game::CarState*>(nullptr));
+				return true;
+			}
+		}
+		return false;
+	default: return false;
+	}
+}
+
+template <class F>
+bool withCar(std::uintptr_t address, F&& f) {
+	if (handles::kindOf(address) != handles::Kind::Car) return false;
+	auto& host = Host::get();
+	std::lock_guard lock(host.worldMutex());
+	auto* car = host.arena().car(handles::idOf(address));
+	if (!car) return false;
+	f(*car);
+	return true;
+}
+
+int toRotationUnits(float units) {
+	const float r = std::round(units);
+	if (!(r > -2147483648.0f)) return std::numeric_limits<int>::min();
+	if (!(r < 2147483648.0f)) return std::numeric_limits<int>::max();
+	return static_cast<int>(r);
+}
+
+} // namespace
+
+bool ActorWrapper::IsNull() const {
+	bool exists = false;
+	if (handles::kindOf(memory_address) == handles::Kind::GameState)
+		exists = Host::get().hasGameState();
+	else
+		exists = withBody(memory_address, [](auto&, auto&, auto*) {});
+	Trace::get().read("IsNull", {}, !exists);
+	return !exists;
+}
+
+Vector ActorWrapper::GetLocation() const {
+	Vector out;
+	withBody(memory_address, [&](auto& location, auto&, auto*) { out = toVector(location); });
+	Trace::get().read("GetLocation", {}, out);
+	return out;
+}
+
+void ActorWrapper::SetLocation(Vector location) {
+	Trace::get().call("SetLocation", {location});
+	if (!finite(location)) return Host::get().countRefusedValue("SetLocation");
+	withBody(memory_address, [&](auto& l, auto&, auto*) { l = toVec3(location); });
+}
+
+Vector ActorWrapper::GetVelocity() const {
+	Vector out;
+	withBody(memory_address, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
+	Trace::get().read("GetVelocity", {}, out);
+	return out;
+}
+
+void ActorWrapper::SetVelocity(Vector velocity) {
+	Trace::get().call("SetVelocity", {velocity});
+	if (!finite(velocity)) return Host::get().countRefusedValue("SetVelocity");
+	withBody(memory_address, [&](auto&, auto& v, auto*) { v = toVec3(velocity); });
+}
+
+Rotator ActorWrapper::GetRotation() const {
+	Rotator out;
+	withCar(memory_address, [&](sim::game::CarState& car) {
+		out = {toRotationUnits(car.pitch), toRotationUnits(car.yaw), toRotationUnits(car.roll)};
+	});
+	Trace::get().read("GetRotation", {}, out);
+	return out;
+}
+
+void ActorWrapper::SetRotation(Rotator rotation) {
+	Trace::get().call("SetRotation", {rotation});
+	withCar(memory_address, [&](sim::game::CarState& car) {
+		car.pitch = static_cast<float>(rotation.Pitch);
+		car.yaw = static_cast<float>(rotation.Yaw);
+		car.roll = static_cast<float>(rotation.Roll);
+	});
+}
+
+Vector RBActorWrapper::GetAngularVelocity() const {
+	Vector out;
+	withCar(memory_address, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
+	Trace::get().read("GetAngularVelocity", {}, out);
+	return out;
+}
+
+void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
+	Trace::get().call("AddTorque", {torque, mode});
+	if (!finite(torque)) return Host::get().countRefusedValue("AddTorque");
+	withCar(memory_address, [&](sim::game::CarState& car) {
+		car.pendingTorque.x += torque.X;
+		car.pendingTorque.y += torque.Y;
+		car.pendingTorque.z += torque.Z;
+	});
+}
+
+void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
+	Trace::get().call("SetMaxAngularSpeed2", {maxAngularSpeed});
+	if (!std::isfinite(maxAngularSpeed) || maxAngularSpeed < 0.0f)
+		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
+	withCar(memory_address, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
+}
+
+float RBActorWrapper::GetMaxAngularSpeed() const {
+	float out = 0.0f;
+	withCar(memory_address, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
+	Trace::get().read("GetMaxAngularSpeed", {}, out);
+	return out;
+}
+
+float VehicleWrapper::GetForwardSpeed() const {
+	float out = 0.0f;
+	withCar(memory_address, [&](sim::game::CarState& car) { out = sim::game::forwardSpeed(car); });
+	Trace::get().read("GetForwardSpeed", {}, out);
+	return out;
+}
+
+bool VehicleWrapper::IsOnGround() const {
+	bool out = false;
+	withCar(memory_address, [&](sim::game::CarState& car) { out = car.onGround; });
+	Trace::get().read("IsOnGround", {}, out);
+	return out;
+}
+
+ControllerInput CarWrapper::GetInput() const {
+	ControllerInput out;
+	withCar(memory_address, [&](sim::game::CarState& car) {
+		const auto& c = car.controls;
+		out.Throttle = c.throttle;
+		out.Steer = c.steer;
+		out.Pitch = c.pitch;
+		out.Yaw = c.yaw;
+		out.Roll = c.roll;
+		out.Jump = c.jump;
+		out.HoldingBoost = c.boost;
+		out.ActivateBoost = c.boost;
+		out.Handbrake = c.handbrake;
+	});
+	if (Trace::get().reads()) {
+		Trace::get().read("GetInput", {},
+			std::string("throttle ") + sim::trace::formatFloat(out.Throttle) + " steer " + sim::trace::formatFloat(out.Steer)
+				+ " pitch " + sim::trace::formatFloat(out.Pitch) + " yaw " + sim::trace::formatFloat(out.Yaw) + " roll "
+				+ sim::trace::formatFloat(out.Roll) + " jump " + (out.Jump ? "1" : "0") + " boost "
+				+ (out.HoldingBoost ? "1" : "0") + " handbrake " + (out.Handbrake ? "1" : "0"));
+	}
+	return out;
+}
+
+void CarWrapper::SetCarScale(float scale) {
+	Trace::get().call("SetCarScale", {scale});
+	if (!std::isfinite(scale) || scale <= 0.0f) return Host::get().countRefusedValue("SetCarScale");
+	withCar(memory_address, [&](sim::game::CarState& car) { car.scale = scale; });
+}
+
+float CarWrapper::GetCarScale() const {
+	float out = 0.0f;
+	withCar(memory_address, [&](sim::game::CarState& car) { out = car.scale; });
+	Trace::get().read("GetCarScale", {}, out);
+	return out;
+}
+
+void CarWrapper::RespawnInPlace() {
+	Trace::get().call("RespawnInPlace", {});
+	const bool respawned = withCar(memory_address, [](sim::game::CarState& car) {
+		car.velocity = {};
+		car.angularVelocity = {};
+		car.pendingTorque = {};
+		++car.spawnCount;
+	});
+	// The game tells of the spawn on its next tick, as it does for any spawn.
+	if (respawned) Host::get().queueEvent(sim::kEventSetPlayerData);
+}

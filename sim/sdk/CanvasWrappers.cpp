@@ -1,0 +1,117 @@
+// What plug-ins call to draw on the canvas, and their pictures.
+#include <stb/stb_image.h>
+
+#include <mutex>
+#include <set>
+
+#include "../core/Host.h"
+#include "wrappers/CanvasWrapper.h"
+#include "wrappers/ImageWrapper.h"
+
+using sim::Host;
+using sim::trace::Trace;
+
+struct ImageWrapper::Impl {
+	std::string path;
+	std::shared_ptr<const sim::Picture> picture;
+};
+
+namespace {
+sim::CanvasState& stateOf(std::uintptr_t address) { return *reinterpret_cast<sim::CanvasState*>(address); }
+
+// A picture that will not load is reported once, not on every attempt.
+void reportUnloadable(const std::string& path, const std::string& why) {
+	static std::mutex mutex;
+	static std::set<std::string> reported;
+	std::lock_guard lock(mutex);
+	if (reported.insert(path).second) Host::get().print("Cannot load picture " + path + ": " + why, true);
+}
+} // namespace
+
+ImageWrapper::ImageWrapper(std::string path, bool canvasLoad, bool imguiLoad) : impl_(std::make_unique<Impl>()) {
+	Trace::get().call("ImageWrapper", {path, canvasLoad, imguiLoad});
+	impl_->path = std::move(path);
+	if (canvasLoad) LoadForCanvas();
+}
+
+ImageWrapper::~ImageWrapper() = default;
+
+bool ImageWrapper::LoadForCanvas() {
+	if (!impl_->picture) {
+		int width = 0, height = 0, channels = 0;
+		unsigned char* pixels = stbi_load(impl_->path.c_str(), &width, &height, &channels, 4);
+		if (!pixels) {
+			const char* why = stbi_failure_reason();
+			reportUnloadable(impl_->path, why ? why : "unknown reason");
+		} else {
+			auto picture = std::make_shared<sim::Picture>();
+			picture->path = impl_->path;
+			picture->width = width;
+			picture->height = height;
+			picture->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+			stbi_image_free(pixels);
+			impl_->picture = std::move(picture);
+		}
+	}
+	const bool loaded = impl_->picture != nullptr;
+	Trace::get().callWithResult("LoadForCanvas", {}, loaded);
+	return loaded;
+}
+
+bool ImageWrapper::IsLoadedForCanvas() const { return impl_->picture != nullptr; }
+
+Vector2 ImageWrapper::GetSize() const {
+	const Vector2 size = impl_->picture ? Vector2{impl_->picture->width, impl_->picture->height} : Vector2{0, 0};
+	Trace::get().read("GetSize", {}, size);
+	return size;
+}
+
+void CanvasWrapper::SetColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
+	Trace::get().call("SetColor", {red, green, blue, alpha});
+	stateOf(memory_address).color = {red, green, blue, alpha};
+}
+
+void CanvasWrapper::SetPosition(Vector2 position) {
+	Trace::get().call("SetPosition", {position});
+	stateOf(memory_address).position = position;
+}
+
+Vector2 CanvasWrapper::GetPosition() const { return stateOf(memory_address).position; }
+
+void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
+	Trace::get().call("DrawTexture", {scale});
+	auto& state = stateOf(memory_address);
+	sim::CanvasCommand command;
+	command.kind = sim::CanvasCommand::Kind::Texture;
+	command.color = state.color;
+	command.position = state.position;
+	command.scale = scale;
+	if (image) command.picture = image->impl().picture;
+	state.frame->commands.push_back(std::move(command));
+}
+
+void CanvasWrapper::DrawString(std::string text, float xScale, float yScale) {
+	Trace::get().call("DrawString", {text, xScale, yScale});
+	auto& state = stateOf(memory_address);
+	sim::CanvasCommand command;
+	command.kind = sim::CanvasCommand::Kind::Text;
+	command.color = state.color;
+	command.position = state.position;
+	command.xScale = xScale;
+	command.yScale = yScale;
+	command.text = std::move(text);
+	state.frame->commands.push_back(std::move(command));
+}
+
+void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
+	Trace::get().call("DrawLine", {start, end});
+	auto& state = stateOf(memory_address);
+	sim::CanvasCommand command;
+	command.kind = sim::CanvasCommand::Kind::Line;
+	command.color = state.color;
+	command.position = start;
+	command.end = end;
+	state.frame->commands.push_back(std::move(command));
+}
+
+Vector2 CanvasWrapper::GetSize() const { return stateOf(memory_address).frame->size; }

@@ -1,0 +1,134 @@
+// What plug-ins call on console variables and the console.
+#include <cmath>
+
+#include "../core/ConsoleLine.h"
+#include "../core/Host.h"
+#include "wrappers/CVarManagerWrapper.h"
+#include "wrappers/CVarWrapper.h"
+
+using sim::Host;
+using sim::trace::Trace;
+
+namespace {
+sim::ConsoleVariable* variableOf(std::uintptr_t address) { return reinterpret_cast<sim::ConsoleVariable*>(address); }
+
+// Names must survive a round trip through a console line and the configuration.
+bool validVariableName(const std::string& name) {
+	if (name.empty() || name.size() > 256) return false;
+	for (unsigned char c : name)
+		if (c <= ' ' || c == '"' || c == ';' || c == '\\' || c == 0x7f) return false;
+	return true;
+}
+} // namespace
+
+std::string CVarWrapper::getCVarName() const { return IsNull() ? std::string() : variableOf(memory_address)->name; }
+
+std::string CVarWrapper::getDescription() const {
+	return IsNull() ? std::string() : variableOf(memory_address)->description;
+}
+
+std::string CVarWrapper::getStringValue() const {
+	const std::string value = IsNull() ? std::string() : Host::get().variables().value(*variableOf(memory_address));
+	Trace::get().read("getStringValue", {getCVarName()}, value);
+	return value;
+}
+
+int CVarWrapper::getIntValue() const {
+	const int value = IsNull() ? 0 : sim::valueAsInt(Host::get().variables().value(*variableOf(memory_address)));
+	Trace::get().read("getIntValue", {getCVarName()}, value);
+	return value;
+}
+
+float CVarWrapper::getFloatValue() const {
+	const float value = IsNull() ? 0.0f : sim::valueAsFloat(Host::get().variables().value(*variableOf(memory_address)));
+	Trace::get().read("getFloatValue", {getCVarName()}, value);
+	return value;
+}
+
+bool CVarWrapper::getBoolValue() const {
+	const bool value = IsNull() ? false : sim::valueAsBool(Host::get().variables().value(*variableOf(memory_address)));
+	Trace::get().read("getBoolValue", {getCVarName()}, value);
+	return value;
+}
+
+namespace {
+void setText(std::uintptr_t address, const std::string& text) {
+	if (address == 0) return;
+	auto& host = Host::get();
+	if (auto refused = host.variables().set(*variableOf(address), text))
+		host.print(variableOf(address)->name + ": " + *refused, true);
+}
+} // namespace
+
+void CVarWrapper::setValue(std::string value) {
+	Trace::get().call("setValue", {getCVarName(), value, "string"});
+	setText(memory_address, value);
+}
+
+void CVarWrapper::setValue(int value) {
+	Trace::get().call("setValue", {getCVarName(), value, "int"});
+	setText(memory_address, sim::formatInt(value));
+}
+
+void CVarWrapper::setValue(float value) {
+	Trace::get().call("setValue", {getCVarName(), value, "float"});
+	setText(memory_address, sim::formatFloatValue(value));
+}
+
+void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> handler) {
+	Trace::get().call("addOnValueChanged", {getCVarName()});
+	if (IsNull()) return;
+	auto* variable = variableOf(memory_address);
+	Host::get().variables().addHandler(*variable, {variable->owner, std::move(handler)});
+}
+
+void CVarWrapper::notify() {
+	Trace::get().call("notify", {getCVarName()});
+	if (IsNull()) return;
+	Host::get().variables().notify(*variableOf(memory_address));
+}
+
+CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue, std::string description,
+	bool searchAble, bool hasMin, float min, bool hasMax, float max, bool saveToCfg) {
+	Trace::get().call("registerCvar", {name, defaultValue, description, searchAble, hasMin, min, hasMax, max, saveToCfg});
+	auto& host = Host::get();
+	if (!validVariableName(name)) {
+		host.print("registerCvar: \"" + sim::excerpt(name) + "\" is not a usable variable name", true);
+		return CVarWrapper();
+	}
+	sim::ConsoleVariable v;
+	v.name = std::move(name);
+	v.defaultValue = std::move(defaultValue);
+	v.description = std::move(description);
+	v.searchable = searchAble;
+	v.hasMin = hasMin && std::isfinite(min);
+	v.min = min;
+	v.hasMax = hasMax && std::isfinite(max);
+	v.max = max;
+	v.saveToConfig = saveToCfg;
+	v.owner = plugin_id;
+	sim::ConsoleVariable& added = host.variables().add(std::move(v));
+	// A variable left behind by an unloaded plug-in keeps its value and is
+	// taken over by the plug-in that registers it again.
+	added.owner = plugin_id;
+	return CVarWrapper(reinterpret_cast<std::uintptr_t>(&added));
+}
+
+CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
+	auto* variable = Host::get().variables().find(name);
+	Trace::get().read("getCvar", {name}, variable != nullptr);
+	return CVarWrapper(reinterpret_cast<std::uintptr_t>(variable));
+}
+
+void CVarManagerWrapper::executeCommand(std::string command, bool log) {
+	Trace::get().call("executeCommand", {command, log});
+	auto& host = Host::get();
+	if (host.onGameThread()) {
+		host.console(command);
+	} else {
+		// Console lines run on the game thread: this one at the start of the next tick.
+		host.execute({0, [command] { Host::get().console(command); }});
+	}
+}
+
+void CVarManagerWrapper::log(std::string text) { Host::get().print(std::move(text)); }

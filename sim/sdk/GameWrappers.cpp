@@ -1,0 +1,108 @@
+// What plug-ins call on the game: events, drawables, deferred work, the
+// local car, the game state and the keys.
+#include "../core/Host.h"
+#include "wrappers/ArrayWrapper.h"
+#include "wrappers/GameWrapper.h"
+#include "Handles.h"
+#include "wrappers/ServerWrapper.h"
+
+using sim::Host;
+using sim::trace::Trace;
+namespace handles = sim::handles;
+
+void GameWrapper::HookEvent(std::string eventName, std::function<void(std::string eventName)> callback) {
+	Trace::get().call("HookEvent", {eventName});
+	Host::get().addHook({plugin_id, std::move(eventName), std::move(callback)});
+}
+
+void GameWrapper::UnhookEvent(std::string eventName) {
+	Trace::get().call("UnhookEvent", {eventName});
+	Host::get().removeHooks(plugin_id, eventName);
+}
+
+void GameWrapper::RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback) {
+	Trace::get().call("RegisterDrawable", {});
+	Host::get().addDrawable({plugin_id, std::move(callback)});
+}
+
+void GameWrapper::Execute(std::function<void(GameWrapper*)> function) {
+	Trace::get().call("Execute", {});
+	Host::get().execute({plugin_id, [function = std::move(function), self = this] { function(self); }});
+}
+
+std::filesystem::path GameWrapper::GetDataFolder() { return Host::get().dataFolder(); }
+
+CarWrapper GameWrapper::GetLocalCar() {
+	auto& host = Host::get();
+	const std::uintptr_t address = host.hasGameState() ? handles::make(handles::Kind::Car, host.localCarId()) : 0;
+	Trace::get().read("GetLocalCar", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	return CarWrapper(address);
+}
+
+bool GameWrapper::IsInGame() {
+	const bool result = Host::get().place() != sim::Place::Menu;
+	Trace::get().read("IsInGame", {}, result);
+	return result;
+}
+
+bool GameWrapper::IsInOnlineGame() {
+	const bool result = Host::get().place() == sim::Place::Online;
+	Trace::get().read("IsInOnlineGame", {}, result);
+	return result;
+}
+
+ServerWrapper GameWrapper::GetCurrentGameState() {
+	const std::uintptr_t address = Host::get().hasGameState() ? handles::make(handles::Kind::GameState, 1) : 0;
+	Trace::get().read("GetCurrentGameState", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	return ServerWrapper(address);
+}
+
+int GameWrapper::GetFNameIndexByString(std::string name) {
+	const int index = Host::keyIndex(name);
+	Trace::get().read("GetFNameIndexByString", {name}, index);
+	return index;
+}
+
+bool GameWrapper::IsKeyPressed(int keyName) {
+	const bool held = Host::get().isKeyHeld(keyName);
+	Trace::get().read("IsKeyPressed", {keyName}, held);
+	return held;
+}
+
+bool ServerWrapper::IsNull() const {
+	const bool null = handles::kindOf(memory_address) != handles::Kind::GameState || !Host::get().hasGameState();
+	Trace::get().read("IsNull", {}, null);
+	return null;
+}
+
+ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
+	std::vector<std::uintptr_t> balls;
+	auto& host = Host::get();
+	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) {
+		std::lock_guard lock(host.worldMutex());
+		for (const auto& b : host.arena().balls()) balls.push_back(handles::make(handles::Kind::Ball, b.id));
+	}
+	Trace::get().read("GetGameBalls", {}, static_cast<int>(balls.size()));
+	return ArrayWrapper<BallWrapper>(std::move(balls));
+}
+
+void ServerWrapper::DestroyBalls() {
+	Trace::get().call("DestroyBalls", {});
+	auto& host = Host::get();
+	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) host.clearBalls();
+}
+
+template <class T>
+int ArrayWrapper<T>::Count() const {
+	const int count = static_cast<int>(addresses_.size());
+	Trace::get().read("Count", {}, count);
+	return count;
+}
+
+template <class T>
+T ArrayWrapper<T>::Get(int index) const {
+	if (index < 0 || index >= static_cast<int>(addresses_.size())) return T(0);
+	return T(addresses_[static_cast<std::size_t>(index)]);
+}
+
+template class ArrayWrapper<BallWrapper>;
