@@ -42,6 +42,7 @@ struct CarState {
 	bool jumping = false;        // a jump is under way and may still be extended
 	bool jumpWasHeld = false;    // jump input of the previous tick, for edge detection
 	int spawnCount = 0;          // spawns and respawns
+	int unsoundSteps = 0;        // ticks thrown away because their result was not finite
 	CarControls controls;
 };
 

@@ -1,7 +1,56 @@
 #include "Arena.h"
+#include "BallSteps.h"
+#include "CarSteps.h"
+#include "VecMath.h"
 
-// Placeholder until the driving model lands: the car keeps its state.
 namespace sim::game {
-void Arena::stepCar(CarState& car) { car.pendingTorque = {}; }
-void Arena::stepBalls() {}
+
+namespace {
+bool isFinite(const CarState& car) {
+	return isFinite(car.location) && isFinite(car.velocity) && isFinite(car.angularVelocity) &&
+		std::isfinite(car.pitch) && std::isfinite(car.yaw) && std::isfinite(car.roll);
+}
+} // namespace
+
+void Arena::stepCar(CarState& car) {
+	if (!physicsEnabled) {
+		car.pendingTorque = {};
+		return;
+	}
+	constexpr float dt = kTickSeconds;
+	// The steps work on a copy: should a rule value ever make the arithmetic
+	// overflow, the car keeps its last sound state instead of turning into
+	// NaN for good.
+	CarState next = car;
+	next.controls = sanitizedControls(car.controls);
+
+	applyAddedTorque(next, dt);
+	updateGroundContact(next, rules);
+	applyJump(next, dt);
+	if (next.onGround) {
+		driveOnGround(next, dt);
+		steerOnGround(next, dt);
+	} else {
+		controlInAir(next, dt);
+	}
+	applyBoost(next, rules, dt);
+	applyGravity(next, rules, dt);
+	limitSpeed(next, rules);
+	moveCar(next, dt);
+	keepCarInArena(next);
+
+	next.controls = car.controls;
+	if (isFinite(next)) {
+		car = next;
+	} else {
+		car.pendingTorque = {};
+		++car.unsoundSteps;
+	}
+}
+
+void Arena::stepBalls() {
+	if (!physicsEnabled) return;
+	for (BallState& ball : balls_) stepBall(ball, rules, kTickSeconds);
+}
+
 } // namespace sim::game

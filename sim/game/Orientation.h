@@ -1,0 +1,42 @@
+#pragma once
+#include "GameState.h"
+
+// The car's orientation. The state keeps Euler angles in rotation units (65536
+// a turn) because that is what the game reports; the air step turns them into
+// the car's three axes, rotates those, and reads the angles back.
+//
+// Conventions, in the world's right-handed frame with z up:
+//   yaw   about the world z axis, 0 along +x, growing from +x towards +y;
+//   pitch nose up is positive, in -16384 … 16384;
+//   roll  about the nose; positive lifts the car's left side.
+// The rotation is yaw, then pitch, then roll, so the nose points along
+// (cos pitch × cos yaw, cos pitch × sin yaw, sin pitch).
+namespace sim::game {
+
+struct Orientation {
+	float pitch = 0.0f; // rotation units
+	float yaw = 0.0f;
+	float roll = 0.0f;
+};
+
+// The car's own axes in world coordinates, each of length 1.
+struct CarAxes {
+	Vec3 forward; // along the nose
+	Vec3 left;    // out of the left side
+	Vec3 up;      // out of the roof
+};
+
+inline constexpr float kRadiansPerUnit = 3.14159265358979f / 32768.0f;
+inline constexpr float kUnitsPerRadian = 32768.0f / 3.14159265358979f;
+
+CarAxes axesOf(Orientation o);
+// Reads the angles back; yaw and roll in -32768 … 32768. Straight up or down,
+// where yaw and roll mean the same turn, all of it goes to yaw.
+Orientation orientationOf(const CarAxes& axes);
+// Turns the axes by the rotation vector (axis × angle in radians) and keeps
+// them at right angles to each other.
+CarAxes rotateAxes(const CarAxes& axes, Vec3 rotation);
+// Brings an angle in rotation units into -32768 … 32768.
+float wrapUnits(float units);
+
+} // namespace sim::game

@@ -1,0 +1,70 @@
+#include "Telemetry.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "Arena.h"
+#include "VecMath.h"
+
+namespace sim::game {
+
+Telemetry::~Telemetry() { stop(); }
+
+const char* Telemetry::header() {
+	return "time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,"
+	       "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed\n";
+}
+
+bool Telemetry::start(const std::filesystem::path& file) {
+	stop();
+	error_.clear();
+	rows_ = 0;
+	file_ = std::fopen(file.c_str(), "w");
+	if (file_ == nullptr) {
+		error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
+		return false;
+	}
+	std::fputs(header(), file_);
+	return true;
+}
+
+void Telemetry::stop() {
+	if (file_ == nullptr) return;
+	std::fclose(file_);
+	file_ = nullptr;
+}
+
+namespace {
+// Shortest text that reads back as the same float; inf as "inf".
+std::string number(float value) {
+	char text[32];
+	const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+	return std::string(text, end);
+}
+} // namespace
+
+void Telemetry::record(double seconds, const CarState* car, const Rules& rules) {
+	if (file_ == nullptr) return;
+	char time[32];
+	std::snprintf(time, sizeof time, "%.6f", seconds);
+	std::string row = time;
+	if (car != nullptr) {
+		const CarControls& in = car->controls;
+		for (float value : {car->location.x, car->location.y, car->location.z, car->velocity.x, car->velocity.y,
+			     car->velocity.z, length(car->velocity), forwardSpeed(*car)})
+			row += "," + number(value);
+		row += car->onGround ? ",1" : ",0";
+		for (float value : {in.throttle, in.steer, in.pitch, in.yaw, in.roll}) row += "," + number(value);
+		for (bool value : {in.boost, in.jump, in.handbrake}) row += value ? ",1" : ",0";
+	} else {
+		// The seventeen car columns stay empty.
+		row += std::string(17, ',');
+	}
+	row += "," + number(rules.gravity) + "," + number(rules.maxSpeed) + "\n";
+	std::fputs(row.c_str(), file_);
+	++rows_;
+}
+
+} // namespace sim::game

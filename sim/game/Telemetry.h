@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "GameState.h"
+
+namespace sim::game {
+
+// Writes one CSV row per tick about one car: where it is, how it moves, what
+// the driver holds, and the game's gravity and top speed at that moment.
+class Telemetry {
+public:
+	Telemetry() = default;
+	Telemetry(const Telemetry&) = delete;
+	Telemetry& operator=(const Telemetry&) = delete;
+	~Telemetry();
+
+	// Starts a new file (replacing an old one) and writes the header line.
+	// Returns false, with the reason in error(), when it cannot be created.
+	bool start(const std::filesystem::path& file);
+	// Flushes and closes the file; recording ends.
+	void stop();
+	bool recording() const { return file_ != nullptr; }
+	const std::string& error() const { return error_; }
+	long rows() const { return rows_; }
+
+	// One row; seconds is the game time at the end of the tick. A tick
+	// without a car gives a row with only the time and the rules.
+	void record(double seconds, const CarState* car, const Rules& rules);
+
+	static const char* header();
+
+private:
+	std::FILE* file_ = nullptr;
+	std::string error_;
+	long rows_ = 0;
+};
+
+} // namespace sim::game
