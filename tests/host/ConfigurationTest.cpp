@@ -1,0 +1,127 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "HostFixture.h"
+
+namespace {
+
+using Configuration = HostFixture;
+
+TEST_F(Configuration, WriteconfigSavesPluginVariablesAndARestartBringsThemBack) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	ASSERT_TRUE(host.console("brantel_max_speed 5000; brantel_gravity 800; E \"R\""));
+	ASSERT_TRUE(host.console("writeconfig"));
+	const std::string saved = readFile("cfg/config.cfg");
+	EXPECT_NE(saved.find("brantel_max_speed \"5000\"\n"), std::string::npos);
+	EXPECT_NE(saved.find("brantel_gravity \"800\"\n"), std::string::npos);
+	EXPECT_NE(saved.find("E \"R\"\n"), std::string::npos);
+	EXPECT_EQ(saved.find("sv_soccar_gravity"), std::string::npos); // the game's own rules are not saved
+
+	// A restart: the plug-in's handlers see the saved values again.
+	host.reset(root);
+	writeFile("cfg/plugins.cfg", "plugin load brantel\n");
+	host.setPlace(sim::Place::Freeplay);
+	host.spawnLocalCar({0, 0, 17});
+	host.startup();
+	ASSERT_TRUE(host.console("brantel_plugin_enabled 1"));
+	takeCalls();
+	host.tick();
+	const auto commands = argsOf(takeCalls(), "executeCommand");
+	ASSERT_GE(commands.size(), 3u);
+	EXPECT_EQ(commands[0][0], "sv_freeplay_maxspeed 5000");
+	EXPECT_EQ(commands[2][0], "sv_soccar_gravity -800");
+}
+
+TEST_F(Configuration, LoadingLaterAppliesSavedValuesThroughTheHandlers) {
+	writeFile("cfg/config.cfg", "brantel_max_speed \"4100\"\nbrantel_plugin_enabled \"1\"\n");
+	host.setPlace(sim::Place::Freeplay);
+	host.spawnLocalCar({0, 0, 17});
+	ASSERT_TRUE(host.console("plugin load brantel"));
+	host.tick();
+	const auto commands = argsOf(takeCalls(), "executeCommand");
+	ASSERT_FALSE(commands.empty());
+	EXPECT_EQ(commands[0][0], "sv_freeplay_maxspeed 4100");
+}
+
+TEST_F(Configuration, BadLinesAreReportedWithTheirNumberAndTheRestApplies) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	std::string config = "brantel_max_speed \"3000\"\n"
+						 "brantel_gravity \"not a number\"\n"
+						 "no_such_variable 1\n"
+						 "brantel_base_speed_limit \"nan\"\n"
+						 "brantel_torque_addition \"unclosed\n"
+						 "brantel_car_scale \"1e300\"\n";
+	config += "brantel_dynamic_gravity_multiplier " + std::string(1 << 20, '7') + "\n";
+	config += std::string("brantel_speedgui_scale \"2\0\"\n", 26);
+	config += "brantel_speedgui_vertical \"40\"\n";
+	writeFile("cfg/config.cfg", config);
+	host.takeConsoleOutput();
+	EXPECT_FALSE(host.execFile(root / "cfg" / "config.cfg"));
+	const std::string reported = errors();
+	for (int line : {2, 3, 4, 5, 6, 8}) EXPECT_NE(reported.find("config.cfg:" + std::to_string(line) + ":"), std::string::npos) << line;
+	EXPECT_EQ(reported.find("config.cfg:1:"), std::string::npos);
+	EXPECT_EQ(reported.find("config.cfg:9:"), std::string::npos);
+	EXPECT_LT(reported.size(), 4000u); // a 1 MB line is not echoed whole
+	auto value = [&](const char* name) { return host.variables().value(*host.variables().find(name)); };
+	EXPECT_EQ(value("brantel_max_speed"), "3000");
+	EXPECT_EQ(value("brantel_gravity"), "650");
+	EXPECT_EQ(value("brantel_speedgui_vertical"), "40");
+	EXPECT_EQ(value("brantel_car_scale"), "1.000000");
+}
+
+TEST_F(Configuration, ConsoleLinesGetOneClearMessageAndChangeNothing) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	takeCalls();
+	struct Case {
+		const char* line;
+		const char* mentions;
+	} cases[] = {{"brantel_nope 1", "brantel_nope"}, {"brantel_max_speed abc", "abc"}, {"brantel_max_speed 1 2", "one value"},
+		{"brantel_max_speed \"5", "quote"}, {"plugin load ../../etc/x", "not a plug-in name"}, {"plugin load missing", "missing"}};
+	for (const auto& c : cases) {
+		host.takeConsoleOutput();
+		EXPECT_FALSE(host.console(c.line)) << c.line;
+		const auto messages = host.takeConsoleOutput();
+		ASSERT_EQ(messages.size(), 1u) << c.line;
+		EXPECT_TRUE(messages[0].error);
+		EXPECT_NE(messages[0].text.find(c.mentions), std::string::npos) << messages[0].text;
+	}
+	EXPECT_EQ(host.variables().value(*host.variables().find("brantel_max_speed")), "2300");
+	EXPECT_TRUE(takeCalls().empty()); // no handler ran
+}
+
+TEST_F(Configuration, GameRulesFollowTheirVariables) {
+	ASSERT_TRUE(host.console("sv_freeplay_maxspeed inf; sv_soccar_gravity -900; sv_soccar_boostmodifier 1.5"));
+	EXPECT_TRUE(std::isinf(host.arena().rules.maxSpeed));
+	EXPECT_EQ(host.arena().rules.gravity, -900.0f);
+	EXPECT_EQ(host.arena().rules.boostModifier, 1.5f);
+	EXPECT_TRUE(host.console("sv_soccar_gravity nope")); // the variable takes text; the game refuses it
+	EXPECT_EQ(host.arena().rules.gravity, -900.0f);
+	EXPECT_NE(errors().find("not a number"), std::string::npos);
+}
+
+// The configuration is replaced as a whole: a process killed while writing
+// leaves either the old file or the new one.
+TEST_F(Configuration, KilledWhileWritingLeavesAWholeFile) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	ASSERT_TRUE(host.console("brantel_max_speed 1111"));
+	ASSERT_TRUE(host.writeConfig());
+	const std::string oldText = readFile("cfg/config.cfg");
+	ASSERT_TRUE(host.console("brantel_max_speed 2222"));
+	const std::string newText = host.variables().configText();
+	for (int attempt = 0; attempt < 200; ++attempt) {
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0) {
+			for (;;) host.writeConfig();
+		}
+		usleep(static_cast<useconds_t>(200 + (attempt * 37) % 900));
+		kill(child, SIGKILL);
+		int status = 0;
+		waitpid(child, &status, 0);
+		const std::string now = readFile("cfg/config.cfg");
+		ASSERT_TRUE(now == oldText || now == newText) << "attempt " << attempt << " left:\n" << now.substr(0, 200);
+	}
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# run_script.sh SIM ROOT SCRIPT: runs SCRIPT headless in a fresh copy of ROOT,
+# from a scratch folder (files the script writes land there), and checks the
+# exit code against the script's "# expect-exit: N" line (0 when absent).
+set -euo pipefail
+sim=$1 root=$2 script=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root" "$work/root"
+expected=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
+expected=${expected:-0}
+cd "$work"
+set +e
+"$sim" --headless --script "$script" --root "$work/root" --trace "$work/trace.jsonl"
+status=$?
+set -e
+if [[ $status -ne $expected ]]; then
+  echo "run_script: $script ended with exit code $status, expected $expected" >&2
+  exit 1
+fi
