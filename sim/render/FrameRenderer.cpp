@@ -2,12 +2,26 @@
 
 #include <imgui.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "../core/FrameParticipant.h"
 #include "../core/Host.h"
+#include "CanvasPainter.h"
+#include "GameView.h"
+#include "GlBackend.h"
+#include "OffscreenContext.h"
+#include "Screenshot.h"
+#include "TextureRegistry.h"
 
 namespace sim::render {
+namespace {
+std::atomic<FrameRenderer*> activeRenderer{nullptr};
+}
 
-FrameRenderer::FrameRenderer(Host& host, int width, int height) : host_(host), width_(width), height_(height) {
+FrameRenderer::FrameRenderer(Host& host, int width, int height)
+	: host_(host), width_(width), height_(height), textures_(std::make_unique<TextureRegistry>()),
+	  gl_(std::make_unique<GlBackend>()) {
 	IMGUI_CHECKVERSION();
 	context_ = ImGui::CreateContext();
 	ImGui::SetCurrentContext(context_);
@@ -19,35 +33,117 @@ FrameRenderer::FrameRenderer(Host& host, int width, int height) : host_(host), w
 	unsigned char* pixels = nullptr;
 	int w = 0, h = 0;
 	io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+	// Draw lists carry our texture ids, valid with or without OpenGL.
+	io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(TextureRegistry::kFontAtlas));
 	host_.setImGuiContext(context_);
+	activeRenderer.store(this);
 }
 
 FrameRenderer::~FrameRenderer() {
+	FrameRenderer* self = this;
+	activeRenderer.compare_exchange_strong(self, nullptr);
+	ImGui::SetCurrentContext(context_);
+	if (gl_->started()) {
+		makeGlCurrent();
+		gl_->stop(*textures_);
+	}
+	offscreen_.reset();
 	if (host_.imguiContext() == context_) host_.setImGuiContext(nullptr);
 	ImGui::DestroyContext(context_);
 }
 
+FrameRenderer* FrameRenderer::active() { return activeRenderer.load(); }
+
+void FrameRenderer::setSize(int width, int height) {
+	width_ = width > 0 ? width : 1;
+	height_ = height > 0 ? height : 1;
+}
+
 void FrameRenderer::frame() {
+	// Copied before plug-in code runs: the world lock is never taken while
+	// waiting for a plug-in to finish loading or unloading.
+	const GameViewSnapshot game = takeGameViewSnapshot(host_);
+
 	// Plug-in pages and drawables run in here; unloading waits for the frame to end.
 	PluginCodeGuard guard;
 	ImGui::SetCurrentContext(context_);
 	const auto participants = host_.frameParticipants();
 	for (auto* p : participants) p->beforeNewFrame();
 	ImGuiIO& io = ImGui::GetIO();
-	io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
-	io.DeltaTime = 1.0f / 60.0f;
+	if (!liveTiming_) {
+		io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+		io.DeltaTime = 1.0f / 60.0f;
+	}
 	ImGui::NewFrame();
+	ImDrawList& background = *ImGui::GetBackgroundDrawList();
+	paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game);
 	const CanvasFrame canvas = host_.runDrawables({width_, height_});
-	(void)canvas;
+	paintCanvas(background, canvas, *textures_);
 	for (auto* p : participants) p->drawWindows();
 	ImGui::Render();
 	for (auto* p : participants) p->afterFrame();
+	++framesBuilt_;
+	if (gl_->started()) {
+		drawWithGl();
+	}
 	host_.countFrame();
 }
 
-bool FrameRenderer::screenshot(const std::filesystem::path&, std::string& error) {
-	error = "screenshots need the OpenGL renderer";
-	return false;
+void FrameRenderer::makeGlCurrent() {
+	if (offscreen_) {
+		offscreen_->makeCurrent();
+	}
+	// The window keeps its context current on the render thread itself.
+}
+
+void FrameRenderer::drawWithGl() {
+	makeGlCurrent();
+	gl_->draw(ImGui::GetDrawData(), width_, height_, *textures_);
+	textures_->collect(true);
+}
+
+bool FrameRenderer::attachWindowGl(std::string& error) {
+	ImGui::SetCurrentContext(context_);
+	if (!gl_->start(*textures_)) {
+		error = "the OpenGL renderer of Dear ImGui did not start";
+		return false;
+	}
+	windowGl_ = true;
+	return true;
+}
+
+void FrameRenderer::detachGl() {
+	if (!windowGl_) {
+		return;
+	}
+	ImGui::SetCurrentContext(context_);
+	gl_->stop(*textures_);
+	windowGl_ = false;
+}
+
+bool FrameRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
+	if (framesBuilt_ == 0) {
+		error = "no frame has been drawn yet (sim_frame draws one)";
+		return false;
+	}
+	ImGui::SetCurrentContext(context_);
+	if (!gl_->started()) {
+		std::string reason;
+		offscreen_ = OffscreenContext::create(width_, height_, reason);
+		if (!offscreen_) {
+			error = "no display and no offscreen OpenGL context: " + reason;
+			return false;
+		}
+		if (!gl_->start(*textures_)) {
+			offscreen_.reset();
+			error = "the OpenGL renderer of Dear ImGui did not start";
+			return false;
+		}
+	}
+	// The last frame's draw data stays valid until the next frame begins, so
+	// drawing it again gives the frame as it was, with or without OpenGL then.
+	drawWithGl();
+	return writeFramebufferPng(file, width_, height_, error);
 }
 
 } // namespace sim::render

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 
 struct ImGuiContext;
@@ -10,8 +11,14 @@ class Host;
 
 namespace sim::render {
 
+class GlBackend;
+class OffscreenContext;
+class TextureRegistry;
+
 // Owns the host's Dear ImGui context and draws one frame at a time on the
-// render thread: game view, plug-in canvas, host windows.
+// render thread: game view, plug-in canvas, host windows. Frames are built
+// without OpenGL; once a context exists (the window's, or an offscreen one
+// made for the first screenshot) each frame is also drawn with it.
 class FrameRenderer {
 public:
 	explicit FrameRenderer(Host& host, int width = 1280, int height = 720);
@@ -19,21 +26,43 @@ public:
 	FrameRenderer(const FrameRenderer&) = delete;
 	FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-	// One frame. Frames are deterministic: fixed display size and time step.
+	// The renderer of this process, if one exists; for script commands.
+	static FrameRenderer* active();
+
+	// One frame. Frames are deterministic: fixed display size and time step,
+	// unless the window feeds real time (setLiveTiming).
 	void frame();
 	// Writes the last frame as a person sees it; needs OpenGL (offscreen is
 	// made on first use). The reason on failure.
 	bool screenshot(const std::filesystem::path& file, std::string& error);
+
+	// The window's OpenGL context is current on this thread; frames draw into
+	// its default framebuffer from now on.
+	bool attachWindowGl(std::string& error);
+	// Before the window's context goes away.
+	void detachGl();
+	// The window feeds display size and time step through the SDL backend.
+	void setLiveTiming(bool live) { liveTiming_ = live; }
+	void setSize(int width, int height);
 
 	ImGuiContext* context() const { return context_; }
 	int width() const { return width_; }
 	int height() const { return height_; }
 
 private:
+	void drawWithGl();
+	void makeGlCurrent();
+
 	Host& host_;
 	ImGuiContext* context_ = nullptr;
 	int width_;
 	int height_;
+	bool liveTiming_ = false;
+	bool windowGl_ = false;
+	long framesBuilt_ = 0;
+	std::unique_ptr<TextureRegistry> textures_;
+	std::unique_ptr<GlBackend> gl_;
+	std::unique_ptr<OffscreenContext> offscreen_;
 };
 
 } // namespace sim::render

@@ -1,0 +1,119 @@
+#include "OffscreenContext.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+namespace sim::render {
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+	if (list == nullptr) {
+		return false;
+	}
+	const std::size_t length = std::strlen(name);
+	for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+		const bool startsWord = at == list || at[-1] == ' ';
+		const bool endsWord = at[length] == '\0' || at[length] == ' ';
+		if (startsWord && endsWord) {
+			return true;
+		}
+	}
+	return false;
+}
+
+} // namespace
+
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height, std::string& error) {
+	const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+	if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+		error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
+		return nullptr;
+	}
+	auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+		eglGetProcAddress("eglGetPlatformDisplayEXT"));
+	if (getPlatformDisplay == nullptr) {
+		error = "EGL has no eglGetPlatformDisplayEXT";
+		return nullptr;
+	}
+	EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+	if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) == EGL_FALSE) {
+		error = "cannot open the surfaceless EGL display";
+		return nullptr;
+	}
+	auto fail = [&](const char* reason) -> std::unique_ptr<OffscreenContext> {
+		error = reason;
+		eglTerminate(display);
+		return nullptr;
+	};
+	if (eglBindAPI(EGL_OPENGL_API) == EGL_FALSE) {
+		return fail("EGL cannot bind desktop OpenGL");
+	}
+	const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+		EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
+	EGLConfig config = nullptr;
+	EGLint configCount = 0;
+	if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) == EGL_FALSE || configCount == 0) {
+		// Surfaceless contexts need no surface type; some drivers list none.
+		const EGLint anyConfig[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+		if (eglChooseConfig(display, anyConfig, &config, 1, &configCount) == EGL_FALSE || configCount == 0) {
+			return fail("EGL has no OpenGL configuration");
+		}
+	}
+	const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+		EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+	EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+	if (context == EGL_NO_CONTEXT) {
+		return fail("cannot create an OpenGL 3.3 core context");
+	}
+	if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_FALSE) {
+		eglDestroyContext(display, context);
+		return fail("cannot make the OpenGL context current without a surface");
+	}
+
+	std::unique_ptr<OffscreenContext> offscreen(new OffscreenContext());
+	offscreen->display_ = display;
+	offscreen->context_ = context;
+	offscreen->width_ = width;
+	offscreen->height_ = height;
+	glGenRenderbuffers(1, &offscreen->colourBuffer_);
+	glBindRenderbuffer(GL_RENDERBUFFER, offscreen->colourBuffer_);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+	glGenFramebuffers(1, &offscreen->framebuffer_);
+	glBindFramebuffer(GL_FRAMEBUFFER, offscreen->framebuffer_);
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreen->colourBuffer_);
+	if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+		error = "the offscreen framebuffer is incomplete";
+		return nullptr; // the destructor releases what was made
+	}
+	return offscreen;
+}
+
+void OffscreenContext::makeCurrent() {
+	eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+}
+
+OffscreenContext::~OffscreenContext() {
+	if (display_ == nullptr) {
+		return;
+	}
+	auto display = static_cast<EGLDisplay>(display_);
+	auto context = static_cast<EGLContext>(context_);
+	eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+	if (framebuffer_ != 0) {
+		glDeleteFramebuffers(1, &framebuffer_);
+	}
+	if (colourBuffer_ != 0) {
+		glDeleteRenderbuffers(1, &colourBuffer_);
+	}
+	eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+	eglDestroyContext(display, context);
+	eglTerminate(display);
+}
+
+} // namespace sim::render

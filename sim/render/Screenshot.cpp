@@ -1,0 +1,41 @@
+#include "Screenshot.h"
+
+#include <GL/gl.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sim::render {
+
+bool writeFramebufferPng(const std::filesystem::path& file, int width, int height, std::string& error) {
+	if (width <= 0 || height <= 0) {
+		error = "the frame has no pixels";
+		return false;
+	}
+	const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+	std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
+	glPixelStorei(GL_PACK_ALIGNMENT, 1);
+	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+	if (glGetError() != GL_NO_ERROR) {
+		error = "cannot read the frame back from OpenGL";
+		return false;
+	}
+	// OpenGL's rows run bottom to top.
+	std::vector<unsigned char> flipped(pixels.size());
+	for (int row = 0; row < height; ++row) {
+		std::memcpy(&flipped[static_cast<std::size_t>(row) * rowBytes],
+			&pixels[static_cast<std::size_t>(height - 1 - row) * rowBytes], rowBytes);
+	}
+	// What a person sees has no transparency.
+	for (std::size_t at = 3; at < flipped.size(); at += 4) {
+		flipped[at] = 255;
+	}
+	if (stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(rowBytes)) == 0) {
+		error = "cannot write " + file.string();
+		return false;
+	}
+	return true;
+}
+
+} // namespace sim::render
