@@ -39,7 +39,7 @@ void moveCar(CarState& car, float dt) { car.location += car.velocity * dt; }
 float restHeight(const CarState& car) { return figures::kCarRestHeight * std::fabs(car.scale); }
 
 CarControls sanitizedControls(const CarControls& controls) {
-	auto axis = [](float value) { return std::isfinite(value) ? std::fmax(-1.0f, std::fmin(1.0f, value)) : 0.0f; };
+	auto axis = [](float value) { return std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, value)); };
 	CarControls clean = controls;
 	clean.throttle = axis(controls.throttle);
 	clean.steer = axis(controls.steer);

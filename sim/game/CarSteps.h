@@ -14,10 +14,10 @@ void applyAddedTorque(CarState& car, float dt);
 void updateGroundContact(CarState& car, const Rules& rules);
 // Take-off on a jump press, and the extra push while it is held.
 void applyJump(CarState& car, float dt);
-// Throttle, braking and coasting along the car's heading.
-void driveOnGround(CarState& car, float dt);
 // Steering turns the car and, through the tyres, its velocity.
 void steerOnGround(CarState& car, float dt);
+// Throttle, braking and coasting along the car's heading.
+void driveOnGround(CarState& car, float dt);
 // Pitch, yaw and roll input spin the car in the air, and the car turns.
 void controlInAir(CarState& car, float dt);
 void applyBoost(CarState& car, const Rules& rules, float dt);
@@ -30,8 +30,7 @@ void keepCarInArena(CarState& car);
 
 // How high the car's centre rests over the floor at its scale.
 float restHeight(const CarState& car);
-// The driver's input with every axis brought into -1 … 1 (anything that is not
-// a number counts as 0).
+// The driver's input with every axis brought into -1 … 1 (NaN counts as 0).
 CarControls sanitizedControls(const CarControls& controls);
 
 } // namespace sim::game

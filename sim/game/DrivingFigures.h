@@ -56,7 +56,7 @@ inline constexpr float kHandbrakeSideGrip = 2.0f;
 // turning torque once a tick while on the ground, with typical strengths of a
 // few hundred to a few thousand; against the yaw grip above, a torque held
 // steadily settles at an extra yaw rate of about τ / (inertia × yaw grip):
-// 300 → 0.3 rad/s, 1000 → 1.1 rad/s, 3000 → 3.3 rad/s, next to the 2 to 2.4
+// 300 → 0.3 rad/s, 1000 → 1.0 rad/s, 3000 → 3.0 rad/s, next to the 2 to 2.4
 // rad/s a full steer gives at speed. Noticeable at the low end, and the high
 // end still stays under the angular speed cap.
 inline constexpr float kBodyInertia = 80.0f;

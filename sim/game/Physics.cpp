@@ -28,8 +28,9 @@ void Arena::stepCar(CarState& car) {
 	updateGroundContact(next, rules);
 	applyJump(next, dt);
 	if (next.onGround) {
-		driveOnGround(next, dt);
+		// Steering reads the speed the car came into the tick with.
 		steerOnGround(next, dt);
+		driveOnGround(next, dt);
 	} else {
 		controlInAir(next, dt);
 	}
