@@ -1,5 +1,7 @@
 #include "ConsoleVariables.h"
 
+#include "ConsoleLine.h"
+
 #include <algorithm>
 #include <utility>
 #include <cerrno>
@@ -126,7 +128,7 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 		if (variable.hasMin || variable.hasMax) {
 			const auto number = parseFiniteFloat(text);
 			if (!number)
-				return "\"" + text + "\" is not a finite number; " + variable.name + " keeps " + variable.value;
+				return "\"" + excerpt(text) + "\" is not a finite number; " + variable.name + " keeps " + variable.value;
 			float v = *number;
 			const bool below = variable.hasMin && v < variable.min;
 			const bool above = variable.hasMax && v > variable.max;

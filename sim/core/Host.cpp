@@ -15,6 +15,9 @@ namespace sim {
 
 namespace {
 thread_local int tGuardDepth = 0;
+// While a file of console lines runs, the errors of one line are gathered
+// here so that the line is reported once, with its number.
+thread_local std::vector<std::string>* tErrorSink = nullptr;
 
 std::string lower(std::string s) {
 	std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -111,6 +114,10 @@ void Host::addGameVariables() {
 // ---------------------------------------------------------------- console
 
 void Host::print(std::string text, bool error) {
+	if (error && tErrorSink) {
+		tErrorSink->push_back(std::move(text));
+		return;
+	}
 	ConsoleMessage message{std::move(text), error};
 	std::function<void(const ConsoleMessage&)> echo;
 	{
@@ -214,9 +221,15 @@ bool Host::execFile(const std::filesystem::path& file) {
 		if (!line.empty() && line.back() == '\r') line.pop_back();
 		const auto first = line.find_first_not_of(" \t");
 		if (first == std::string::npos || line.compare(first, 2, "//") == 0 || line[first] == '#') continue;
-		if (!console(line)) {
-			ok = false;
-			print(file.filename().string() + ":" + std::to_string(number) + ": line skipped", true);
+		std::vector<std::string> lineErrors;
+		tErrorSink = &lineErrors;
+		const bool applied = console(line);
+		tErrorSink = nullptr;
+		if (!applied || !lineErrors.empty()) {
+			ok = ok && applied;
+			std::string reason;
+			for (const auto& e : lineErrors) reason += (reason.empty() ? "" : "; ") + e;
+			print(file.filename().string() + ":" + std::to_string(number) + ": " + reason + (applied ? "" : " (line skipped)"), true);
 		}
 	}
 	return ok;
@@ -297,7 +310,12 @@ void Host::applySavedValues(std::uintptr_t plugin) {
 		if (parsed.error || parsed.commands.size() != 1 || parsed.commands[0].size() != 2) continue;
 		ConsoleVariable* v = variables_.find(parsed.commands[0][0]);
 		if (!v || v->owner != plugin) continue;
-		if (!console(line)) print(configFile().filename().string() + ":" + std::to_string(number) + ": line skipped", true);
+		std::vector<std::string> lineErrors;
+		tErrorSink = &lineErrors;
+		const bool applied = console(line);
+		tErrorSink = nullptr;
+		if (!applied)
+			print(configFile().filename().string() + ":" + std::to_string(number) + ": " + (lineErrors.empty() ? "" : lineErrors.front()) + " (line skipped)", true);
 	}
 }
 

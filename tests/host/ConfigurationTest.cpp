@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "HostFixture.h"
 
 namespace {
@@ -27,10 +29,11 @@ TEST_F(Configuration, WriteconfigSavesPluginVariablesAndARestartBringsThemBack) 
 	ASSERT_TRUE(host.console("brantel_plugin_enabled 1"));
 	takeCalls();
 	host.tick();
-	const auto commands = argsOf(takeCalls(), "executeCommand");
-	ASSERT_GE(commands.size(), 3u);
-	EXPECT_EQ(commands[0][0], "sv_freeplay_maxspeed 5000");
-	EXPECT_EQ(commands[2][0], "sv_soccar_gravity -800");
+	std::set<std::string> sent;
+	for (const auto& args : argsOf(takeCalls(), "executeCommand")) sent.insert(args[0]);
+	EXPECT_TRUE(sent.count("sv_freeplay_maxspeed 5000"));
+	EXPECT_TRUE(sent.count("sv_soccar_gravity -800"));
+	EXPECT_FALSE(sent.count("sv_freeplay_maxspeed 2300"));
 }
 
 TEST_F(Configuration, LoadingLaterAppliesSavedValuesThroughTheHandlers) {
@@ -53,13 +56,17 @@ TEST_F(Configuration, BadLinesAreReportedWithTheirNumberAndTheRestApplies) {
 						 "brantel_torque_addition \"unclosed\n"
 						 "brantel_car_scale \"1e300\"\n";
 	config += "brantel_dynamic_gravity_multiplier " + std::string(1 << 20, '7') + "\n";
-	config += std::string("brantel_speedgui_scale \"2\0\"\n", 26);
+	const char withNul[] = "brantel_speedgui_scale \"2\0\"\n";
+	config += std::string(withNul, sizeof withNul - 1);
 	config += "brantel_speedgui_vertical \"40\"\n";
 	writeFile("cfg/config.cfg", config);
 	host.takeConsoleOutput();
 	EXPECT_FALSE(host.execFile(root / "cfg" / "config.cfg"));
-	const std::string reported = errors();
-	for (int line : {2, 3, 4, 5, 6, 8}) EXPECT_NE(reported.find("config.cfg:" + std::to_string(line) + ":"), std::string::npos) << line;
+	const auto messages = host.takeConsoleOutput();
+	EXPECT_EQ(messages.size(), 7u); // one for each bad line
+	std::string reported;
+	for (const auto& m : messages) reported += m.text + "\n";
+	for (int line : {2, 3, 4, 5, 6, 7, 8}) EXPECT_NE(reported.find("config.cfg:" + std::to_string(line) + ":"), std::string::npos) << line;
 	EXPECT_EQ(reported.find("config.cfg:1:"), std::string::npos);
 	EXPECT_EQ(reported.find("config.cfg:9:"), std::string::npos);
 	EXPECT_LT(reported.size(), 4000u); // a 1 MB line is not echoed whole
