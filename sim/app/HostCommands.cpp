@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "../core/Host.h"
@@ -269,9 +270,51 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 		throw ExpectationFailed("expected " + args[0] + " " + op + " " + expectedText + (op == "~" ? " (+/- " + args[3] + ")" : "") + ", got " + numberText(*actual));
 }
 
+// ---------------------------------------------------------------- reports
+
+void simEcho(ScriptContext&, const std::vector<std::string>& args) {
+	std::string text;
+	for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+	std::printf("%s\n", text.c_str());
+	std::fflush(stdout);
+}
+
+// What a person would look at: where the player is, the car, the rules, the balls.
+void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
+	needArgs(args, 0, 0, "sim_status");
+	std::string report;
+	ctx.onGameThread([&] {
+		auto& host = ctx.host;
+		std::lock_guard lock(host.worldMutex());
+		const auto& rules = host.arena().rules;
+		const char* place = host.place() == Place::Menu ? "main menu" : host.place() == Place::Online ? "online match" : "offline game";
+		char line[512];
+		std::snprintf(line, sizeof line, "[tick %ld] %s; gravity %g, top speed %g, boost x%g, %zu ball(s)\n", host.tickCount(), place,
+			static_cast<double>(rules.gravity), static_cast<double>(rules.maxSpeed), static_cast<double>(rules.boostModifier),
+			host.arena().balls().size());
+		report += line;
+		if (const auto* car = host.localCar()) {
+			const auto& v = car->velocity;
+			std::snprintf(line, sizeof line,
+				"  car at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s, %s, yaw %.0f, scale %g, max angular speed %g\n",
+				static_cast<double>(car->location.x), static_cast<double>(car->location.y), static_cast<double>(car->location.z),
+				static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z),
+				std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y + v.z * v.z)), car->onGround ? "on the ground" : "in the air",
+				static_cast<double>(car->yaw), static_cast<double>(car->scale), static_cast<double>(car->maxAngularSpeed));
+			report += line;
+		} else {
+			report += "  no car\n";
+		}
+	});
+	std::printf("%s", report.c_str());
+	std::fflush(stdout);
+}
+
 } // namespace
 
 void addHostCommands(CommandTable& table) {
+	table.add("sim_echo", simEcho);
+	table.add("sim_status", simStatus);
 	table.add("sim_game", simGame);
 	table.add("sim_car", simCar);
 	table.add("sim_car_set", simCarSet);
