@@ -10,13 +10,9 @@
 
 #include "../core/Host.h"
 #include "../render/FrameRenderer.h"
+#include "../render/Window.h"
 #include "ScriptRunner.h"
 #include "Worker.h"
-
-namespace sim::render {
-// Provided by the window module when the program is built with it.
-int runWindow(Host& host) __attribute__((weak));
-}
 
 namespace {
 
@@ -65,10 +61,6 @@ int main(int argc, char** argv) {
 	}
 
 	if (!headless) {
-		if (!sim::render::runWindow) {
-			std::cerr << "brantel-sim: this build has no window; use --headless --script FILE\n";
-			return 2;
-		}
 		host.reset(rootFolder);
 		return sim::render::runWindow(host);
 	}

@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include <set>
+#include <string>
+
+#include "../game/GameState.h"
+
+namespace sim::render {
+
+// What the person at the window holds: keys and game pad, turned into the
+// local car's controls and into the host's key names.
+class DriverInput {
+public:
+	// Updates the held state; returns the host key name the event presses
+	// or releases (empty when the game has no name for it) and whether held.
+	struct KeyChange {
+		std::string hostName;
+		bool held = false;
+	};
+	KeyChange handle(const SDL_Event& event);
+
+	game::CarControls controls() const;
+
+private:
+	bool keyHeld(SDL_Keycode key) const { return heldKeys_.count(key) != 0; }
+	bool buttonHeld(int button) const { return heldButtons_.count(button) != 0; }
+	std::set<SDL_Keycode> heldKeys_;
+	std::set<int> heldButtons_;
+	float leftStickX_ = 0.0f;
+	float leftStickY_ = 0.0f;
+	float leftTrigger_ = 0.0f;
+	float rightTrigger_ = 0.0f;
+};
+
+// The game's name for a keyboard key; empty when it has none.
+std::string hostKeyName(SDL_Keycode key);
+// The game's name for a game-pad button; empty when it has none.
+std::string hostButtonName(int button);
+
+} // namespace sim::render

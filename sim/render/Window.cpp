@@ -1,0 +1,267 @@
+#include "Window.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "../core/Host.h"
+#include "../core/Trace.h"
+#include "../game/Arena.h"
+#include "DriverInput.h"
+#include "FrameRenderer.h"
+#include "WindowScript.h"
+
+namespace sim::render {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game in real time on its own thread: 120 ticks a second, the driver's
+// controls applied to the local car before each tick.
+class RealTimeGame {
+public:
+	explicit RealTimeGame(Host& host) : host_(host) {}
+	~RealTimeGame() { stop(); }
+	RealTimeGame(const RealTimeGame&) = delete;
+	RealTimeGame& operator=(const RealTimeGame&) = delete;
+
+	void start() { thread_ = std::thread([this] { run(); }); }
+	void stop() {
+		running_ = false;
+		if (thread_.joinable()) thread_.join();
+	}
+	void setControls(const game::CarControls& controls) {
+		std::lock_guard lock(mutex_);
+		controls_ = controls;
+	}
+	void console(std::string line) {
+		std::lock_guard lock(mutex_);
+		consoleLines_.push_back(std::move(line));
+	}
+	long ticks() const { return ticks_.load(); }
+
+private:
+	void run() {
+		trace::setThreadName("game");
+		host_.setGameThread();
+		host_.startup();
+		// The window is for driving: put the player on the field with a car.
+		if (host_.place() == Place::Menu) host_.setPlace(Place::Freeplay);
+		if (host_.localCarId() == 0) host_.spawnLocalCar({0.0f, 0.0f, 17.0f});
+		const auto tickLength = std::chrono::duration_cast<Clock::duration>(
+			std::chrono::duration<double>(static_cast<double>(game::Arena::kTickSeconds)));
+		auto next = Clock::now();
+		while (running_) {
+			std::deque<std::string> lines;
+			game::CarControls controls;
+			{
+				std::lock_guard lock(mutex_);
+				lines.swap(consoleLines_);
+				controls = controls_;
+			}
+			for (const auto& line : lines) host_.console(line);
+			{
+				std::lock_guard world(host_.worldMutex());
+				if (game::CarState* car = host_.localCar()) car->controls = controls;
+			}
+			host_.tick(1);
+			++ticks_;
+			next += tickLength;
+			const auto now = Clock::now();
+			if (next < now - std::chrono::milliseconds(250)) next = now; // a stall is not caught up
+			std::this_thread::sleep_until(next);
+		}
+		// Leaving the game unloads every plug-in, on the thread they live on.
+		for (const auto& name : host_.loadedPlugins()) host_.unloadPlugin(name);
+	}
+
+	Host& host_;
+	std::thread thread_;
+	std::atomic<bool> running_{true};
+	std::atomic<long> ticks_{0};
+	std::mutex mutex_;
+	game::CarControls controls_;
+	std::deque<std::string> consoleLines_;
+};
+
+struct SdlWindow {
+	SDL_Window* window = nullptr;
+	SDL_GLContext gl = nullptr;
+	~SdlWindow() {
+		if (gl != nullptr) SDL_GL_DeleteContext(gl);
+		if (window != nullptr) SDL_DestroyWindow(window);
+		SDL_Quit();
+	}
+};
+
+void pushKeyEvent(SDL_Window* window, SDL_Keycode key, bool down) {
+	SDL_Event event{};
+	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	event.key.windowID = SDL_GetWindowID(window);
+	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.key.keysym.sym = key;
+	event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+	SDL_PushEvent(&event);
+}
+
+void printLocalCar(Host& host) {
+	std::lock_guard world(host.worldMutex());
+	if (const game::CarState* car = host.localCar()) {
+		std::printf("car %.3f %.3f %.3f %.3f\n", static_cast<double>(car->location.x),
+			static_cast<double>(car->location.y), static_cast<double>(car->location.z),
+			static_cast<double>(game::forwardSpeed(*car)));
+	} else {
+		std::printf("car none\n");
+	}
+	std::fflush(stdout);
+}
+
+} // namespace
+
+int runWindow(Host& host) {
+	trace::setThreadName("render");
+
+	std::vector<WindowStep> steps;
+	if (const char* scriptFile = std::getenv("BRANTEL_WINDOW_SCRIPT"); scriptFile != nullptr && *scriptFile != '\0') {
+		std::string error;
+		if (!readWindowScript(scriptFile, steps, error)) {
+			std::cerr << "brantel-sim: " << error << "\n";
+			return 2;
+		}
+	}
+
+	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError()
+				  << "); without a display use --headless --script FILE\n";
+		return 2;
+	}
+	SdlWindow sdl;
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	sdl.window = SDL_CreateWindow("Brantel - simulated host", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+		SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+	if (sdl.window == nullptr) {
+		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError() << ")\n";
+		return 2;
+	}
+	sdl.gl = SDL_GL_CreateContext(sdl.window);
+	if (sdl.gl == nullptr) {
+		std::cerr << "brantel-sim: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
+		return 2;
+	}
+	SDL_GL_MakeCurrent(sdl.window, sdl.gl);
+	SDL_GL_SetSwapInterval(1);
+
+	int exitCode = 0;
+	{
+		// Made before the plug-ins load, so that their pages bind its context.
+		FrameRenderer renderer(host, 1280, 720);
+		renderer.setLiveTiming(true);
+		ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
+		std::string error;
+		if (!renderer.attachWindowGl(error)) {
+			std::cerr << "brantel-sim: " << error << "\n";
+			ImGui_ImplSDL2_Shutdown();
+			return 2;
+		}
+
+		RealTimeGame game(host);
+		game.start();
+		DriverInput input;
+		std::vector<SDL_GameController*> pads;
+		std::size_t nextStep = 0;
+		long waitUntilTick = -1;
+		long waitUntilFrame = -1;
+		long frames = 0;
+		std::string pendingScreenshot;
+		const auto frameLength = std::chrono::microseconds(1000000 / 60);
+		bool quit = false;
+		while (!quit) {
+			const auto frameStart = Clock::now();
+			SDL_Event event;
+			while (SDL_PollEvent(&event)) {
+				ImGui_ImplSDL2_ProcessEvent(&event);
+				if (event.type == SDL_QUIT) quit = true;
+				if (event.type == SDL_CONTROLLERDEVICEADDED) {
+					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
+				}
+				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) continue;
+				const DriverInput::KeyChange change = input.handle(event);
+				if (!change.hostName.empty()) host.setKey(change.hostName, change.held);
+			}
+			game.setControls(input.controls());
+
+			// Script steps; a wait holds the rest back.
+			while (nextStep < steps.size() && pendingScreenshot.empty() && !quit) {
+				const WindowStep& step = steps[nextStep];
+				if (step.kind == WindowStep::Kind::Wait) {
+					if (waitUntilTick < 0) waitUntilTick = game.ticks() + step.count;
+					if (game.ticks() < waitUntilTick) break;
+					waitUntilTick = -1;
+				} else if (step.kind == WindowStep::Kind::Frames) {
+					if (waitUntilFrame < 0) waitUntilFrame = frames + step.count;
+					if (frames < waitUntilFrame) break;
+					waitUntilFrame = -1;
+				} else if (step.kind == WindowStep::Kind::Key) {
+					const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
+					if (key == SDLK_UNKNOWN) {
+						std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text << "\"\n";
+						exitCode = 2;
+						quit = true;
+						break;
+					}
+					pushKeyEvent(sdl.window, key, step.down);
+				} else if (step.kind == WindowStep::Kind::Console) {
+					game.console(step.text);
+				} else if (step.kind == WindowStep::Kind::Screenshot) {
+					pendingScreenshot = step.text; // taken after this iteration's frame
+				} else if (step.kind == WindowStep::Kind::Print) {
+					printLocalCar(host);
+				} else {
+					quit = true;
+				}
+				++nextStep;
+				// A pushed key reaches the game on the next poll.
+				if (step.kind == WindowStep::Kind::Key) break;
+			}
+
+			int width = 0, height = 0;
+			SDL_GetWindowSize(sdl.window, &width, &height);
+			renderer.setSize(width, height);
+			ImGui_ImplSDL2_NewFrame();
+			renderer.frame();
+			++frames;
+			if (!pendingScreenshot.empty()) {
+				if (!renderer.screenshot(pendingScreenshot, error)) {
+					std::cerr << "brantel-sim: screenshot " << pendingScreenshot << ": " << error << "\n";
+					exitCode = 1;
+				}
+				pendingScreenshot.clear();
+			}
+			SDL_GL_SwapWindow(sdl.window);
+			// Without vertical sync (a virtual display) keep to about 60 frames a second.
+			std::this_thread::sleep_until(frameStart + frameLength);
+		}
+
+		game.stop();
+		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+		renderer.detachGl();
+		ImGui_ImplSDL2_Shutdown();
+	}
+	return exitCode;
+}
+
+} // namespace sim::render

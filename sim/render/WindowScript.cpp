@@ -1,0 +1,76 @@
+#include "WindowScript.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace sim::render {
+namespace {
+
+bool parseCount(const std::string& word, long& count) {
+	const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), count);
+	return failure == std::errc() && end == word.data() + word.size() && count >= 0;
+}
+
+std::string trimmed(const std::string& text) {
+	const auto first = text.find_first_not_of(" \t\r");
+	if (first == std::string::npos) return {};
+	const auto last = text.find_last_not_of(" \t\r");
+	return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error) {
+	std::ifstream in(file);
+	if (!in) {
+		error = "cannot read " + file.string();
+		return false;
+	}
+	std::string raw;
+	int lineNumber = 0;
+	while (std::getline(in, raw)) {
+		++lineNumber;
+		const std::string line = trimmed(raw.substr(0, raw.find('#')));
+		if (line.empty()) continue;
+		std::istringstream words(line);
+		std::string command;
+		words >> command;
+		const std::string rest = trimmed(line.substr(command.size()));
+		WindowStep step;
+		step.line = lineNumber;
+		auto fail = [&](const std::string& why) {
+			error = file.string() + ":" + std::to_string(lineNumber) + ": " + why;
+			return false;
+		};
+		if (command == "key") {
+			const auto space = rest.find_last_of(' ');
+			const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
+			if (state != "down" && state != "up") return fail("usage: key NAME down|up");
+			step.kind = WindowStep::Kind::Key;
+			step.text = trimmed(rest.substr(0, space));
+			step.down = state == "down";
+		} else if (command == "wait" || command == "frames") {
+			if (!parseCount(rest, step.count)) return fail("usage: " + command + " N");
+			step.kind = command == "wait" ? WindowStep::Kind::Wait : WindowStep::Kind::Frames;
+		} else if (command == "console") {
+			if (rest.empty()) return fail("usage: console LINE");
+			step.kind = WindowStep::Kind::Console;
+			step.text = rest;
+		} else if (command == "screenshot") {
+			if (rest.empty()) return fail("usage: screenshot FILE");
+			step.kind = WindowStep::Kind::Screenshot;
+			step.text = rest;
+		} else if (command == "print" && rest.empty()) {
+			step.kind = WindowStep::Kind::Print;
+		} else if (command == "quit" && rest.empty()) {
+			step.kind = WindowStep::Kind::Quit;
+		} else {
+			return fail("unknown step \"" + line + "\"");
+		}
+		steps.push_back(std::move(step));
+	}
+	return true;
+}
+
+} // namespace sim::render
