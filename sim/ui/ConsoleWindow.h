@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct ImGuiInputTextCallbackData;
+
+namespace sim {
+class Host;
+}
+
+namespace sim::ui {
+
+// The host console as a window: what the console printed, and an input line
+// with a history (up and down) and completion of setting names (tab). Lines
+// entered are handed to the game thread, where console lines run.
+class ConsoleWindow {
+public:
+	explicit ConsoleWindow(Host& host) : host_(host) {}
+
+	bool shown() const { return shown_; }
+	void setShown(bool shown);
+
+	// Render thread, between NewFrame and Render.
+	void draw();
+
+	// Hands the line to the game thread and keeps it in the history.
+	void submit(const std::string& line);
+	// Completes the word that ends at the end of text with the names of
+	// searchable settings: the whole name when one matches, else the longest
+	// common start, and the candidates are printed.
+	std::string complete(const std::string& text);
+	// The line the history shows one step back (up) or forward.
+	std::string historyStep(bool back);
+
+private:
+	static int onInputEvent(ImGuiInputTextCallbackData* data);
+
+	Host& host_;
+	bool shown_ = false;
+	bool focusInput_ = false;
+	char input_[1024] = {};
+	std::vector<std::string> history_;
+	// Position while browsing the history; history_.size() is the new line.
+	std::size_t historyPosition_ = 0;
+};
+
+} // namespace sim::ui

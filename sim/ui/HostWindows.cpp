@@ -1,0 +1,46 @@
+#include "HostWindows.h"
+
+#include <SDL_scancode.h>
+#include <imgui.h>
+
+#include "../core/Host.h"
+#include "../render/FrameRenderer.h"
+
+namespace sim::ui {
+
+HostWindows::HostWindows(Host& host, std::function<void()> runFrame)
+	: host_(host), settings_(host), console_(host), automation_(settings_, std::move(runFrame)) {
+	host_.addFrameParticipant(this);
+}
+
+HostWindows::~HostWindows() {
+	host_.removeFrameParticipant(this);
+}
+
+void HostWindows::beforeNewFrame() {
+	automation_.beforeNewFrame();
+}
+
+void HostWindows::drawWindows() {
+	// The window's backend reports keys by SDL scancode; headless, no key
+	// is ever down here.
+	if (ImGui::IsKeyPressed(SDL_SCANCODE_F2, false)) settings_.setShown(!settings_.shown());
+	if (ImGui::IsKeyPressed(SDL_SCANCODE_F6, false)) console_.setShown(!console_.shown());
+	settings_.draw();
+	console_.draw();
+}
+
+void HostWindows::afterFrame() {
+	automation_.afterFrame();
+}
+
+HostWindows& hostWindows() {
+	static HostWindows windows(Host::get(), [] {
+		render::FrameRenderer* renderer = render::FrameRenderer::active();
+		if (!renderer) throw PageActionFailed("no frames are drawn in this process");
+		renderer->frame();
+	});
+	return windows;
+}
+
+} // namespace sim::ui

@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "../core/FrameParticipant.h"
+#include "ConsoleWindow.h"
+#include "PageAutomation.h"
+#include "SettingsWindow.h"
+
+namespace sim {
+class Host;
+}
+
+namespace sim::ui {
+
+// The host's own windows in every frame: the settings UI (F2) and the
+// console (F6), plus the page automation that scripts drive.
+class HostWindows : public FrameParticipant {
+public:
+	// runFrame draws one whole frame on the render thread; page automation
+	// uses it for the frames its actions need.
+	HostWindows(Host& host, std::function<void()> runFrame);
+	~HostWindows() override;
+	HostWindows(const HostWindows&) = delete;
+	HostWindows& operator=(const HostWindows&) = delete;
+
+	void beforeNewFrame() override;
+	void drawWindows() override;
+	void afterFrame() override;
+
+	SettingsWindow& settings() { return settings_; }
+	ConsoleWindow& console() { return console_; }
+	PageAutomation& automation() { return automation_; }
+
+private:
+	Host& host_;
+	SettingsWindow settings_;
+	ConsoleWindow console_;
+	PageAutomation automation_;
+};
+
+// The host windows of this process, made and registered with the host on
+// first use; frames are drawn by the process's frame renderer.
+HostWindows& hostWindows();
+
+} // namespace sim::ui

@@ -1,0 +1,71 @@
+#include "SettingsWindow.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "../../src/host/plugin/PluginSettingsWindow.h"
+#include "../core/Host.h"
+
+namespace sim::ui {
+
+namespace {
+
+const ImVec2 kWindowPosition(40.0f, 20.0f);
+const ImVec2 kWindowSize(760.0f, 680.0f);
+
+// Dear ImGui hands the finished log to the clipboard function; while a page
+// is drawn that function is this one, so the text lands in our string
+// instead of the system clipboard.
+void keepLogText(void* userData, const char* text) {
+	*static_cast<std::string*>(userData) = text;
+}
+
+} // namespace
+
+void SettingsWindow::draw() {
+	lastPage_ = DrawnPage{};
+	lastPageText_.clear();
+	if (!shown_) return;
+
+	ImGui::SetNextWindowPos(kWindowPosition, ImGuiCond_FirstUseEver);
+	ImGui::SetNextWindowSize(kWindowSize, ImGuiCond_FirstUseEver);
+	if (ImGui::Begin("Settings", &shown_)) {
+		if (ImGui::BeginTabBar("Plug-in pages")) {
+			for (const Host::SettingsPage& page : host_.settingsPages()) {
+				// The plug-in name keeps tabs apart when two pages share a title.
+				const std::string tabLabel = page.title + "##" + page.pluginName;
+				if (ImGui::BeginTabItem(tabLabel.c_str())) {
+					drawPage(page.title, *page.window);
+					ImGui::EndTabItem();
+				}
+			}
+			ImGui::EndTabBar();
+		}
+	}
+	ImGui::End();
+}
+
+void SettingsWindow::drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page) {
+	ImGuiWindow* imguiWindow = ImGui::GetCurrentWindow();
+	lastPage_ = DrawnPage{true, title, imguiWindow, imguiWindow->IDStack.back()};
+
+	if (!captureText_) {
+		page.RenderSettings();
+		return;
+	}
+	ImGuiIO& io = ImGui::GetIO();
+	const auto clipboardWriter = io.SetClipboardTextFn;
+	void* const clipboardData = io.ClipboardUserData;
+	io.SetClipboardTextFn = &keepLogText;
+	io.ClipboardUserData = &lastPageText_;
+	// Depth 0: logging must not open the page's collapsed sections.
+	ImGui::LogToClipboard(0);
+	page.RenderSettings();
+	// A tooltip ends the log early (End of a top-level window); then this
+	// finds nothing more to finish.
+	ImGui::LogFinish();
+	io.SetClipboardTextFn = clipboardWriter;
+	io.ClipboardUserData = clipboardData;
+}
+
+} // namespace sim::ui

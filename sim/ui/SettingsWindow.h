@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+struct ImGuiWindow;
+using ImGuiID = unsigned int;
+
+namespace BakkesMod::Plugin {
+class PluginSettingsWindow;
+}
+
+namespace sim {
+class Host;
+}
+
+namespace sim::ui {
+
+// The host's settings UI: one window, one tab per plug-in settings page,
+// titled by the page's name. While shown, the page of the selected tab is
+// drawn once per frame by calling the plug-in's RenderSettings inside it.
+class SettingsWindow {
+public:
+	explicit SettingsWindow(Host& host) : host_(host) {}
+
+	bool shown() const { return shown_; }
+	void setShown(bool shown) { shown_ = shown; }
+
+	// Render thread, between NewFrame and Render.
+	void draw();
+
+	// What the last frame drew of a plug-in page; the page's items hash
+	// their ids from rootSeed, in window.
+	struct DrawnPage {
+		bool drawn = false;
+		std::string title;
+		ImGuiWindow* window = nullptr;
+		ImGuiID rootSeed = 0;
+	};
+	const DrawnPage& lastPage() const { return lastPage_; }
+
+	// Records the text of every page drawn (labels, values, help texts,
+	// tooltips) through Dear ImGui's own logging, for page automation.
+	void setTextCapture(bool on) { captureText_ = on; }
+	// The text of the page in the last frame; empty when none was drawn.
+	const std::string& lastPageText() const { return lastPageText_; }
+
+private:
+	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
+
+	Host& host_;
+	bool shown_ = false;
+	bool captureText_ = false;
+	DrawnPage lastPage_;
+	std::string lastPageText_;
+};
+
+} // namespace sim::ui
