@@ -11,6 +11,7 @@
 #include "../core/Host.h"
 #include "../render/FrameRenderer.h"
 #include "../render/Window.h"
+#include "../render/Window.h"
 #include "ScriptRunner.h"
 #include "Worker.h"
 
