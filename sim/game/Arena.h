@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "GameState.h"
@@ -33,13 +34,21 @@ public:
 
 	// One tick of one car's physics, after the game has applied its input.
 	void stepCar(CarState& car);
+	// The balls move last in a tick, so this also ends the tick: it counts it
+	// and tells tickEnded, with physics on or off.
 	void stepBalls();
+
+	// Ticks ended since the arena was made; times the telemetry.
+	long ticksEnded() const { return ticksEnded_; }
+	// Called at the end of every tick (the telemetry recorder listens here).
+	std::function<void(Arena&)> tickEnded;
 
 private:
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;
 	std::uint32_t nextBallId_ = 1;
+	long ticksEnded_ = 0;
 };
 
 // Unit vector along the car's nose.

@@ -50,8 +50,10 @@ void Arena::stepCar(CarState& car) {
 }
 
 void Arena::stepBalls() {
-	if (!physicsEnabled) return;
-	for (BallState& ball : balls_) stepBall(ball, rules, kTickSeconds);
+	if (physicsEnabled)
+		for (BallState& ball : balls_) stepBall(ball, rules, kTickSeconds);
+	++ticksEnded_;
+	if (tickEnded) tickEnded(*this);
 }
 
 } // namespace sim::game
