@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/app/ScriptCommands.h"
+#include "sim/core/Host.h"
+
+using sim::app::CommandTable;
+using sim::app::ScriptContext;
+using sim::app::ScriptError;
+
+namespace {
+
+// A host with an offline game and the local car, no plug-in, and the physics
+// commands, run the way the script runner runs them.
+class PhysicsCommands : public ::testing::Test {
+protected:
+	void SetUp() override {
+		std::random_device rd;
+		root = std::filesystem::temp_directory_path() / ("brantel-game-commands-" + std::to_string(rd()));
+		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
+		host.reset(root);
+		host.setPlace(sim::Place::Freeplay);
+		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
+		sim::app::addPhysicsCommands(table);
+	}
+	void TearDown() override {
+		run("sim_record", {"stop"});
+		host.reset(root);
+		std::error_code ec;
+		std::filesystem::remove_all(root, ec);
+	}
+
+	void run(const std::string& name, const std::vector<std::string>& args) {
+		const sim::app::ScriptCommand* command = table.find(name);
+		ASSERT_NE(command, nullptr) << name;
+		ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
+			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
+		(*command)(ctx, args);
+	}
+	sim::game::CarControls controls() {
+		std::lock_guard lock(host.worldMutex());
+		return host.localCar()->controls;
+	}
+
+	sim::Host& host = sim::Host::get();
+	std::filesystem::path root;
+	CommandTable table;
+};
+
+TEST_F(PhysicsCommands, InputChangesOnlyTheNamedFields) {
+	run("sim_input", {"throttle", "0.5", "boost", "1", "roll", "-1"});
+	run("sim_input", {"steer", "-0.25", "jump", "1"});
+	const sim::game::CarControls c = controls();
+	EXPECT_EQ(c.throttle, 0.5f);
+	EXPECT_EQ(c.steer, -0.25f);
+	EXPECT_EQ(c.roll, -1.0f);
+	EXPECT_EQ(c.pitch, 0.0f);
+	EXPECT_TRUE(c.boost);
+	EXPECT_TRUE(c.jump);
+	EXPECT_FALSE(c.handbrake);
+}
+
+struct BadInput {
+	std::vector<std::string> args;
+	const char* messagePart;
+};
+
+class PhysicsCommandsBadInput : public PhysicsCommands, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(PhysicsCommandsBadInput, IsAScriptErrorAndChangesNothing) {
+	run("sim_input", {"throttle", "0.75", "handbrake", "1"});
+	try {
+		run("sim_input", GetParam().args);
+		FAIL() << "no error";
+	} catch (const ScriptError& e) {
+		EXPECT_NE(std::string(e.what()).find(GetParam().messagePart), std::string::npos) << e.what();
+	}
+	// Not even the sound fields before the bad one were taken.
+	const sim::game::CarControls c = controls();
+	EXPECT_EQ(c.throttle, 0.75f);
+	EXPECT_EQ(c.steer, 0.0f);
+	EXPECT_TRUE(c.handbrake);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PhysicsCommandsBadInput,
+	::testing::Values(BadInput{{"steer", "0.5", "throttle", "1.01"}, "outside"},
+		BadInput{{"steer", "0.5", "pitch", "-2"}, "outside"},
+		BadInput{{"steer", "0.5", "yaw", "nan"}, "not a finite number"},
+		BadInput{{"steer", "0.5", "roll", "inf"}, "not a finite number"},
+		BadInput{{"steer", "0.5", "throttle", "fast"}, "not a finite number"},
+		BadInput{{"steer", "0.5", "throttle", ""}, "not a finite number"},
+		BadInput{{"steer", "0.5", "boost", "2"}, "0 or 1"},
+		BadInput{{"steer", "0.5", "jump", "true"}, "0 or 1"},
+		BadInput{{"steer", "0.5", "handbrake"}, "usage"},
+		BadInput{{"steer", "0.5", "nitro", "1"}, "unknown field"}));
+
+TEST_F(PhysicsCommands, InputWithoutACarIsAScriptError) {
+	host.despawnLocalCar();
+	EXPECT_THROW(run("sim_input", {"throttle", "1"}), ScriptError);
+}
+
+TEST_F(PhysicsCommands, PhysicsOffStopsTheGame) {
+	run("sim_input", {"throttle", "1"});
+	run("sim_physics", {"off"});
+	host.tick(10);
+	{
+		std::lock_guard lock(host.worldMutex());
+		EXPECT_EQ(host.localCar()->velocity.x, 0.0f);
+	}
+	run("sim_physics", {"on"});
+	host.tick(10);
+	{
+		std::lock_guard lock(host.worldMutex());
+		EXPECT_GT(host.localCar()->velocity.x, 100.0f);
+	}
+	EXPECT_THROW(run("sim_physics", {"maybe"}), ScriptError);
+	EXPECT_THROW(run("sim_physics", {}), ScriptError);
+}
+
+TEST_F(PhysicsCommands, RecordWritesARowPerTickUntilStopped) {
+	run("sim_input", {"throttle", "1"});
+	run("sim_record", {"drive.csv"});
+	host.tick(5);
+	run("sim_record", {"stop"});
+	host.tick(5);
+
+	std::ifstream in(root / "drive.csv");
+	std::vector<std::string> lines;
+	for (std::string line; std::getline(in, line);) lines.push_back(line);
+	ASSERT_EQ(lines.size(), 6u);
+	EXPECT_EQ(lines[0].rfind("time,x,y,z,", 0), 0u);
+	// The first row is the first tick after the start, the car already moving.
+	EXPECT_EQ(lines[1].rfind("0.008333,", 0), 0u) << lines[1];
+	EXPECT_EQ(lines[5].rfind("0.041667,", 0), 0u) << lines[5];
+	EXPECT_NE(lines[1].find(",1,1,0,"), std::string::npos) << lines[1]; // on ground, throttle 1, steer 0
+
+	EXPECT_THROW(run("sim_record", {"no/such/folder/x.csv"}), ScriptError);
+	EXPECT_THROW(run("sim_record", {}), ScriptError);
+}
+
+} // namespace
