@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need.
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again: only what is missing is installed. Arguments name extra packages.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3
@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth valgrind
 )
+# Extra packages for one job, e.g. the fuzzing script's clang.
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

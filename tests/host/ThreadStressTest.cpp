@@ -1,0 +1,85 @@
+// The game thread ticks with random input while the render thread works the
+// settings page and the console sets variables. Meant for the tsan preset,
+// where any unsynchronised access shows up as a report.
+#include <future>
+#include <random>
+#include <thread>
+
+#include "HostFixture.h"
+#include "sim/render/FrameRenderer.h"
+#include "sim/ui/HostWindows.h"
+
+namespace {
+
+using ThreadStress = HostFixture;
+
+TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
+	std::promise<void> rendererReady;
+	std::promise<void> gameReady;
+	std::atomic<bool> stop{false};
+	std::atomic<int> framesDrawn{0};
+
+	std::thread render([&] {
+		sim::trace::setThreadName("render");
+		sim::render::FrameRenderer renderer(host, 1280, 720);
+		sim::ui::HostWindows windows(host, [&] { renderer.frame(); });
+		rendererReady.set_value();
+		gameReady.get_future().wait();
+		windows.settings().setShown(true);
+		for (const char* section : {"Basic", "Advanced", "Misc"}) windows.automation().setOpen(section, true);
+		const char* clicks[] = {"Basic/1/Reset", "Enable plugin", "Advanced/Infinite", "Misc/14/Reset", "Basic/Dynamic"};
+		int round = 0;
+		while (!stop.load()) {
+			renderer.frame();
+			if (round % 5 == 0) windows.automation().click(clicks[(round / 5) % 5]);
+			if (round % 7 == 0) windows.automation().input("Basic/Max speed", std::to_string(2000 + round));
+			++round;
+			framesDrawn.fetch_add(1);
+		}
+	});
+
+	rendererReady.get_future().wait();
+	std::thread game([&] {
+		sim::trace::setThreadName("game");
+		host.setGameThread();
+		ASSERT_TRUE(host.loadPlugin("brantel"));
+		host.setPlace(sim::Place::Freeplay);
+		host.spawnLocalCar({0, 0, 17});
+		host.arena().physicsEnabled = true;
+		host.console("brantel_plugin_enabled 1; brantel_torque_addition 800; brantel_base_speed_multiplier 1.5; "
+					 "brantel_braking_force_multiplier 2; brantel_auto_acceleration 1200; "
+					 "brantel_auto_acceleration_addition_subtraction 5; brantel_manual_transmission_0 1500; "
+					 "brantel_manual_transmission_1 2500; brantel_gravity_dynamic_enabled 1; brantel_speedgui_enable 1");
+		gameReady.set_value();
+		std::mt19937 random(12345);
+		std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
+		std::bernoulli_distribution press(0.1);
+		const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Up", "XboxTypeS_DPad_Down"};
+		for (int tick = 0; tick < 3000 || framesDrawn.load() < 60; ++tick) {
+			{
+				std::lock_guard lock(host.worldMutex());
+				if (auto* car = host.localCar()) {
+					car->controls.throttle = axis(random);
+					car->controls.steer = axis(random);
+					car->controls.yaw = car->controls.steer;
+					car->controls.boost = press(random);
+					car->controls.jump = press(random);
+				}
+			}
+			host.setKey(keys[tick % 4], press(random));
+			if (tick % 50 == 0) host.console("brantel_max_speed " + std::to_string(2300 + tick % 700));
+			if (tick % 170 == 0) host.console("brantel_gravity_dynamic_enabled " + std::to_string((tick / 170) % 2));
+			if (tick % 230 == 0) host.console("Q \"" + std::string(tick % 460 ? "R" : "Q") + "\"");
+			if (tick % 300 == 0) host.spawnBall();
+			host.tick();
+		}
+		stop.store(true);
+	});
+	game.join();
+	render.join();
+	EXPECT_GT(framesDrawn.load(), 0);
+	EXPECT_GT(host.tickCount(), 2999);
+	host.unloadPlugin("brantel");
+}
+
+} // namespace
