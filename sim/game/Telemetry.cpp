@@ -38,11 +38,14 @@ void Telemetry::stop() {
 
 namespace {
 // Shortest text that reads back as the same float; inf as "inf".
-std::string number(float value) {
+void appendNumber(std::string& row, float value) {
 	char text[32];
-	const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-	return std::string(text, end);
+	text[0] = ',';
+	const auto end = std::to_chars(text + 1, text + sizeof text, value).ptr;
+	row.append(text, end);
 }
+
+void appendFlag(std::string& row, bool value) { row.append(value ? ",1" : ",0"); }
 } // namespace
 
 void Telemetry::record(double seconds, const CarState* car, const Rules& rules) {
@@ -54,15 +57,17 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules) 
 		const CarControls& in = car->controls;
 		for (float value : {car->location.x, car->location.y, car->location.z, car->velocity.x, car->velocity.y,
 			     car->velocity.z, length(car->velocity), forwardSpeed(*car)})
-			row += "," + number(value);
-		row += car->onGround ? ",1" : ",0";
-		for (float value : {in.throttle, in.steer, in.pitch, in.yaw, in.roll}) row += "," + number(value);
-		for (bool value : {in.boost, in.jump, in.handbrake}) row += value ? ",1" : ",0";
+			appendNumber(row, value);
+		appendFlag(row, car->onGround);
+		for (float value : {in.throttle, in.steer, in.pitch, in.yaw, in.roll}) appendNumber(row, value);
+		for (bool value : {in.boost, in.jump, in.handbrake}) appendFlag(row, value);
 	} else {
 		// The seventeen car columns stay empty.
-		row += std::string(17, ',');
+		row.append(17, ',');
 	}
-	row += "," + number(rules.gravity) + "," + number(rules.maxSpeed) + "\n";
+	appendNumber(row, rules.gravity);
+	appendNumber(row, rules.maxSpeed);
+	row.push_back('\n');
 	std::fputs(row.c_str(), file_);
 	++rows_;
 }
