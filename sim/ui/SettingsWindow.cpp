@@ -31,7 +31,7 @@ void SettingsWindow::draw() {
 	ImGui::SetNextWindowSize(kWindowSize, ImGuiCond_FirstUseEver);
 	if (ImGui::Begin("Settings", &shown_)) {
 		if (ImGui::BeginTabBar("Plug-in pages")) {
-			for (const Host::SettingsPage& page : host_.settingsPages()) {
+			for (const Host::SettingsPage& page : pageSource_ ? pageSource_() : host_.settingsPages()) {
 				// The plug-in name keeps tabs apart when two pages share a title.
 				const std::string tabLabel = page.title + "##" + page.pluginName;
 				if (ImGui::BeginTabItem(tabLabel.c_str())) {

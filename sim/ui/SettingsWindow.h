@@ -1,15 +1,15 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "../core/Host.h"
 
 struct ImGuiWindow;
 using ImGuiID = unsigned int;
 
 namespace BakkesMod::Plugin {
 class PluginSettingsWindow;
-}
-
-namespace sim {
-class Host;
 }
 
 namespace sim::ui {
@@ -20,6 +20,11 @@ namespace sim::ui {
 class SettingsWindow {
 public:
 	explicit SettingsWindow(Host& host) : host_(host) {}
+
+	// Where the pages come from: the host's loaded plug-ins, unless a test
+	// shows pages of its own.
+	using PageSource = std::function<std::vector<Host::SettingsPage>()>;
+	void setPageSource(PageSource source) { pageSource_ = std::move(source); }
 
 	bool shown() const { return shown_; }
 	void setShown(bool shown) { shown_ = shown; }
@@ -47,6 +52,7 @@ private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
 
 	Host& host_;
+	PageSource pageSource_;
 	bool shown_ = false;
 	bool captureText_ = false;
 	DrawnPage lastPage_;
