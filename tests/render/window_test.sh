@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# window_test.sh SIM ROOT: opens brantel-sim's window on a virtual display,
+# holds W for a second of game time and checks that the car drove forward and
+# that the window's screenshot is a picture of the right size.
+set -euo pipefail
+sim=$1 root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root" "$work/root"
+cat > "$work/window.txt" <<STEPS
+console brantel_plugin_enabled 1
+console brantel_speedgui_enable 1
+wait 5
+print
+key W down
+wait 120
+key W up
+frames 2
+print
+screenshot $work/window.png
+quit
+STEPS
+BRANTEL_WINDOW_SCRIPT="$work/window.txt" timeout 120 \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$sim" --root "$work/root" > "$work/out.txt"
+cat "$work/out.txt"
+before=$(grep '^car ' "$work/out.txt" | sed -n 1p | awk '{print $2}')
+after=$(grep '^car ' "$work/out.txt" | sed -n 2p | awk '{print $2}')
+speed=$(grep '^car ' "$work/out.txt" | sed -n 2p | awk '{print $5}')
+awk -v b="$before" -v a="$after" -v s="$speed" 'BEGIN {
+  if (a - b < 300) { print "window_test: the car moved " a - b " uu holding W, expected more than 300"; exit 1 }
+  if (s < 500) { print "window_test: forward speed " s " after a second of throttle"; exit 1 }
+}'
+# A PNG starts with its signature; its header holds width and height.
+signature=$(head -c 8 "$work/window.png" | od -An -tx1 | tr -d ' \n')
+[[ $signature == 89504e470d0a1a0a ]] || { echo "window_test: the screenshot is not a PNG"; exit 1; }
+size=$(od -An -tu1 -j16 -N8 "$work/window.png" | awk '{print ($1*16777216+$2*65536+$3*256+$4) "x" ($5*16777216+$6*65536+$7*256+$8)}')
+[[ $size == 1280x720 ]] || { echo "window_test: screenshot is $size, expected 1280x720"; exit 1; }
+echo "window_test: ok"
