@@ -11,7 +11,7 @@ namespace sim::ui {
 namespace {
 
 const ImVec2 kWindowPosition(40.0f, 20.0f);
-const ImVec2 kWindowSize(760.0f, 680.0f);
+const ImVec2 kWindowSize(1000.0f, 680.0f);
 
 // Dear ImGui hands the finished log to the clipboard function; while a page
 // is drawn that function is this one, so the text lands in our string
