@@ -1,0 +1,264 @@
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "PluginFixture.h"
+#include "settings/SettingsMirror.h"
+
+class BrantelTestAccess {
+public:
+	static void saveConfig(Brantel& plugin) { plugin.saveConfig(); }
+};
+
+namespace {
+
+class GameRules : public PluginFixture {
+protected:
+	void SetUp() override {
+		PluginFixture::SetUp();
+		placeCar({});
+		// The spawn's player-data event has scheduled the rules: run that now.
+		tick();
+		takeCalls();
+	}
+};
+
+struct RulesCase {
+	const char* what;
+	int selector;
+	bool enabled = true;
+	bool infinite = false;
+	int topSpeed = 2300;
+	float boost = 1.0f;
+	int gravityMagnitude = 650;
+	bool inverted = true;
+	bool dynamic = false;
+	float scale = 1.0f;
+	float angularSpeed = 5.5f;
+	std::vector<std::string> commands = {};
+	std::vector<float> carScales = {};
+	std::vector<float> angularSpeeds = {};
+};
+
+TEST_F(GameRules, EachSelectorSendsItsCommandsInOrder) {
+	const std::vector<RulesCase> cases = {
+		{"defaults, all but scale", 0, true, false, 2300, 1.0f, 650, true, false, 1.0f, 5.5f,
+			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"}, {}, {5.5f}},
+		{"infinite top speed", 1, true, true, 5000, 1.0f, 650, true, false, 1.0f, 5.5f, {"sv_freeplay_maxspeed inf"}},
+		{"infinite ignored while off", 1, false, true, 5000, 1.0f, 650, true, false, 1.0f, 5.5f,
+			{"sv_freeplay_maxspeed 2300"}},
+		{"top speed", 1, true, false, 5000, 1.0f, 650, true, false, 1.0f, 5.5f, {"sv_freeplay_maxspeed 5000"}},
+		{"boost", 2, true, false, 2300, 1.5f, 650, true, false, 1.0f, 5.5f, {"sv_soccar_boostmodifier 1.500000"}},
+		{"smallest boost", 2, true, false, 2300, 0.1f, 650, true, false, 1.0f, 5.5f,
+			{"sv_soccar_boostmodifier 0.100000"}},
+		{"boost while off", 2, false, false, 2300, 1.5f, 650, true, false, 1.0f, 5.5f,
+			{"sv_soccar_boostmodifier 1.000000"}},
+		{"inverted gravity", 3, true, false, 2300, 1.0f, 800, true, false, 1.0f, 5.5f, {"sv_soccar_gravity -800"}},
+		{"upright gravity", 3, true, false, 2300, 1.0f, 800, false, false, 1.0f, 5.5f, {"sv_soccar_gravity 800"}},
+		{"gravity while off", 3, false, false, 2300, 1.0f, 800, false, false, 1.0f, 5.5f, {"sv_soccar_gravity -650"}},
+		{"dynamic gravity owns gravity", 3, true, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f, {}},
+		{"dynamic gravity, plug-in off", 3, false, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f, {}},
+		{"dynamic gravity, all but scale", 0, true, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f,
+			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000"}, {}, {5.5f}},
+		{"angular speed", 4, true, false, 2300, 1.0f, 650, true, false, 1.0f, 3.25f, {}, {}, {3.25f}},
+		{"angular speed while off", 4, false, false, 2300, 1.0f, 650, true, false, 1.0f, 3.25f, {}, {}, {5.5f}},
+		{"everything", -1, true, false, 4000, 2.5f, 900, true, false, 2.0f, 8.0f,
+			{"sv_freeplay_maxspeed 4000", "sv_soccar_boostmodifier 2.500000", "sv_soccar_gravity -900"}, {2.0f},
+			{8.0f}},
+		{"everything while off: built-in values, scale untouched", -1, false, false, 4000, 2.5f, 900, true, false,
+			2.0f, 8.0f,
+			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"}, {}, {5.5f}},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		storeRelaxed(pluginEnabled, c.enabled);
+		storeRelaxed(infiniteSpeedEnabled, c.infinite);
+		storeRelaxed(maxSpeed, c.topSpeed);
+		storeRelaxed(boostAcceleration, c.boost);
+		storeRelaxed(gravity, c.gravityMagnitude);
+		storeRelaxed(gravityInvertedEnabled, c.inverted);
+		storeRelaxed(gravityDynamicEnabled, c.dynamic);
+		storeRelaxed(carScale, c.scale);
+		storeRelaxed(maxAngularSpeed, c.angularSpeed);
+
+		plugin().applyGameRules(c.selector);
+		const auto calls = takeCalls();
+		EXPECT_EQ(commandsOf(calls), c.commands);
+		std::vector<float> scales;
+		for (const auto& args : argsOf(calls, "SetCarScale")) {
+			scales.push_back(traced(args[0]));
+		}
+		EXPECT_EQ(scales, c.carScales);
+		std::vector<float> angular;
+		for (const auto& args : argsOf(calls, "SetMaxAngularSpeed2")) {
+			angular.push_back(traced(args[0]));
+		}
+		EXPECT_EQ(angular, c.angularSpeeds);
+		// Only the top-speed command carries the flag.
+		for (const auto& args : argsOf(calls, "executeCommand")) {
+			EXPECT_EQ(args[1], args[0].get<std::string>().starts_with("sv_freeplay_maxspeed ")) << args[0];
+		}
+	}
+}
+
+TEST_F(GameRules, NothingIsAppliedOnlineInTheMenuOrWithoutACar) {
+	storeRelaxed(pluginEnabled, true);
+	const auto appliedNothing = [this](int selector) {
+		tick();
+		takeCalls();
+		plugin().applyGameRules(selector);
+		return takeCalls().empty();
+	};
+	host.setPlace(sim::Place::Online);
+	host.spawnLocalCar({0, 0, 17});
+	EXPECT_TRUE(appliedNothing(-1));
+
+	host.setPlace(sim::Place::Freeplay);
+	EXPECT_TRUE(appliedNothing(-1));
+
+	host.setPlace(sim::Place::Menu);
+	EXPECT_TRUE(appliedNothing(0));
+}
+
+TEST_F(GameRules, GravityPastTheIntegerRangeIsHeldAtItsEnd) {
+	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(gravity, INT_MIN);
+	plugin().applyGameRules(3);
+	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity 2147483647"});
+	storeRelaxed(gravity, INT_MAX);
+	plugin().applyGameRules(3);
+	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity -2147483647"});
+}
+
+TEST_F(GameRules, LargestBoostIsWrittenInFull) {
+	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(boostAcceleration, 3.4028235e38f);
+	plugin().applyGameRules(2);
+	EXPECT_EQ(commandsOf(takeCalls()),
+		std::vector<std::string>{"sv_soccar_boostmodifier 340282346638528859811704183484516925440.000000"});
+}
+
+TEST_F(GameRules, SwitchingThePluginOnOrOffResetsAScaledCarEitherWay) {
+	console("brantel_car_scale 2");
+	for (const char* enabled : {"1", "0"}) {
+		SCOPED_TRACE(enabled);
+		tick();
+		takeCalls();
+		console(std::string("brantel_plugin_enabled ") + enabled);
+		tick();
+		const auto calls = takeCalls();
+		EXPECT_EQ(commandsOf(calls).size(), 3u);
+		EXPECT_EQ(argsOf(calls, "RespawnInPlace").size(), 1u);
+		const auto scales = argsOf(calls, "SetCarScale");
+		ASSERT_EQ(scales.size(), 1u);
+		EXPECT_EQ(traced(scales[0][0]), 1.0f);
+	}
+}
+
+TEST_F(GameRules, SwitchingThePluginWithAnUnscaledCarMakesNoRespawn) {
+	console("brantel_plugin_enabled 1");
+	tick();
+	const auto calls = takeCalls();
+	EXPECT_EQ(commandsOf(calls),
+		(std::vector<std::string>{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000",
+			"sv_soccar_gravity -650"}));
+	EXPECT_TRUE(argsOf(calls, "RespawnInPlace").empty());
+	EXPECT_TRUE(argsOf(calls, "SetCarScale").empty());
+}
+
+TEST_F(GameRules, CarScaleChangeRespawnsOnlyWhileThePluginIsOn) {
+	console("brantel_car_scale 1.5");
+	tick();
+	EXPECT_TRUE(argsOf(takeCalls(), "RespawnInPlace").empty());
+	EXPECT_EQ(loadRelaxed(carScale), 1.5f);
+
+	storeRelaxed(pluginEnabled, true);
+	console("brantel_car_scale 2");
+	tick();
+	const auto calls = takeCalls();
+	EXPECT_EQ(argsOf(calls, "RespawnInPlace").size(), 1u);
+	EXPECT_TRUE(argsOf(calls, "SetCarScale").empty());
+}
+
+TEST_F(GameRules, ChangedRuleSettingsScheduleTheirSelectorEvenWhileOff) {
+	const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+		{"brantel_max_speed 5000", {"sv_freeplay_maxspeed 2300"}},
+		{"brantel_infinite_speed_enabled 1", {"sv_freeplay_maxspeed 2300"}},
+		{"brantel_boost_acceleration 2", {"sv_soccar_boostmodifier 1.000000"}},
+		{"brantel_gravity 700", {"sv_soccar_gravity -650"}},
+		{"brantel_gravity_inverted_enabled 0", {"sv_soccar_gravity -650"}},
+		{"brantel_max_angular_speed 4", {}},
+	};
+	for (const auto& [line, commands] : cases) {
+		SCOPED_TRACE(line);
+		console(line);
+		const auto scheduled = takeCalls();
+		EXPECT_EQ(argsOf(scheduled, "Execute").size(), 1u);
+		EXPECT_TRUE(commandsOf(scheduled).empty());
+		tick();
+		EXPECT_EQ(commandsOf(takeCalls()), commands);
+	}
+	EXPECT_EQ(loadRelaxed(maxSpeed), 5000);
+	EXPECT_TRUE(loadRelaxed(infiniteSpeedEnabled));
+	EXPECT_EQ(loadRelaxed(boostAcceleration), 2.0f);
+	EXPECT_EQ(loadRelaxed(gravity), 700);
+	EXPECT_FALSE(loadRelaxed(gravityInvertedEnabled));
+	EXPECT_EQ(loadRelaxed(maxAngularSpeed), 4.0f);
+}
+
+TEST_F(GameRules, DynamicGravitySendsItsBaseAtOnceAndGivesTheFixedGravityBackWhenOff) {
+	// Even online and with the plug-in off: the switch itself sends it.
+	host.setPlace(sim::Place::Online);
+	console("brantel_gravity 900");
+	tick();
+	takeCalls();
+	console("brantel_gravity_dynamic_enabled 1");
+	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity -650"});
+	console("brantel_gravity_inverted_enabled 0");
+	tick();
+	takeCalls();
+	console("brantel_gravity_dynamic_enabled 0");
+	console("brantel_gravity_dynamic_enabled 1");
+	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity 650"});
+
+	host.setPlace(sim::Place::Freeplay);
+	host.spawnLocalCar({0, 0, 17});
+	storeRelaxed(pluginEnabled, true);
+	tick();
+	takeCalls();
+	console("brantel_gravity_dynamic_enabled 0");
+	const auto scheduled = takeCalls();
+	EXPECT_TRUE(commandsOf(scheduled).empty());
+	EXPECT_EQ(argsOf(scheduled, "Execute").size(), 1u);
+	tick();
+	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity 900"});
+}
+
+TEST_F(GameRules, PlayerDataReappliesEveryRule) {
+	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(carScale, 1.25f);
+	host.raiseEvent(sim::kEventSetPlayerData);
+	EXPECT_TRUE(commandsOf(takeCalls()).empty());
+	tick();
+	const auto calls = takeCalls();
+	EXPECT_EQ(commandsOf(calls).size(), 3u);
+	const auto scales = argsOf(calls, "SetCarScale");
+	ASSERT_EQ(scales.size(), 1u);
+	EXPECT_EQ(traced(scales[0][0]), 1.25f);
+	EXPECT_EQ(argsOf(calls, "SetMaxAngularSpeed2").size(), 1u);
+}
+
+TEST_F(GameRules, SaveConfigSchedulesOneConfigurationWriteEvenOnline) {
+	host.setPlace(sim::Place::Online);
+	tick();
+	takeCalls();
+	BrantelTestAccess::saveConfig(plugin());
+	EXPECT_TRUE(commandsOf(takeCalls()).empty());
+	tick();
+	const auto writes = argsOf(takeCalls(), "executeCommand");
+	ASSERT_EQ(writes.size(), 1u);
+	EXPECT_EQ(writes[0][0], "writeconfig");
+	EXPECT_EQ(writes[0][1], false);
+}
+
+} // namespace

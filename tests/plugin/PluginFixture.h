@@ -1,0 +1,65 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Brantel.h"
+#include "sim/core/Host.h"
+
+// The plug-in's objects linked into the test and loaded the way the host
+// does it (handles filled, then onLoad), on a fresh simulated host with the
+// game switched off, so the car changes only through the plug-in.
+class PluginFixture : public ::testing::Test {
+protected:
+	static constexpr std::uintptr_t kPluginId = 7;
+
+	void SetUp() override;
+	void TearDown() override;
+
+	// Makes the plug-in object and runs onLoad (SetUp does this unless told not to).
+	void loadPlugin();
+	Brantel& plugin() { return *static_cast<Brantel*>(pluginHandle_->get()); }
+
+	// A console line that must be accepted.
+	void console(const std::string& line);
+	// The trace of the plug-in's calls since the last take.
+	std::vector<nlohmann::json> takeCalls();
+	static std::vector<nlohmann::json> argsOf(const std::vector<nlohmann::json>& calls, const std::string& name);
+	// The command texts run with executeCommand.
+	static std::vector<std::string> commandsOf(const std::vector<nlohmann::json>& calls);
+
+	struct CarSetup {
+		Vector velocity;
+		bool onGround = true;
+		float throttle = 0.0f;
+		float yaw = 0.0f;
+		bool boost = false;
+		bool jump = false;
+		float pitchUnits = 0.0f;
+		float yawUnits = 0.0f;
+	};
+	// Spawns the local car in freeplay (if there is none) and sets its state.
+	void placeCar(const CarSetup& setup);
+	void setControls(float throttle, bool boost, bool jump = false);
+	void setOnGround(bool onGround);
+	Vector carVelocity();
+	// One game tick: pending closures, then the vehicle-input tick.
+	void tick(int count = 1) { host.tick(count); }
+
+	bool loadOnSetUp = true;
+	sim::Host& host = sim::Host::get();
+	std::filesystem::path root;
+
+private:
+	std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* pluginHandle_ = nullptr;
+};
+
+// Every process-wide value of the plug-in back to its value at library load.
+void resetPluginGlobals();
+
+// Reads a traced float argument back as the 32-bit value that was passed.
+float traced(const nlohmann::json& value);

@@ -1,0 +1,164 @@
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PluginFixture.h"
+#include "carcontrol/RuntimeState.h"
+#include "settings/SettingsMirror.h"
+
+namespace {
+
+class TorqueAndGravity : public PluginFixture {
+protected:
+	void SetUp() override {
+		PluginFixture::SetUp();
+		storeRelaxed(pluginEnabled, true);
+		placeCar({});
+		tick();
+		takeCalls();
+	}
+};
+
+struct TorqueCase {
+	const char* what;
+	Vector velocity;
+	float throttle;
+	float yaw;
+	bool onGround;
+	std::optional<float> torque;
+};
+
+TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
+	storeRelaxed(torqueAddition, 1000);
+	storeRelaxed(torqueProgressionLimit, 2300);
+	const std::vector<TorqueCase> cases = {
+		{"half the limit, half the torque", {1150, 0, 0}, 1.0f, 1.0f, true, 500.0f},
+		{"speed from all three axes", {690, 920, 0}, 1.0f, 1.0f, true, 500.0f},
+		{"standstill", {0, 0, 0}, 1.0f, 1.0f, true, 0.0f},
+		{"above the limit, full torque", {3000, 0, 0}, 1.0f, 1.0f, true, 1000.0f},
+		{"speed rounded half away from zero", {1150.5f, 0, 0}, 1.0f, 1.0f, true, 500.434753f},
+		{"yaw scales it", {1150, 0, 0}, 1.0f, -0.5f, true, -250.0f},
+		{"negative throttle turns the other way", {1150, 0, 0}, -1.0f, 1.0f, true, -500.0f},
+		{"no throttle counts as positive", {1150, 0, 0}, 0.0f, 1.0f, true, 500.0f},
+		{"no yaw input still adds a torque", {1150, 0, 0}, 1.0f, 0.0f, true, 0.0f},
+		{"in the air", {1150, 0, 0}, 1.0f, 1.0f, false, std::nullopt},
+	};
+	for (const auto& c : cases) {
+		SCOPED_TRACE(c.what);
+		CarSetup car;
+		car.velocity = c.velocity;
+		car.throttle = c.throttle;
+		car.yaw = c.yaw;
+		car.onGround = c.onGround;
+		placeCar(car);
+		tick();
+		const auto torques = argsOf(takeCalls(), "AddTorque");
+		if (!c.torque) {
+			EXPECT_TRUE(torques.empty());
+			continue;
+		}
+		ASSERT_EQ(torques.size(), 1u);
+		EXPECT_EQ(traced(torques[0][0][0]), 0.0f);
+		EXPECT_EQ(traced(torques[0][0][1]), 0.0f);
+		EXPECT_EQ(traced(torques[0][0][2]), *c.torque);
+		EXPECT_EQ(torques[0][1], 0);
+	}
+}
+
+TEST_F(TorqueAndGravity, UnevenSettingsFollowTheFormula) {
+	storeRelaxed(torqueAddition, 777);
+	storeRelaxed(torqueProgressionLimit, 1000);
+	CarSetup car;
+	car.velocity = {333, 0, 0};
+	car.throttle = 1.0f;
+	car.yaw = 0.3f;
+	placeCar(car);
+	tick();
+	const auto torques = argsOf(takeCalls(), "AddTorque");
+	ASSERT_EQ(torques.size(), 1u);
+	EXPECT_EQ(traced(torques[0][0][2]), 77.6223068f);
+}
+
+TEST_F(TorqueAndGravity, TorqueAtAHugeSpeedStaysFinite) {
+	storeRelaxed(torqueAddition, 1000);
+	storeRelaxed(torqueProgressionLimit, INT_MAX);
+	CarSetup car;
+	car.velocity = {3.0e9f, 0, 0};
+	car.throttle = 1.0f;
+	car.yaw = 1.0f;
+	placeCar(car);
+	tick();
+	const auto torques = argsOf(takeCalls(), "AddTorque");
+	ASSERT_EQ(torques.size(), 1u);
+	EXPECT_EQ(traced(torques[0][0][2]), 1000.0f);
+	EXPECT_EQ(host.refusedValueCount(), 0);
+}
+
+
+class DynamicGravity : public TorqueAndGravity {
+protected:
+	std::vector<std::string> fly(const std::vector<bool>& onGround) {
+		std::vector<std::string> sent;
+		for (bool ground : onGround) {
+			setOnGround(ground);
+			tick();
+			for (const auto& command : commandsOf(takeCalls())) {
+				sent.push_back(command);
+			}
+		}
+		return sent;
+	}
+	void enable() {
+		console("brantel_gravity_dynamic_enabled 1");
+		takeCalls();
+	}
+};
+
+TEST_F(DynamicGravity, FlightCountsUpAndLandingSendsTheBase) {
+	enable();
+	EXPECT_EQ(fly({true, true, false, false, false, true, true}),
+		(std::vector<std::string>{"sv_soccar_gravity -651", "sv_soccar_gravity -652", "sv_soccar_gravity -653",
+			"sv_soccar_gravity -650"}));
+}
+
+TEST_F(DynamicGravity, UprightGravityWithALargerMultiplier) {
+	console("brantel_gravity_inverted_enabled 0");
+	console("brantel_dynamic_gravity_multiplier 5");
+	enable();
+	EXPECT_EQ(fly({false, false, true}), (std::vector<std::string>{"sv_soccar_gravity 655",
+											 "sv_soccar_gravity 660", "sv_soccar_gravity 650"}));
+}
+
+TEST_F(DynamicGravity, SwitchedOffMidFlightTheCountWaitsAndResumes) {
+	enable();
+	fly({false, false});
+	console("brantel_gravity_dynamic_enabled 0");
+	fly({false, false});
+	EXPECT_EQ(loadRelaxed(airborneTicks), 2);
+	enable();
+	EXPECT_EQ(fly({false, true}), (std::vector<std::string>{"sv_soccar_gravity -653", "sv_soccar_gravity -650"}));
+}
+
+TEST_F(DynamicGravity, PastTheIntegerRangeTheGravityIsHeldAtItsEnd) {
+	enable();
+	storeRelaxed(dynamicGravityMultiplier, INT_MAX);
+	EXPECT_EQ(fly({false, false}),
+		(std::vector<std::string>{"sv_soccar_gravity -2147483647", "sv_soccar_gravity -2147483647"}));
+	console("brantel_gravity_inverted_enabled 0");
+	storeRelaxed(airborneTicks, INT_MAX - 1);
+	storeRelaxed(dynamicGravityMultiplier, 1);
+	// The last count that fits, then the count stays and no command repeats.
+	EXPECT_EQ(fly({false, false, false}), std::vector<std::string>{"sv_soccar_gravity 2147483647"});
+	EXPECT_EQ(loadRelaxed(airborneTicks), INT_MAX);
+	EXPECT_EQ(fly({true}), std::vector<std::string>{"sv_soccar_gravity 650"});
+}
+
+TEST_F(DynamicGravity, NothingCountsWhileThePluginIsOff) {
+	enable();
+	storeRelaxed(pluginEnabled, false);
+	EXPECT_TRUE(fly({false, false}).empty());
+	EXPECT_EQ(loadRelaxed(airborneTicks), 0);
+}
+
+} // namespace
