@@ -1,4 +1,5 @@
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -51,10 +52,14 @@ std::string gearLabel(int gear) {
 	if (gear == 0) {
 		return "N";
 	}
+	char text[16];
+	char* digits = text;
 	if (gear < 0) {
-		return "R" + std::to_string(-static_cast<long long>(gear));
+		*digits++ = 'R';
 	}
-	return std::to_string(gear);
+	const long long magnitude = gear < 0 ? -static_cast<long long>(gear) : gear;
+	const auto written = std::to_chars(digits, text + sizeof text, magnitude);
+	return std::string(text, written.ptr);
 }
 
 } // namespace
