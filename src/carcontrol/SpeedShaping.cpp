@@ -26,13 +26,15 @@ void applyBaseSpeed(Brantel& plugin) {
 	const float t = std::fabs(input.Throttle);
 	if (loadRelaxed(infiniteBaseSpeedLimitEnabled)) {
 		const float f = (m - 1.0f) * t + (m - (m - 1.0f));
-		localCar(plugin).SetVelocity(scaledBy(localCar(plugin).GetVelocity(), f));
+		const Vector velocity = localCar(plugin).GetVelocity();
+		localCar(plugin).SetVelocity(scaledBy(velocity, f));
 		return;
 	}
 	const float s = lengthOf(localCar(plugin).GetVelocity());
 	const float g = fadingGain(s, static_cast<float>(loadRelaxed(baseSpeedLimit)));
 	const float f = ((m - 1.0f) * g) * t + 1.0f;
-	localCar(plugin).SetVelocity(scaledBy(localCar(plugin).GetVelocity(), f));
+	const Vector velocity = localCar(plugin).GetVelocity();
+	localCar(plugin).SetVelocity(scaledBy(velocity, f));
 }
 
 // Harder braking while the throttle opposes the motion, on the ground.
@@ -50,5 +52,6 @@ void applyBrakingForce(Brantel& plugin) {
 	}
 	const float t = std::fabs(input.Throttle);
 	const float f = (b - (b - 1.0f)) + t * (b - 1.0f);
-	localCar(plugin).SetVelocity(dividedBy(localCar(plugin).GetVelocity(), f));
+	const Vector velocity = localCar(plugin).GetVelocity();
+	localCar(plugin).SetVelocity(dividedBy(velocity, f));
 }
