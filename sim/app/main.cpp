@@ -11,7 +11,9 @@
 #include "../core/Host.h"
 #include "../render/FrameRenderer.h"
 #include "../render/Window.h"
+#include "../ui/HostWindows.h"
 #include "../render/Window.h"
+#include "../ui/HostWindows.h"
 #include "ScriptRunner.h"
 #include "Worker.h"
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
 
 	if (!headless) {
 		host.reset(rootFolder);
+		sim::ui::hostWindows(); // the settings UI (F2) and the console (F6) take part in every frame
 		return sim::render::runWindow(host);
 	}
 

@@ -128,7 +128,16 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 		if (variable.hasMin || variable.hasMax) {
 			const auto number = parseFiniteFloat(text);
 			if (!number)
-				return "\"" + excerpt(text) + "\" is not a finite number; " + variable.name + " keeps " + variable.value;
+			{
+				// Built piece by piece: GCC 12 misreads "literal" + string here at -O3.
+				std::string reason(1, '"');
+				reason += excerpt(text);
+				reason += "\" is not a finite number; ";
+				reason += variable.name;
+				reason += " keeps ";
+				reason += variable.value;
+				return reason;
+			}
 			float v = *number;
 			const bool below = variable.hasMin && v < variable.min;
 			const bool above = variable.hasMax && v > variable.max;

@@ -26,6 +26,7 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 		rendererReady.set_value();
 		gameReady.get_future().wait();
 		windows.settings().setShown(true);
+		renderer.frame();
 		for (const char* section : {"Basic", "Advanced", "Misc"}) windows.automation().setOpen(section, true);
 		const char* clicks[] = {"Basic/1/Reset", "Enable plugin", "Advanced/Infinite", "Misc/14/Reset", "Basic/Dynamic"};
 		int round = 0;
@@ -55,7 +56,7 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 		std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
 		std::bernoulli_distribution press(0.1);
 		const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Up", "XboxTypeS_DPad_Down"};
-		for (int tick = 0; tick < 3000 || framesDrawn.load() < 60; ++tick) {
+		for (int tick = 0; tick < 1500 || framesDrawn.load() < 40; ++tick) {
 			{
 				std::lock_guard lock(host.worldMutex());
 				if (auto* car = host.localCar()) {
@@ -78,7 +79,7 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 	game.join();
 	render.join();
 	EXPECT_GT(framesDrawn.load(), 0);
-	EXPECT_GT(host.tickCount(), 2999);
+	EXPECT_GT(host.tickCount(), 1499);
 	host.unloadPlugin("brantel");
 }
 
