@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# run_restart.sh SIM ROOT DIR: runs the scripts of DIR in name order, each in
+# a new process, all on one fresh copy of ROOT: what one run saves, the next
+# one loads.
+set -euo pipefail
+sim=$1 root=$2 dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root" "$work/root"
+rm -f "$work/root/cfg/config.cfg"
+for script in "$dir"/*.sim; do
+  "$sim" --headless --script "$script" --root "$work/root" --trace "$work/$(basename "$script").jsonl"
+done
