@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -147,6 +148,14 @@ int runWindow(Host& host) {
 		return 2;
 	}
 	SdlWindow sdl;
+	// With no display SDL falls back to drivers that show nothing; a window
+	// nobody can see would run until killed. Asked for by name, they are fine.
+	const char* driver = SDL_GetCurrentVideoDriver();
+	const bool invisible = driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+	if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+		std::cerr << "brantel-sim: no display to open a window on; use --headless --script FILE\n";
+		return 2;
+	}
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
