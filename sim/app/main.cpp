@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
 		std::unique_ptr<sim::render::FrameRenderer> renderer;
 		trace.capture(true, traceReads);
 		game.run([&] {
-			host.setGameThread();
 			host.reset(rootFolder);
+			host.setGameThread();
 		});
 		render.run([&] { renderer = std::make_unique<sim::render::FrameRenderer>(host); });
 		game.run([&] { host.startup(); });

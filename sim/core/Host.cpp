@@ -46,11 +46,6 @@ PluginCodeGuard::~PluginCodeGuard() {
 }
 bool PluginCodeGuard::held() { return tGuardDepth > 0; }
 
-Host& Host::get() {
-	static Host host;
-	return host;
-}
-
 Host::Host() : plugins_(std::make_unique<PluginLoader>()) { addGameVariables(); }
 Host::~Host() = default;
 
@@ -79,10 +74,8 @@ void Host::reset(std::filesystem::path root) {
 	tickCount_ = 0;
 	frameCount_ = 0;
 	refusedValues_ = 0;
-	{
-		std::lock_guard lock(keysMutex_);
-		heldKeys_.clear();
-	}
+	for (auto& key : heldKeys_) key.store(false);
+	gameThreadSet_.store(false); // the next game thread names itself again
 }
 
 void Host::addGameVariables() {
@@ -350,6 +343,7 @@ void Host::forgetPlugin(std::uintptr_t plugin) {
 		std::lock_guard lock(hooksMutex_);
 		std::erase_if(hooks_, [plugin](const Hook& h) { return h.plugin == plugin; });
 		std::erase_if(drawables_, [plugin](const Drawable& d) { return d.plugin == plugin; });
+		rebuildVehicleInputHandlers();
 	}
 	{
 		std::lock_guard lock(tasksMutex_);
@@ -375,21 +369,35 @@ void Host::startup() {
 
 // ---------------------------------------------------------------- the game
 
+namespace {
+// Asked by nearly every plug-in call, so kept where it costs one load.
+__attribute__((tls_model("initial-exec"))) thread_local bool tIsGameThread = false;
+} // namespace
+
 void Host::setGameThread() {
-	gameThread_ = std::this_thread::get_id();
-	gameThreadSet_ = true;
+	tIsGameThread = true;
+	gameThreadSet_.store(true);
 }
 
-bool Host::onGameThread() const { return !gameThreadSet_ || std::this_thread::get_id() == gameThread_; }
+bool Host::onGameThread() const { return tIsGameThread || !gameThreadSet_.load(std::memory_order_relaxed); }
+
+void Host::rebuildVehicleInputHandlers() {
+	auto handlers = std::make_shared<std::vector<std::function<void(std::string)>>>();
+	for (const auto& h : hooks_)
+		if (h.event == kEventSetVehicleInput) handlers->push_back(h.handler);
+	vehicleInputHandlers_ = std::move(handlers);
+}
 
 void Host::addHook(Hook hook) {
 	std::lock_guard lock(hooksMutex_);
 	hooks_.push_back(std::move(hook));
+	rebuildVehicleInputHandlers();
 }
 
 void Host::removeHooks(std::uintptr_t plugin, const std::string& event) {
 	std::lock_guard lock(hooksMutex_);
 	std::erase_if(hooks_, [&](const Hook& h) { return h.plugin == plugin && h.event == event; });
+	rebuildVehicleInputHandlers();
 }
 
 void Host::addDrawable(Drawable drawable) {
@@ -469,13 +477,13 @@ void Host::tick(int count) {
 
 void Host::raiseVehicleInput() {
 	// Raised per car; the handlers see no car argument, as in the game.
-	std::vector<std::function<void(std::string)>> handlers;
+	std::shared_ptr<const std::vector<std::function<void(std::string)>>> handlers;
 	{
 		std::lock_guard lock(hooksMutex_);
-		for (const auto& h : hooks_)
-			if (h.event == kEventSetVehicleInput) handlers.push_back(h.handler);
+		handlers = vehicleInputHandlers_;
 	}
-	for (auto& h : handlers) h(kEventSetVehicleInput);
+	if (!handlers) return;
+	for (const auto& h : *handlers) h(kEventSetVehicleInput);
 }
 
 void Host::setPlace(Place where) {
@@ -528,14 +536,13 @@ void Host::clearBalls() {
 
 void Host::setKey(const std::string& name, bool held) {
 	const int index = keyIndex(name);
-	std::lock_guard lock(keysMutex_);
-	std::erase(heldKeys_, index);
-	if (held && index > 0) heldKeys_.push_back(index);
+	if (index >= kFirstKeyIndex && index < kFirstKeyIndex + kKeyCount)
+		heldKeys_[static_cast<std::size_t>(index - kFirstKeyIndex)].store(held, std::memory_order_relaxed);
 }
 
 bool Host::isKeyHeld(int nameIndex) const {
-	std::lock_guard lock(keysMutex_);
-	return std::find(heldKeys_.begin(), heldKeys_.end(), nameIndex) != heldKeys_.end();
+	if (nameIndex < kFirstKeyIndex || nameIndex >= kFirstKeyIndex + kKeyCount) return false;
+	return heldKeys_[static_cast<std::size_t>(nameIndex - kFirstKeyIndex)].load(std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------- frames

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -55,7 +56,10 @@ public:
 
 class Host {
 public:
-	static Host& get();
+	static Host& get() {
+		static Host host;
+		return host;
+	}
 
 	// Unloads every plug-in and starts over with an empty console and game;
 	// variables registered by plug-ins are forgotten too.
@@ -106,7 +110,8 @@ public:
 	void spawnBall();
 	void clearBalls();
 	long tickCount() const { return tickCount_.load(std::memory_order_relaxed); }
-	// The game world; lock worldMutex() around every access from outside a tick.
+	// The game world. Only the game thread changes it, under worldMutex();
+	// other threads read it under worldMutex(); the game thread reads freely.
 	game::Arena& arena() { return arena_; }
 	std::recursive_mutex& worldMutex() { return worldMutex_; }
 
@@ -197,12 +202,17 @@ private:
 	std::vector<std::string> queuedEvents_;
 	std::vector<std::string> deferredLines_; // plug-in load and unload asked for from plug-in code
 
-	mutable std::mutex keysMutex_;
-	std::vector<int> heldKeys_;
+	// One flag per key of the game's table, read by every tick.
+	static constexpr int kFirstKeyIndex = 1000;
+	static constexpr int kKeyCount = 128;
+	std::array<std::atomic<bool>, kKeyCount> heldKeys_{};
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
-	std::thread::id gameThread_{};
-	bool gameThreadSet_ = false;
+	std::atomic<bool> gameThreadSet_{false};
+	// The handlers of the per-tick input event, rebuilt when hooks change, so
+	// that a tick takes them without copying each one.
+	std::shared_ptr<const std::vector<std::function<void(std::string)>>> vehicleInputHandlers_;
+	void rebuildVehicleInputHandlers(); // with hooksMutex_ held
 	bool startingUp_ = false;
 };
 

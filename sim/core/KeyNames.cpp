@@ -20,13 +20,12 @@ constexpr std::array<std::string_view, 94> kKeyNames = {
 	"XboxTypeS_DPad_Down", "XboxTypeS_DPad_Left", "XboxTypeS_DPad_Right", "Tilde", "Hyphen", "Equals",
 	"Comma",
 };
-// Indices start well above 0 so that 0 can mean "no such key".
-constexpr int kFirstKeyIndex = 1000;
 } // namespace
+static_assert(kKeyNames.size() <= 128, "every key needs a held flag");
 
 int Host::keyIndex(std::string_view name) {
 	for (std::size_t i = 0; i < kKeyNames.size(); ++i)
-		if (kKeyNames[i] == name) return kFirstKeyIndex + static_cast<int>(i);
+		if (kKeyNames[i] == name) return kFirstKeyIndex + static_cast<int>(i); // 0 stays "no such key"
 	return 0;
 }
 

@@ -80,11 +80,6 @@ std::string formatFloat(float f) {
 	return buf;
 }
 
-Trace& Trace::get() {
-	static Trace trace;
-	return trace;
-}
-
 bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	std::lock_guard lock(mutex_);
 	if (file_) std::fclose(file_);

@@ -42,7 +42,10 @@ std::string formatFloat(float f);
 // draws something (and, when asked, of every read), plus host markers.
 class Trace {
 public:
-	static Trace& get();
+	static Trace& get() {
+		static Trace trace;
+		return trace;
+	}
 
 	bool open(const std::filesystem::path& file, bool withReads);
 	// Keeps the call lines in memory besides the file (the most recent
@@ -72,3 +75,18 @@ private:
 };
 
 } // namespace sim::trace
+
+// The arguments are only built when the trace is on: a plug-in call costs no
+// more than its effect otherwise.
+#define SIM_TRACE_CALL(...)                                                   \
+	do {                                                                      \
+		if (::sim::trace::Trace::get().active()) ::sim::trace::Trace::get().call(__VA_ARGS__); \
+	} while (0)
+#define SIM_TRACE_CALL_RESULT(...)                                            \
+	do {                                                                      \
+		if (::sim::trace::Trace::get().active()) ::sim::trace::Trace::get().callWithResult(__VA_ARGS__); \
+	} while (0)
+#define SIM_TRACE_READ(...)                                                   \
+	do {                                                                      \
+		if (::sim::trace::Trace::get().reads()) ::sim::trace::Trace::get().read(__VA_ARGS__); \
+	} while (0)

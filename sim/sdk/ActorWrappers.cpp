@@ -18,12 +18,21 @@ bool finite(const Vector& v) { return std::isfinite(v.X) && std::isfinite(v.Y) &
 sim::game::Vec3 toVec3(const Vector& v) { return {v.X, v.Y, v.Z}; }
 Vector toVector(const sim::game::Vec3& v) { return {v.x, v.y, v.z}; }
 
-// Runs f on the car or ball the handle names, with the world locked; false
-// when it is gone.
+enum class Access { Read, Write };
+
+// Only the game thread changes the world, so its own reads need no lock;
+// everything else takes it.
+std::unique_lock<std::recursive_mutex> lockFor(Host& host, Access access) {
+	std::unique_lock<std::recursive_mutex> lock(host.worldMutex(), std::defer_lock);
+	if (access == Access::Write || !host.onGameThread()) lock.lock();
+	return lock;
+}
+
+// Runs f on the car or ball the handle names; false when it is gone.
 template <class F>
-bool withBody(std::uintptr_t address, F&& f) {
+bool withBody(std::uintptr_t address, Access access, F&& f) {
 	auto& host = Host::get();
-	std::lock_guard lock(host.worldMutex());
+	const auto lock = lockFor(host, access);
 	const auto id = handles::idOf(address);
 	switch (handles::kindOf(address)) {
 	case handles::Kind::Car:
@@ -45,10 +54,10 @@ bool withBody(std::uintptr_t address, F&& f) {
 }
 
 template <class F>
-bool withCar(std::uintptr_t address, F&& f) {
+bool withCar(std::uintptr_t address, Access access, F&& f) {
 	if (handles::kindOf(address) != handles::Kind::Car) return false;
 	auto& host = Host::get();
-	std::lock_guard lock(host.worldMutex());
+	const auto lock = lockFor(host, access);
 	auto* car = host.arena().car(handles::idOf(address));
 	if (!car) return false;
 	f(*car);
@@ -69,49 +78,49 @@ bool ActorWrapper::IsNull() const {
 	if (handles::kindOf(memory_address) == handles::Kind::GameState)
 		exists = Host::get().hasGameState();
 	else
-		exists = withBody(memory_address, [](auto&, auto&, auto*) {});
-	Trace::get().read("IsNull", {}, !exists);
+		exists = withBody(memory_address, Access::Read, [](auto&, auto&, auto*) {});
+	SIM_TRACE_READ("IsNull", {}, !exists);
 	return !exists;
 }
 
 Vector ActorWrapper::GetLocation() const {
 	Vector out;
-	withBody(memory_address, [&](auto& location, auto&, auto*) { out = toVector(location); });
-	Trace::get().read("GetLocation", {}, out);
+	withBody(memory_address, Access::Read, [&](auto& location, auto&, auto*) { out = toVector(location); });
+	SIM_TRACE_READ("GetLocation", {}, out);
 	return out;
 }
 
 void ActorWrapper::SetLocation(Vector location) {
-	Trace::get().call("SetLocation", {location});
+	SIM_TRACE_CALL("SetLocation", {location});
 	if (!finite(location)) return Host::get().countRefusedValue("SetLocation");
-	withBody(memory_address, [&](auto& l, auto&, auto*) { l = toVec3(location); });
+	withBody(memory_address, Access::Write, [&](auto& l, auto&, auto*) { l = toVec3(location); });
 }
 
 Vector ActorWrapper::GetVelocity() const {
 	Vector out;
-	withBody(memory_address, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
-	Trace::get().read("GetVelocity", {}, out);
+	withBody(memory_address, Access::Read, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
+	SIM_TRACE_READ("GetVelocity", {}, out);
 	return out;
 }
 
 void ActorWrapper::SetVelocity(Vector velocity) {
-	Trace::get().call("SetVelocity", {velocity});
+	SIM_TRACE_CALL("SetVelocity", {velocity});
 	if (!finite(velocity)) return Host::get().countRefusedValue("SetVelocity");
-	withBody(memory_address, [&](auto&, auto& v, auto*) { v = toVec3(velocity); });
+	withBody(memory_address, Access::Write, [&](auto&, auto& v, auto*) { v = toVec3(velocity); });
 }
 
 Rotator ActorWrapper::GetRotation() const {
 	Rotator out;
-	withCar(memory_address, [&](sim::game::CarState& car) {
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) {
 		out = {toRotationUnits(car.pitch), toRotationUnits(car.yaw), toRotationUnits(car.roll)};
 	});
-	Trace::get().read("GetRotation", {}, out);
+	SIM_TRACE_READ("GetRotation", {}, out);
 	return out;
 }
 
 void ActorWrapper::SetRotation(Rotator rotation) {
-	Trace::get().call("SetRotation", {rotation});
-	withCar(memory_address, [&](sim::game::CarState& car) {
+	SIM_TRACE_CALL("SetRotation", {rotation});
+	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
 		car.pitch = static_cast<float>(rotation.Pitch);
 		car.yaw = static_cast<float>(rotation.Yaw);
 		car.roll = static_cast<float>(rotation.Roll);
@@ -120,15 +129,15 @@ void ActorWrapper::SetRotation(Rotator rotation) {
 
 Vector RBActorWrapper::GetAngularVelocity() const {
 	Vector out;
-	withCar(memory_address, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
-	Trace::get().read("GetAngularVelocity", {}, out);
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
+	SIM_TRACE_READ("GetAngularVelocity", {}, out);
 	return out;
 }
 
 void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
-	Trace::get().call("AddTorque", {torque, mode});
+	SIM_TRACE_CALL("AddTorque", {torque, mode});
 	if (!finite(torque)) return Host::get().countRefusedValue("AddTorque");
-	withCar(memory_address, [&](sim::game::CarState& car) {
+	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
 		car.pendingTorque.x += torque.X;
 		car.pendingTorque.y += torque.Y;
 		car.pendingTorque.z += torque.Z;
@@ -136,36 +145,36 @@ void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 }
 
 void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
-	Trace::get().call("SetMaxAngularSpeed2", {maxAngularSpeed});
+	SIM_TRACE_CALL("SetMaxAngularSpeed2", {maxAngularSpeed});
 	if (!std::isfinite(maxAngularSpeed) || maxAngularSpeed < 0.0f)
 		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
-	withCar(memory_address, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
+	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
 }
 
 float RBActorWrapper::GetMaxAngularSpeed() const {
 	float out = 0.0f;
-	withCar(memory_address, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
-	Trace::get().read("GetMaxAngularSpeed", {}, out);
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
+	SIM_TRACE_READ("GetMaxAngularSpeed", {}, out);
 	return out;
 }
 
 float VehicleWrapper::GetForwardSpeed() const {
 	float out = 0.0f;
-	withCar(memory_address, [&](sim::game::CarState& car) { out = sim::game::forwardSpeed(car); });
-	Trace::get().read("GetForwardSpeed", {}, out);
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = sim::game::forwardSpeed(car); });
+	SIM_TRACE_READ("GetForwardSpeed", {}, out);
 	return out;
 }
 
 bool VehicleWrapper::IsOnGround() const {
 	bool out = false;
-	withCar(memory_address, [&](sim::game::CarState& car) { out = car.onGround; });
-	Trace::get().read("IsOnGround", {}, out);
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.onGround; });
+	SIM_TRACE_READ("IsOnGround", {}, out);
 	return out;
 }
 
 ControllerInput CarWrapper::GetInput() const {
 	ControllerInput out;
-	withCar(memory_address, [&](sim::game::CarState& car) {
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) {
 		const auto& c = car.controls;
 		out.Throttle = c.throttle;
 		out.Steer = c.steer;
@@ -178,7 +187,7 @@ ControllerInput CarWrapper::GetInput() const {
 		out.Handbrake = c.handbrake;
 	});
 	if (Trace::get().reads()) {
-		Trace::get().read("GetInput", {},
+		SIM_TRACE_READ("GetInput", {},
 			std::string("throttle ") + sim::trace::formatFloat(out.Throttle) + " steer " + sim::trace::formatFloat(out.Steer)
 				+ " pitch " + sim::trace::formatFloat(out.Pitch) + " yaw " + sim::trace::formatFloat(out.Yaw) + " roll "
 				+ sim::trace::formatFloat(out.Roll) + " jump " + (out.Jump ? "1" : "0") + " boost "
@@ -188,21 +197,21 @@ ControllerInput CarWrapper::GetInput() const {
 }
 
 void CarWrapper::SetCarScale(float scale) {
-	Trace::get().call("SetCarScale", {scale});
+	SIM_TRACE_CALL("SetCarScale", {scale});
 	if (!std::isfinite(scale) || scale <= 0.0f) return Host::get().countRefusedValue("SetCarScale");
-	withCar(memory_address, [&](sim::game::CarState& car) { car.scale = scale; });
+	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
 }
 
 float CarWrapper::GetCarScale() const {
 	float out = 0.0f;
-	withCar(memory_address, [&](sim::game::CarState& car) { out = car.scale; });
-	Trace::get().read("GetCarScale", {}, out);
+	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.scale; });
+	SIM_TRACE_READ("GetCarScale", {}, out);
 	return out;
 }
 
 void CarWrapper::RespawnInPlace() {
-	Trace::get().call("RespawnInPlace", {});
-	const bool respawned = withCar(memory_address, [](sim::game::CarState& car) {
+	SIM_TRACE_CALL("RespawnInPlace", {});
+	const bool respawned = withCar(memory_address, Access::Write, [](sim::game::CarState& car) {
 		car.velocity = {};
 		car.angularVelocity = {};
 		car.pendingTorque = {};

@@ -29,7 +29,7 @@ void reportUnloadable(const std::string& path, const std::string& why) {
 } // namespace
 
 ImageWrapper::ImageWrapper(std::string path, bool canvasLoad, bool imguiLoad) : impl_(std::make_unique<Impl>()) {
-	Trace::get().call("ImageWrapper", {path, canvasLoad, imguiLoad});
+	SIM_TRACE_CALL("ImageWrapper", {path, canvasLoad, imguiLoad});
 	impl_->path = std::move(path);
 	if (canvasLoad) LoadForCanvas();
 }
@@ -54,7 +54,7 @@ bool ImageWrapper::LoadForCanvas() {
 		}
 	}
 	const bool loaded = impl_->picture != nullptr;
-	Trace::get().callWithResult("LoadForCanvas", {}, loaded);
+	SIM_TRACE_CALL_RESULT("LoadForCanvas", {}, loaded);
 	return loaded;
 }
 
@@ -62,24 +62,24 @@ bool ImageWrapper::IsLoadedForCanvas() const { return impl_->picture != nullptr;
 
 Vector2 ImageWrapper::GetSize() const {
 	const Vector2 size = impl_->picture ? Vector2{impl_->picture->width, impl_->picture->height} : Vector2{0, 0};
-	Trace::get().read("GetSize", {}, size);
+	SIM_TRACE_READ("GetSize", {}, size);
 	return size;
 }
 
 void CanvasWrapper::SetColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha) {
-	Trace::get().call("SetColor", {red, green, blue, alpha});
+	SIM_TRACE_CALL("SetColor", {red, green, blue, alpha});
 	stateOf(memory_address).color = {red, green, blue, alpha};
 }
 
 void CanvasWrapper::SetPosition(Vector2 position) {
-	Trace::get().call("SetPosition", {position});
+	SIM_TRACE_CALL("SetPosition", {position});
 	stateOf(memory_address).position = position;
 }
 
 Vector2 CanvasWrapper::GetPosition() const { return stateOf(memory_address).position; }
 
 void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
-	Trace::get().call("DrawTexture", {scale});
+	SIM_TRACE_CALL("DrawTexture", {scale});
 	auto& state = stateOf(memory_address);
 	sim::CanvasCommand command;
 	command.kind = sim::CanvasCommand::Kind::Texture;
@@ -91,7 +91,7 @@ void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
 }
 
 void CanvasWrapper::DrawString(std::string text, float xScale, float yScale) {
-	Trace::get().call("DrawString", {text, xScale, yScale});
+	SIM_TRACE_CALL("DrawString", {text, xScale, yScale});
 	auto& state = stateOf(memory_address);
 	sim::CanvasCommand command;
 	command.kind = sim::CanvasCommand::Kind::Text;
@@ -104,7 +104,7 @@ void CanvasWrapper::DrawString(std::string text, float xScale, float yScale) {
 }
 
 void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
-	Trace::get().call("DrawLine", {start, end});
+	SIM_TRACE_CALL("DrawLine", {start, end});
 	auto& state = stateOf(memory_address);
 	sim::CanvasCommand command;
 	command.kind = sim::CanvasCommand::Kind::Line;

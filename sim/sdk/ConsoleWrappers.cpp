@@ -29,25 +29,25 @@ std::string CVarWrapper::getDescription() const {
 
 std::string CVarWrapper::getStringValue() const {
 	const std::string value = IsNull() ? std::string() : Host::get().variables().value(*variableOf(memory_address));
-	Trace::get().read("getStringValue", {getCVarName()}, value);
+	SIM_TRACE_READ("getStringValue", {getCVarName()}, value);
 	return value;
 }
 
 int CVarWrapper::getIntValue() const {
 	const int value = IsNull() ? 0 : sim::valueAsInt(Host::get().variables().value(*variableOf(memory_address)));
-	Trace::get().read("getIntValue", {getCVarName()}, value);
+	SIM_TRACE_READ("getIntValue", {getCVarName()}, value);
 	return value;
 }
 
 float CVarWrapper::getFloatValue() const {
 	const float value = IsNull() ? 0.0f : sim::valueAsFloat(Host::get().variables().value(*variableOf(memory_address)));
-	Trace::get().read("getFloatValue", {getCVarName()}, value);
+	SIM_TRACE_READ("getFloatValue", {getCVarName()}, value);
 	return value;
 }
 
 bool CVarWrapper::getBoolValue() const {
 	const bool value = IsNull() ? false : sim::valueAsBool(Host::get().variables().value(*variableOf(memory_address)));
-	Trace::get().read("getBoolValue", {getCVarName()}, value);
+	SIM_TRACE_READ("getBoolValue", {getCVarName()}, value);
 	return value;
 }
 
@@ -61,36 +61,36 @@ void setText(std::uintptr_t address, const std::string& text) {
 } // namespace
 
 void CVarWrapper::setValue(std::string value) {
-	Trace::get().call("setValue", {getCVarName(), value, "string"});
+	SIM_TRACE_CALL("setValue", {getCVarName(), value, "string"});
 	setText(memory_address, value);
 }
 
 void CVarWrapper::setValue(int value) {
-	Trace::get().call("setValue", {getCVarName(), value, "int"});
+	SIM_TRACE_CALL("setValue", {getCVarName(), value, "int"});
 	setText(memory_address, sim::formatInt(value));
 }
 
 void CVarWrapper::setValue(float value) {
-	Trace::get().call("setValue", {getCVarName(), value, "float"});
+	SIM_TRACE_CALL("setValue", {getCVarName(), value, "float"});
 	setText(memory_address, sim::formatFloatValue(value));
 }
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> handler) {
-	Trace::get().call("addOnValueChanged", {getCVarName()});
+	SIM_TRACE_CALL("addOnValueChanged", {getCVarName()});
 	if (IsNull()) return;
 	auto* variable = variableOf(memory_address);
 	Host::get().variables().addHandler(*variable, {variable->owner, std::move(handler)});
 }
 
 void CVarWrapper::notify() {
-	Trace::get().call("notify", {getCVarName()});
+	SIM_TRACE_CALL("notify", {getCVarName()});
 	if (IsNull()) return;
 	Host::get().variables().notify(*variableOf(memory_address));
 }
 
 CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defaultValue, std::string description,
 	bool searchAble, bool hasMin, float min, bool hasMax, float max, bool saveToCfg) {
-	Trace::get().call("registerCvar", {name, defaultValue, description, searchAble, hasMin, min, hasMax, max, saveToCfg});
+	SIM_TRACE_CALL("registerCvar", {name, defaultValue, description, searchAble, hasMin, min, hasMax, max, saveToCfg});
 	auto& host = Host::get();
 	if (!validVariableName(name)) {
 		host.print("registerCvar: \"" + sim::excerpt(name) + "\" is not a usable variable name", true);
@@ -116,12 +116,12 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
 
 CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
 	auto* variable = Host::get().variables().find(name);
-	Trace::get().read("getCvar", {name}, variable != nullptr);
+	SIM_TRACE_READ("getCvar", {name}, variable != nullptr);
 	return CVarWrapper(reinterpret_cast<std::uintptr_t>(variable));
 }
 
 void CVarManagerWrapper::executeCommand(std::string command, bool log) {
-	Trace::get().call("executeCommand", {command, log});
+	SIM_TRACE_CALL("executeCommand", {command, log});
 	auto& host = Host::get();
 	if (host.onGameThread()) {
 		host.console(command);

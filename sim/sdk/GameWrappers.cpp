@@ -11,22 +11,22 @@ using sim::trace::Trace;
 namespace handles = sim::handles;
 
 void GameWrapper::HookEvent(std::string eventName, std::function<void(std::string eventName)> callback) {
-	Trace::get().call("HookEvent", {eventName});
+	SIM_TRACE_CALL("HookEvent", {eventName});
 	Host::get().addHook({plugin_id, std::move(eventName), std::move(callback)});
 }
 
 void GameWrapper::UnhookEvent(std::string eventName) {
-	Trace::get().call("UnhookEvent", {eventName});
+	SIM_TRACE_CALL("UnhookEvent", {eventName});
 	Host::get().removeHooks(plugin_id, eventName);
 }
 
 void GameWrapper::RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback) {
-	Trace::get().call("RegisterDrawable", {});
+	SIM_TRACE_CALL("RegisterDrawable", {});
 	Host::get().addDrawable({plugin_id, std::move(callback)});
 }
 
 void GameWrapper::Execute(std::function<void(GameWrapper*)> function) {
-	Trace::get().call("Execute", {});
+	SIM_TRACE_CALL("Execute", {});
 	Host::get().execute({plugin_id, [function = std::move(function), self = this] { function(self); }});
 }
 
@@ -35,43 +35,43 @@ std::filesystem::path GameWrapper::GetDataFolder() { return Host::get().dataFold
 CarWrapper GameWrapper::GetLocalCar() {
 	auto& host = Host::get();
 	const std::uintptr_t address = host.hasGameState() ? handles::make(handles::Kind::Car, host.localCarId()) : 0;
-	Trace::get().read("GetLocalCar", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	SIM_TRACE_READ("GetLocalCar", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return CarWrapper(address);
 }
 
 bool GameWrapper::IsInGame() {
 	const bool result = Host::get().place() != sim::Place::Menu;
-	Trace::get().read("IsInGame", {}, result);
+	SIM_TRACE_READ("IsInGame", {}, result);
 	return result;
 }
 
 bool GameWrapper::IsInOnlineGame() {
 	const bool result = Host::get().place() == sim::Place::Online;
-	Trace::get().read("IsInOnlineGame", {}, result);
+	SIM_TRACE_READ("IsInOnlineGame", {}, result);
 	return result;
 }
 
 ServerWrapper GameWrapper::GetCurrentGameState() {
 	const std::uintptr_t address = Host::get().hasGameState() ? handles::make(handles::Kind::GameState, 1) : 0;
-	Trace::get().read("GetCurrentGameState", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	SIM_TRACE_READ("GetCurrentGameState", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return ServerWrapper(address);
 }
 
 int GameWrapper::GetFNameIndexByString(std::string name) {
 	const int index = Host::keyIndex(name);
-	Trace::get().read("GetFNameIndexByString", {name}, index);
+	SIM_TRACE_READ("GetFNameIndexByString", {name}, index);
 	return index;
 }
 
 bool GameWrapper::IsKeyPressed(int keyName) {
 	const bool held = Host::get().isKeyHeld(keyName);
-	Trace::get().read("IsKeyPressed", {keyName}, held);
+	SIM_TRACE_READ("IsKeyPressed", {keyName}, held);
 	return held;
 }
 
 bool ServerWrapper::IsNull() const {
 	const bool null = handles::kindOf(memory_address) != handles::Kind::GameState || !Host::get().hasGameState();
-	Trace::get().read("IsNull", {}, null);
+	SIM_TRACE_READ("IsNull", {}, null);
 	return null;
 }
 
@@ -82,12 +82,12 @@ ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
 		std::lock_guard lock(host.worldMutex());
 		for (const auto& b : host.arena().balls()) balls.push_back(handles::make(handles::Kind::Ball, b.id));
 	}
-	Trace::get().read("GetGameBalls", {}, static_cast<int>(balls.size()));
+	SIM_TRACE_READ("GetGameBalls", {}, static_cast<int>(balls.size()));
 	return ArrayWrapper<BallWrapper>(std::move(balls));
 }
 
 void ServerWrapper::DestroyBalls() {
-	Trace::get().call("DestroyBalls", {});
+	SIM_TRACE_CALL("DestroyBalls", {});
 	auto& host = Host::get();
 	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) host.clearBalls();
 }
@@ -95,7 +95,7 @@ void ServerWrapper::DestroyBalls() {
 template <class T>
 int ArrayWrapper<T>::Count() const {
 	const int count = static_cast<int>(addresses_.size());
-	Trace::get().read("Count", {}, count);
+	SIM_TRACE_READ("Count", {}, count);
 	return count;
 }
 
