@@ -1,5 +1,7 @@
 #include "ConsoleLine.h"
 
+#include "TextEscape.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -86,15 +88,7 @@ ParsedLine parseConsoleLine(std::string_view line) {
 
 std::string excerpt(std::string_view text, std::size_t max) {
 	std::string out;
-	for (unsigned char c : text.substr(0, max)) {
-		if (c < 0x20 || c == 0x7f) {
-			char buf[8];
-			std::snprintf(buf, sizeof buf, "\\x%02x", c);
-			out += buf;
-		} else {
-			out += static_cast<char>(c);
-		}
-	}
+	appendEscaped(out, text.substr(0, max), Escapes::ControlOnly);
 	if (text.size() > max) out += "...";
 	return out;
 }

@@ -1,6 +1,7 @@
 #include "ConsoleVariables.h"
 
 #include "ConsoleLine.h"
+#include "TextEscape.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,23 +77,7 @@ std::string formatFloatValue(float value) {
 
 std::string quoteValue(std::string_view value) {
 	std::string out = "\"";
-	for (unsigned char c : value) {
-		switch (c) {
-		case '"': out += "\\\""; break;
-		case '\\': out += "\\\\"; break;
-		case '\n': out += "\\n"; break;
-		case '\r': out += "\\r"; break;
-		case '\t': out += "\\t"; break;
-		default:
-			if (c < 0x20 || c == 0x7f) {
-				char buf[8];
-				std::snprintf(buf, sizeof buf, "\\x%02x", c);
-				out += buf;
-			} else {
-				out += static_cast<char>(c);
-			}
-		}
-	}
+	appendEscaped(out, value, Escapes::Console);
 	out += '"';
 	return out;
 }

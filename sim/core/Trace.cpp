@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include "TextEscape.h"
+
 #include <cmath>
 #include <utility>
 #include <cstdio>
@@ -12,23 +14,7 @@ constexpr std::size_t kCaptureLimit = 200000;
 
 void appendString(std::string& out, const std::string& s) {
 	out += '"';
-	for (unsigned char c : s) {
-		switch (c) {
-		case '"': out += "\\\""; break;
-		case '\\': out += "\\\\"; break;
-		case '\n': out += "\\n"; break;
-		case '\r': out += "\\r"; break;
-		case '\t': out += "\\t"; break;
-		default:
-			if (c < 0x20) {
-				char buf[8];
-				std::snprintf(buf, sizeof buf, "\\u%04x", c);
-				out += buf;
-			} else {
-				out += static_cast<char>(c);
-			}
-		}
-	}
+	appendEscaped(out, s, Escapes::Json);
 	out += '"';
 }
 
