@@ -56,7 +56,7 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 		std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
 		std::bernoulli_distribution press(0.1);
 		const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Up", "XboxTypeS_DPad_Down"};
-		for (int tick = 0; tick < 1500 || framesDrawn.load() < 40; ++tick) {
+		for (int tick = 0; tick < 20000 || framesDrawn.load() < 300; ++tick) {
 			{
 				std::lock_guard lock(host.worldMutex());
 				if (auto* car = host.localCar()) {
@@ -79,7 +79,8 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 	game.join();
 	render.join();
 	EXPECT_GT(framesDrawn.load(), 0);
-	EXPECT_GT(host.tickCount(), 1499);
+	EXPECT_GT(host.tickCount(), 19999);
+	EXPECT_GE(framesDrawn.load(), 300);
 	host.unloadPlugin("brantel");
 }
 
