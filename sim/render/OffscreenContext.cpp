@@ -114,6 +114,8 @@ OffscreenContext::~OffscreenContext() {
 	eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 	eglDestroyContext(display, context);
 	eglTerminate(display);
+	// EGL keeps per-thread state until told the thread is done with it.
+	eglReleaseThread();
 }
 
 } // namespace sim::render
