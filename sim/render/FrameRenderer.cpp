@@ -64,25 +64,31 @@ void FrameRenderer::frame() {
 	// waiting for a plug-in to finish loading or unloading.
 	const GameViewSnapshot game = takeGameViewSnapshot(host_);
 
-	// Plug-in pages and drawables run in here; unloading waits for the frame to end.
-	PluginCodeGuard guard;
-	ImGui::SetCurrentContext(context_);
-	const auto participants = host_.frameParticipants();
-	for (auto* p : participants) p->beforeNewFrame();
-	ImGuiIO& io = ImGui::GetIO();
-	if (!liveTiming_) {
-		io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
-		io.DeltaTime = 1.0f / 60.0f;
+	{
+		// Plug-in pages and drawables run in here; unloading waits for the frame to end.
+		PluginCodeGuard guard;
+		ImGui::SetCurrentContext(context_);
+		const auto participants = host_.frameParticipants();
+		for (auto* p : participants) p->beforeNewFrame();
+		ImGuiIO& io = ImGui::GetIO();
+		if (!liveTiming_) {
+			io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+			io.DeltaTime = 1.0f / 60.0f;
+		}
+		ImGui::NewFrame();
+		ImDrawList& background = *ImGui::GetBackgroundDrawList();
+		paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game);
+		// Kept until the next frame: its pictures stay alive for a screenshot
+		// of this frame, even if the plug-in that drew them unloads meanwhile.
+		lastCanvas_ = host_.runDrawables({width_, height_});
+		paintCanvas(background, lastCanvas_, *textures_);
+		for (auto* p : participants) p->drawWindows();
+		ImGui::Render();
+		for (auto* p : participants) p->afterFrame();
 	}
-	ImGui::NewFrame();
-	ImDrawList& background = *ImGui::GetBackgroundDrawList();
-	paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game);
-	const CanvasFrame canvas = host_.runDrawables({width_, height_});
-	paintCanvas(background, canvas, *textures_);
-	for (auto* p : participants) p->drawWindows();
-	ImGui::Render();
-	for (auto* p : participants) p->afterFrame();
 	++framesBuilt_;
+	// The draw data holds no plug-in code, so OpenGL (slow on a software
+	// rasteriser) does not hold up an unload.
 	if (gl_->started()) {
 		drawWithGl();
 	}

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "../core/Canvas.h"
+
 struct ImGuiContext;
 
 namespace sim {
@@ -60,6 +62,7 @@ private:
 	bool liveTiming_ = false;
 	bool windowGl_ = false;
 	long framesBuilt_ = 0;
+	CanvasFrame lastCanvas_;
 	std::unique_ptr<TextureRegistry> textures_;
 	std::unique_ptr<GlBackend> gl_;
 	std::unique_ptr<OffscreenContext> offscreen_;
