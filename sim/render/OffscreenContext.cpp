@@ -113,7 +113,9 @@ OffscreenContext::~OffscreenContext() {
 	}
 	eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 	eglDestroyContext(display, context);
-	eglTerminate(display);
+	// The display stays initialised for the rest of the process: terminating
+	// it unloads the driver, which keeps allocations of its own that it never
+	// frees, and the next context would only load it again.
 	// EGL keeps per-thread state until told the thread is done with it.
 	eglReleaseThread();
 }

@@ -20,6 +20,10 @@ print
 screenshot $work/window.png
 quit
 STEPS
+# Under AddressSanitizer the leak check stays off for this one run: the X
+# display's GL driver is unloaded at exit before the check, so what it keeps
+# cannot be told from a leak. The headless runs check the same drawing code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 BRANTEL_WINDOW_SCRIPT="$work/window.txt" timeout 120 \
   xvfb-run -a -s "-screen 0 1280x720x24" "$sim" --root "$work/root" > "$work/out.txt"
 cat "$work/out.txt"
