@@ -2,16 +2,12 @@
 // window; with --headless it runs a script and writes a trace.
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "../core/Host.h"
 #include "../render/FrameRenderer.h"
-#include "../render/Window.h"
-#include "../ui/HostWindows.h"
 #include "../render/Window.h"
 #include "../ui/HostWindows.h"
 #include "ScriptRunner.h"
