@@ -10,3 +10,12 @@ for b in build/release/bench/*/*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2 "$@"
 done
+echo "== headless game with the plug-in, every car feature on: 1,000,000 ticks"
+root=$(mktemp -d)
+cp -r build/release/root/. "$root"
+rm -f "$root/cfg/config.cfg"
+start=$(date +%s.%N)
+build/release/bin/brantel-sim --headless --script bench/headless/all_features.sim --root "$root" >/dev/null
+end=$(date +%s.%N)
+rm -rf "$root"
+awk -v s="$start" -v e="$end" 'BEGIN { printf "%.0f ticks per second (wall clock, start-up included)\n", 1000000 / (e - s) }'

@@ -22,6 +22,17 @@ std::string withoutComment(const std::string& line) {
 	return line;
 }
 
+bool scriptExpectsCalls(const std::filesystem::path& script) {
+	std::ifstream in(script, std::ios::binary);
+	std::string line;
+	while (std::getline(in, line)) {
+		const ParsedLine parsed = parseConsoleLine(withoutComment(line));
+		for (const auto& words : parsed.commands)
+			if (words.size() >= 2 && words[0] == "sim_expect" && (words[1] == "call" || words[1] == "nocall")) return true;
+	}
+	return false;
+}
+
 ScriptRunner::ScriptRunner(Host& host, Worker& game, Worker& render, const CommandTable& commands)
 	: host_(host), game_(game), render_(render), commands_(commands) {}
 

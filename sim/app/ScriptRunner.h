@@ -29,4 +29,7 @@ private:
 // The line without its comment: '#' outside quotes starts one.
 std::string withoutComment(const std::string& line);
 
+// Whether the script holds a call expectation (sim_expect call|nocall).
+bool scriptExpectsCalls(const std::filesystem::path& script);
+
 } // namespace sim::app

@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
 		sim::app::Worker game("game");
 		sim::app::Worker render("render");
 		std::unique_ptr<sim::render::FrameRenderer> renderer;
-		trace.capture(true, traceReads);
+		// Call expectations need the plug-in's calls kept in memory; a script
+		// without them runs at full speed.
+		if (sim::app::scriptExpectsCalls(script)) trace.capture(true, traceReads);
 		game.run([&] {
 			host.reset(rootFolder);
 			host.setGameThread();
