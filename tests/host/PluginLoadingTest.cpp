@@ -91,6 +91,10 @@ TEST_F(PluginLoading, MissingLibraryOrPictureIsReportedAndTheHostGoesOn) {
 	writeFile("plugins/notaplugin.so", "not an ELF file");
 	EXPECT_FALSE(host.loadPlugin("notaplugin"));
 	EXPECT_NE(errors().find("cannot open"), std::string::npos);
+	std::filesystem::copy_file(BRANTEL_NOT_A_PLUGIN_FILE, root / "plugins" / "library.so");
+	EXPECT_FALSE(host.loadPlugin("library")); // a shared library, but without the plug-in's exported names
+	EXPECT_NE(errors().find("lacks the exported exports"), std::string::npos);
+	EXPECT_TRUE(host.loadedPlugins().empty());
 	std::filesystem::remove(root / "data" / "Brantel" / "speedometer.png");
 	ASSERT_TRUE(host.loadPlugin("brantel"));
 	const auto calls = takeCalls();
