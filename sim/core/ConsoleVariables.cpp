@@ -145,23 +145,32 @@ std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
 
 void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler) {
 	std::lock_guard lock(mutex_);
-	variable.handlers.push_back(std::move(handler));
+	auto handlers = variable.handlers ? std::make_shared<std::vector<ConsoleVariable::Handler>>(*variable.handlers)
+									  : std::make_shared<std::vector<ConsoleVariable::Handler>>();
+	handlers->push_back(std::move(handler));
+	variable.handlers = std::move(handlers);
 }
 
 void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
 	std::lock_guard lock(mutex_);
-	for (auto& v : variables_)
-		std::erase_if(v.handlers, [plugin](const ConsoleVariable::Handler& h) { return h.plugin == plugin; });
+	for (auto& v : variables_) {
+		if (!v.handlers) continue;
+		auto kept = std::make_shared<std::vector<ConsoleVariable::Handler>>();
+		for (const auto& h : *v.handlers)
+			if (h.plugin != plugin) kept->push_back(h);
+		v.handlers = std::move(kept);
+	}
 }
 
 void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string& oldValue) {
 	// Handlers run without the lock: they read and set variables themselves.
-	std::vector<ConsoleVariable::Handler> handlers;
+	std::shared_ptr<const std::vector<ConsoleVariable::Handler>> handlers;
 	{
 		std::lock_guard lock(mutex_);
 		handlers = variable.handlers;
 	}
-	for (auto& h : handlers) h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
+	if (!handlers) return;
+	for (const auto& h : *handlers) h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
 }
 
 std::string ConsoleVariables::configText() const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -29,7 +30,9 @@ struct ConsoleVariable {
 		std::uintptr_t plugin;
 		std::function<void(std::string, CVarWrapper)> run;
 	};
-	std::vector<Handler> handlers;
+	// Replaced whole when a handler is added or removed, so that a set takes
+	// the current list without copying it.
+	std::shared_ptr<const std::vector<Handler>> handlers;
 };
 
 // Every console variable registered by a plug-in. Values are text; a variable

@@ -133,7 +133,37 @@ std::vector<ConsoleMessage> Host::consoleHistory() const {
 	return consoleHistory_;
 }
 
+namespace {
+// "NAME VALUE" with nothing to unquote or split: the commands the game's rules
+// get every tick take this path, which allocates nothing of its own.
+bool splitSimpleSet(std::string_view line, std::string_view& name, std::string_view& value) {
+	if (line.find_first_of("\";\t\r\n\\") != std::string_view::npos || line.find('\0') != std::string_view::npos) return false;
+	const auto start = line.find_first_not_of(' ');
+	if (start == std::string_view::npos) return false;
+	const auto gap = line.find(' ', start);
+	if (gap == std::string_view::npos) return false;
+	const auto valueStart = line.find_first_not_of(' ', gap);
+	if (valueStart == std::string_view::npos) return false;
+	const auto valueEnd = line.find(' ', valueStart);
+	if (valueEnd != std::string_view::npos && line.find_first_not_of(' ', valueEnd) != std::string_view::npos) return false;
+	name = line.substr(start, gap - start);
+	value = line.substr(valueStart, (valueEnd == std::string_view::npos ? line.size() : valueEnd) - valueStart);
+	return true;
+}
+} // namespace
+
 bool Host::console(std::string_view line) {
+	std::string_view name, value;
+	if (splitSimpleSet(line, name, value) && name != "exec" && name != "plugin" && name != "writeconfig") {
+		if (ConsoleVariable* variable = variables_.find(name)) {
+			PluginCodeGuard guard;
+			if (auto refused = variables_.set(*variable, std::string(value))) {
+				print(std::string(name) + ": " + *refused, true);
+				return false;
+			}
+			return true;
+		}
+	}
 	const ParsedLine parsed = parseConsoleLine(line);
 	if (parsed.error) {
 		print("Cannot read \"" + excerpt(line) + "\": " + *parsed.error, true);
