@@ -19,6 +19,16 @@ struct ImageWrapper::Impl {
 namespace {
 sim::CanvasState& stateOf(std::uintptr_t address) { return *reinterpret_cast<sim::CanvasState*>(address); }
 
+// A drawing call, recorded with the colour and position it was made with.
+sim::CanvasCommand& record(std::uintptr_t canvas, sim::CanvasCommand::Kind kind) {
+	auto& state = stateOf(canvas);
+	sim::CanvasCommand& command = state.frame->commands.emplace_back();
+	command.kind = kind;
+	command.color = state.color;
+	command.position = state.position;
+	return command;
+}
+
 // A picture that will not load is reported once, not on every attempt.
 void reportUnloadable(const std::string& path, const std::string& why) {
 	static std::mutex mutex;
@@ -80,38 +90,24 @@ Vector2 CanvasWrapper::GetPosition() const { return stateOf(memory_address).posi
 
 void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
 	SIM_TRACE_CALL("DrawTexture", {scale});
-	auto& state = stateOf(memory_address);
-	sim::CanvasCommand command;
-	command.kind = sim::CanvasCommand::Kind::Texture;
-	command.color = state.color;
-	command.position = state.position;
+	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Texture);
 	command.scale = scale;
 	if (image) command.picture = image->impl().picture;
-	state.frame->commands.push_back(std::move(command));
 }
 
 void CanvasWrapper::DrawString(std::string text, float xScale, float yScale) {
 	SIM_TRACE_CALL("DrawString", {text, xScale, yScale});
-	auto& state = stateOf(memory_address);
-	sim::CanvasCommand command;
-	command.kind = sim::CanvasCommand::Kind::Text;
-	command.color = state.color;
-	command.position = state.position;
+	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Text);
 	command.xScale = xScale;
 	command.yScale = yScale;
 	command.text = std::move(text);
-	state.frame->commands.push_back(std::move(command));
 }
 
 void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
 	SIM_TRACE_CALL("DrawLine", {start, end});
-	auto& state = stateOf(memory_address);
-	sim::CanvasCommand command;
-	command.kind = sim::CanvasCommand::Kind::Line;
-	command.color = state.color;
+	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Line);
 	command.position = start;
 	command.end = end;
-	state.frame->commands.push_back(std::move(command));
 }
 
 Vector2 CanvasWrapper::GetSize() const { return stateOf(memory_address).frame->size; }
