@@ -487,12 +487,12 @@ void Host::tick(int count) {
 			}
 			for (const auto& e : events) raiseEvent(e);
 			runPendingTasks();
-			std::vector<std::uint32_t> cars;
 			{
 				std::lock_guard lock(worldMutex_);
-				for (const auto& c : arena_.cars()) cars.push_back(c.id);
+				tickCars_.clear();
+				for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
 			}
-			for (auto id : cars) {
+			for (auto id : tickCars_) {
 				raiseVehicleInput();
 				std::lock_guard lock(worldMutex_);
 				if (auto* car = arena_.car(id)) arena_.stepCar(*car);

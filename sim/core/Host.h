@@ -198,6 +198,7 @@ private:
 	std::atomic<Place> place_{Place::Menu};
 	std::atomic<std::uint32_t> localCarId_{0};
 	std::atomic<long> tickCount_{0};
+	std::vector<std::uint32_t> tickCars_; // the cars of the running tick, kept to spare an allocation a tick
 	std::atomic<long> frameCount_{0};
 	std::vector<std::string> queuedEvents_;
 	std::vector<std::string> deferredLines_; // plug-in load and unload asked for from plug-in code

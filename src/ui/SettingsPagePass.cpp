@@ -31,6 +31,19 @@ constexpr float kGearSliderHeight = 180.0f;
 // Drags and sliders are linear: no flags (the power of 1.0 of older releases).
 constexpr ImGuiSliderFlags kLinear = ImGuiSliderFlags_None;
 
+// "Reset" under the row's id; when pressed, writes the value with the setter
+// of its type.
+template <class Value>
+bool resetButton(int id, CVarWrapper& variable, Value resetValue) {
+	ImGui::PushID(id);
+	const bool pressed = ImGui::Button("Reset");
+	if (pressed) {
+		variable.setValue(resetValue);
+	}
+	ImGui::PopID();
+	return pressed;
+}
+
 } // namespace
 
 SettingsPagePass::SettingsPagePass(Brantel& plugin, CVarManagerWrapper& cvarManager,
@@ -91,12 +104,9 @@ void SettingsPagePass::intResetRow(int id, const char* setting, const char* labe
 	if (!variable) {
 		return;
 	}
-	ImGui::PushID(id);
-	if (ImGui::Button("Reset")) {
-		variable.setValue(resetValue);
+	if (resetButton(id, variable, resetValue)) {
 		written();
 	}
-	ImGui::PopID();
 	ImGui::SameLine();
 	intDragField(variable, label, drag, tooltip);
 }
@@ -110,12 +120,9 @@ void SettingsPagePass::floatResetRow(int id, const char* setting, const char* la
 	if (!variable) {
 		return;
 	}
-	ImGui::PushID(id);
-	if (ImGui::Button("Reset")) {
-		variable.setValue(resetValue);
+	if (resetButton(id, variable, resetValue)) {
 		written();
 	}
-	ImGui::PopID();
 	ImGui::SameLine();
 	floatDragField(variable, label, drag, tooltip);
 }
