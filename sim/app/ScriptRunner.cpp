@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -46,56 +47,74 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 		err << script.string() << ": cannot open the script\n";
 		return 2;
 	}
-	ScriptContext ctx{host_, script.string(), 0, [this](std::function<void()> f) { game_.run(f); },
+	ScriptContext ctx{host_, "", 0, [this](std::function<void()> f) { game_.run(f); },
 		[this](std::function<void()> f) { render_.run(f); },
-		[](const std::string& p) { return std::filesystem::absolute(p).string(); }};
+		[](const std::string& p) { return std::filesystem::absolute(p).string(); }, &commands_};
 	int result = 0;
+	// Lines given on the command line run first, as if they opened the script.
+	ctx.file = "command line";
+	for (const std::string& line : prelude_) {
+		++ctx.line;
+		const int status = runLine(ctx, line, out, err);
+		if (status == 2) return 2;
+		result = std::max(result, status);
+	}
+	ctx.file = script.string();
+	ctx.line = 0;
 	std::string raw;
 	while (std::getline(in, raw)) {
 		++ctx.line;
 		if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-		const std::string line = withoutComment(raw);
-		const std::string where = ctx.file + ":" + std::to_string(ctx.line) + ": ";
-		const ParsedLine parsed = parseConsoleLine(line);
-		if (parsed.error) {
-			flushConsole(out, err);
-			err << where << "cannot read the line: " << *parsed.error << '\n';
-			return 2;
-		}
-		if (parsed.commands.empty()) continue;
-		try {
-			if (parsed.commands[0][0].rfind("sim_", 0) == 0) {
-				for (const auto& words : parsed.commands) {
-					const ScriptCommand* command = commands_.find(words[0]);
-					if (!command) throw ScriptError("unknown command " + words[0]);
-					(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
-				}
-			} else {
-				bool ok = true;
-				game_.run([&] {
-					trace::Trace::get().marker("console", "line", line);
-					ok = host_.console(line);
-				});
-				if (!ok) {
-					std::string reason;
-					for (const auto& m : host_.takeConsoleOutput()) {
-						if (m.error) reason += (reason.empty() ? "" : "; ") + m.text;
-						else out << m.text << '\n';
-					}
-					err << where << reason << '\n';
-					return 2;
-				}
-			}
-		} catch (const ScriptError& e) {
-			flushConsole(out, err);
-			err << where << e.what() << '\n';
-			return 2;
-		} catch (const ExpectationFailed& e) {
-			err << where << e.what() << '\n';
-			result = 1;
-		}
-		flushConsole(out, err);
+		const int status = runLine(ctx, raw, out, err);
+		if (status == 2) return 2;
+		result = std::max(result, status);
 	}
+	return result;
+}
+
+int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err) {
+	const std::string line = withoutComment(raw);
+	const std::string where = ctx.file + ":" + std::to_string(ctx.line) + ": ";
+	const ParsedLine parsed = parseConsoleLine(line);
+	if (parsed.error) {
+		flushConsole(out, err);
+		err << where << "cannot read the line: " << *parsed.error << '\n';
+		return 2;
+	}
+	if (parsed.commands.empty()) return 0;
+	int result = 0;
+	try {
+		if (parsed.commands[0][0].rfind("sim_", 0) == 0) {
+			for (const auto& words : parsed.commands) {
+				const ScriptCommand* command = commands_.find(words[0]);
+				if (!command) throw ScriptError("unknown command " + words[0]);
+				(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
+			}
+		} else {
+			bool ok = true;
+			game_.run([&] {
+				trace::Trace::get().marker("console", "line", line);
+				ok = host_.console(line);
+			});
+			if (!ok) {
+				std::string reason;
+				for (const auto& m : host_.takeConsoleOutput()) {
+					if (m.error) reason += (reason.empty() ? "" : "; ") + m.text;
+					else out << m.text << '\n';
+				}
+				err << where << reason << '\n';
+				return 2;
+			}
+		}
+	} catch (const ScriptError& e) {
+		flushConsole(out, err);
+		err << where << e.what() << '\n';
+		return 2;
+	} catch (const ExpectationFailed& e) {
+		err << where << e.what() << '\n';
+		result = 1;
+	}
+	flushConsole(out, err);
 	return result;
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "ScriptCommands.h"
 #include "Worker.h"
@@ -17,8 +18,12 @@ public:
 
 	// 0: ran and every expectation held; 1: an expectation failed; 2: a script error.
 	int run(const std::filesystem::path& script, std::ostream& out, std::ostream& err);
+	// Lines run before the script's first, reported as "command line:N".
+	void setPrelude(std::vector<std::string> lines) { prelude_ = std::move(lines); }
 
 private:
+	int runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err);
+	std::vector<std::string> prelude_;
 	void flushConsole(std::ostream& out, std::ostream& err);
 	Host& host_;
 	Worker& game_;

@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../core/Host.h"
+#include "../core/TextEscape.h"
 #include "../render/FrameRenderer.h"
 #include "../render/Window.h"
 #include "../ui/HostWindows.h"
+#include "FreshRoot.h"
 #include "ScriptRunner.h"
 #include "Worker.h"
 
@@ -30,13 +34,19 @@ int main(int argc, char** argv) {
 	CLI::App app{"brantel-sim: the simulated host for the Brantel plug-in"};
 	bool headless = false;
 	bool traceReads = false;
-	std::string script, traceFile, root;
+	bool fresh = false;
+	std::string script, traceFile, root, recordFile;
+	std::vector<std::string> consoleLines;
 	app.add_flag("--headless", headless, "Run without a window (needs --script)");
 	app.add_option("--script", script, "Script to run")->check(CLI::ExistingFile);
 	app.add_option("--trace", traceFile, "Write the trace of plug-in calls (JSON Lines) to this file");
 	app.add_flag("--trace-reads", traceReads, "Trace the plug-in's reads too");
 	app.add_option("--root", root, "Root folder with plugins/, data/ and cfg/ (default: the one beside the program)")
 		->check(CLI::ExistingDirectory);
+	app.add_flag("--fresh", fresh,
+		"Run on a throwaway copy of the root's cfg/: every setting at its default, nothing saved into the root");
+	app.add_option("--console", consoleLines, "A console line to run before the script (may be given more than once)");
+	app.add_option("--record", recordFile, "Record per-tick telemetry from the start, as sim_record FILE.csv");
 	try {
 		app.parse(argc, argv);
 	} catch (const CLI::ParseError& e) {
@@ -46,10 +56,23 @@ int main(int argc, char** argv) {
 		std::cerr << "brantel-sim: --headless needs --script FILE\n";
 		return 2;
 	}
-	const std::filesystem::path rootFolder = root.empty() ? defaultRoot() : std::filesystem::absolute(root);
+	if (!headless && (!consoleLines.empty() || !recordFile.empty())) {
+		std::cerr << "brantel-sim: --console and --record go with --headless --script FILE\n";
+		return 2;
+	}
+	std::filesystem::path rootFolder = root.empty() ? defaultRoot() : std::filesystem::absolute(root);
 	if (!std::filesystem::is_directory(rootFolder)) {
 		std::cerr << "brantel-sim: root folder " << rootFolder << " does not exist\n";
 		return 2;
+	}
+	sim::app::FreshRoot freshRoot;
+	if (fresh) {
+		std::string error;
+		if (!freshRoot.make(rootFolder, error)) {
+			std::cerr << "brantel-sim: " << error << "\n";
+			return 2;
+		}
+		rootFolder = freshRoot.folder();
 	}
 
 	sim::Host& host = sim::Host::get();
@@ -85,7 +108,16 @@ int main(int argc, char** argv) {
 		sim::app::addPhysicsCommands(commands);
 		sim::app::addRenderCommands(commands);
 		sim::app::addUiCommands(commands);
+		sim::app::addReplayCommands(commands);
 		sim::app::ScriptRunner runner(host, game, render, commands);
+		std::vector<std::string> prelude;
+		if (!recordFile.empty()) {
+			std::string line = "sim_record \"";
+			sim::appendEscaped(line, recordFile, sim::Escapes::Console);
+			prelude.push_back(line + "\"");
+		}
+		prelude.insert(prelude.end(), consoleLines.begin(), consoleLines.end());
+		runner.setPrelude(std::move(prelude));
 		result = runner.run(script, std::cout, std::cerr);
 
 		// Leaving the host unloads every plug-in, as the game does on exit.
