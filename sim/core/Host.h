@@ -119,6 +119,8 @@ public:
 	void setKey(const std::string& name, bool held);
 	bool isKeyHeld(int nameIndex) const;
 	static int keyIndex(std::string_view name);
+	// The names of the held keys in the game's table order, joined by '+'.
+	void heldKeyNames(std::string& out) const;
 
 	// ---- frames (render thread) ----
 	// Runs every plug-in drawable into a fresh canvas and returns what it drew.

@@ -1,4 +1,5 @@
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "Host.h"
@@ -27,6 +28,15 @@ int Host::keyIndex(std::string_view name) {
 	for (std::size_t i = 0; i < kKeyNames.size(); ++i)
 		if (kKeyNames[i] == name) return kFirstKeyIndex + static_cast<int>(i); // 0 stays "no such key"
 	return 0;
+}
+
+void Host::heldKeyNames(std::string& out) const {
+	out.clear();
+	for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
+		if (!heldKeys_[i].load(std::memory_order_relaxed)) continue;
+		if (!out.empty()) out.push_back('+');
+		out.append(kKeyNames[i]);
+	}
 }
 
 } // namespace sim

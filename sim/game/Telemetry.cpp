@@ -14,7 +14,8 @@ Telemetry::~Telemetry() { stop(); }
 
 const char* Telemetry::header() {
 	return "time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,"
-	       "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed\n";
+	       "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed,"
+	       "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys\n";
 }
 
 bool Telemetry::start(const std::filesystem::path& file) {
@@ -48,7 +49,7 @@ void appendNumber(std::string& row, float value) {
 void appendFlag(std::string& row, bool value) { row.append(value ? ",1" : ",0"); }
 } // namespace
 
-void Telemetry::record(double seconds, const CarState* car, const Rules& rules) {
+void Telemetry::record(double seconds, const CarState* car, const Rules& rules, std::string_view keys) {
 	if (file_ == nullptr) return;
 	char time[32];
 	std::snprintf(time, sizeof time, "%.6f", seconds);
@@ -67,6 +68,16 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules) 
 	}
 	appendNumber(row, rules.gravity);
 	appendNumber(row, rules.maxSpeed);
+	if (car != nullptr) {
+		for (float value : {car->pitch, car->yaw, car->roll, car->angularVelocity.x, car->angularVelocity.y,
+			     car->angularVelocity.z})
+			appendNumber(row, value);
+	} else {
+		row.append(6, ',');
+	}
+	// Key names hold only letters, digits and '_', so they need no quoting.
+	row.push_back(',');
+	row.append(keys);
 	row.push_back('\n');
 	std::fputs(row.c_str(), file_);
 	++rows_;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "GameState.h"
 
@@ -9,6 +10,8 @@ namespace sim::game {
 
 // Writes one CSV row per tick about one car: where it is, how it moves, what
 // the driver holds, and the game's gravity and top speed at that moment.
+// Numbers are the shortest text that reads back as the same float, so a row
+// holds the car's state exactly.
 class Telemetry {
 public:
 	Telemetry() = default;
@@ -25,9 +28,10 @@ public:
 	const std::string& error() const { return error_; }
 	long rows() const { return rows_; }
 
-	// One row; seconds is the game time at the end of the tick. A tick
-	// without a car gives a row with only the time and the rules.
-	void record(double seconds, const CarState* car, const Rules& rules);
+	// One row; seconds is the time since the recording started, at the end
+	// of the tick; keys the held keys that reached the game, joined by '+'.
+	// A tick without a car gives a row with only the time, the rules and keys.
+	void record(double seconds, const CarState* car, const Rules& rules, std::string_view keys = {});
 
 	static const char* header();
 

@@ -43,26 +43,29 @@ TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
 	car.controls.throttle = 1.0f;
 	car.controls.steer = -0.25f;
 	car.controls.jump = true;
+	car.controls.roll = 0.5f;
+	car.yaw = 16384.0f; // a quarter turn, facing +y
+	car.angularVelocity = {0.0f, 0.0f, 1.25f};
 	arena.rules.maxSpeed = std::numeric_limits<float>::infinity();
 
 	Telemetry telemetry;
 	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
 	for (int tick = 1; tick <= 3; ++tick) {
 		arena.stepCar(car);
-		telemetry.record(tick / 120.0, &car, arena.rules);
+		telemetry.record(tick / 120.0, &car, arena.rules, tick == 3 ? "E+XboxTypeS_DPad_Up" : "");
 	}
-	telemetry.record(4 / 120.0, nullptr, arena.rules);
+	telemetry.record(4 / 120.0, nullptr, arena.rules, "Q");
 	telemetry.stop();
 	telemetry.record(5.0, &car, arena.rules); // after stop: ignored
 
 	const std::vector<std::string> lines = readLines(file);
 	ASSERT_EQ(lines.size(), 5u);
 	const std::vector<std::string> header = splitCsv(lines[0]);
-	ASSERT_EQ(header.size(), 20u);
-	EXPECT_EQ(header[0], "time");
-	EXPECT_EQ(header[8], "forward_speed");
-	EXPECT_EQ(header[19], "max_speed");
-	for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(splitCsv(lines[i]).size(), 20u) << lines[i];
+	const std::vector<std::string> expected = {"time", "x", "y", "z", "vx", "vy", "vz", "speed", "forward_speed",
+		"on_ground", "throttle", "steer", "pitch", "yaw", "roll", "boost", "jump", "handbrake", "gravity", "max_speed",
+		"car_pitch", "car_yaw", "car_roll", "ang_vel_x", "ang_vel_y", "ang_vel_z", "keys"};
+	EXPECT_EQ(header, expected);
+	for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(splitCsv(lines[i]).size(), 27u) << lines[i];
 
 	const std::vector<std::string> last = splitCsv(lines[3]);
 	EXPECT_NEAR(std::stod(last[0]), 3.0 / 120.0, 1e-6);
@@ -75,10 +78,19 @@ TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
 	EXPECT_EQ(last[16], "1");
 	EXPECT_EQ(last[18], "-650");
 	EXPECT_EQ(last[19], "inf");
+	// The driver's roll input and the car's rotation are apart.
+	EXPECT_EQ(last[14], "0.5");
+	EXPECT_EQ(std::stof(last[21]), car.yaw);
+	EXPECT_EQ(std::stof(last[20]), car.pitch);
+	EXPECT_EQ(std::stof(last[25]), car.angularVelocity.z);
+	EXPECT_EQ(last[26], "E+XboxTypeS_DPad_Up");
+	EXPECT_EQ(splitCsv(lines[2])[26], "");
 
 	const std::vector<std::string> carless = splitCsv(lines[4]);
 	EXPECT_EQ(carless[1], "");
 	EXPECT_EQ(carless[18], "-650");
+	EXPECT_EQ(carless[21], "");
+	EXPECT_EQ(carless[26], "Q");
 	EXPECT_EQ(telemetry.rows(), 4);
 }
 
