@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth valgrind
+  python3-matplotlib
 )
 # Extra packages for one job, e.g. the fuzzing script's clang.
 packages+=("$@")
