@@ -9,7 +9,7 @@
 namespace sim::ui {
 
 HostWindows::HostWindows(Host& host, std::function<void()> runFrame)
-	: host_(host), settings_(host), console_(host), automation_(settings_, std::move(runFrame)) {
+	: host_(host), settings_(host), console_(host), telemetry_(host), automation_(settings_, std::move(runFrame)) {
 	host_.addFrameParticipant(this);
 }
 
@@ -26,8 +26,10 @@ void HostWindows::drawWindows() {
 	// is ever down here.
 	if (ImGui::IsKeyPressed(SDL_SCANCODE_F2, false)) settings_.setShown(!settings_.shown());
 	if (ImGui::IsKeyPressed(SDL_SCANCODE_F6, false)) console_.setShown(!console_.shown());
+	if (ImGui::IsKeyPressed(SDL_SCANCODE_F4, false)) telemetry_.setShown(!telemetry_.shown());
 	settings_.draw();
 	console_.draw();
+	telemetry_.draw();
 }
 
 void HostWindows::afterFrame() {

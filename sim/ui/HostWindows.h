@@ -5,6 +5,7 @@
 #include "ConsoleWindow.h"
 #include "PageAutomation.h"
 #include "SettingsWindow.h"
+#include "TelemetryPanel.h"
 
 namespace sim {
 class Host;
@@ -12,8 +13,8 @@ class Host;
 
 namespace sim::ui {
 
-// The host's own windows in every frame: the settings UI (F2) and the
-// console (F6), plus the page automation that scripts drive.
+// The host's own windows in every frame: the settings UI (F2), the live
+// telemetry (F4) and the console (F6), plus the page automation that scripts drive.
 class HostWindows : public FrameParticipant {
 public:
 	// runFrame draws one whole frame on the render thread; page automation
@@ -29,12 +30,14 @@ public:
 
 	SettingsWindow& settings() { return settings_; }
 	ConsoleWindow& console() { return console_; }
+	TelemetryPanel& telemetry() { return telemetry_; }
 	PageAutomation& automation() { return automation_; }
 
 private:
 	Host& host_;
 	SettingsWindow settings_;
 	ConsoleWindow console_;
+	TelemetryPanel telemetry_;
 	PageAutomation automation_;
 };
 
