@@ -7,18 +7,12 @@
 
 #include "ScriptCommands.h"
 #include "sim/core/Host.h"
-#include "sim/game/Telemetry.h"
+#include "sim/core/CarRecording.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::app {
 
 namespace {
-
-// The one recorder of the process; shared with the arena's end-of-tick call
-// so that it outlives every tick that may still write to it.
-std::shared_ptr<game::Telemetry> recorder() {
-	static const auto telemetry = std::make_shared<game::Telemetry>();
-	return telemetry;
-}
 
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
@@ -94,38 +88,57 @@ void simInput(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) throw ScriptError("usage: sim_record FILE.csv | stop");
-	const std::shared_ptr<game::Telemetry> telemetry = recorder();
 	if (args[0] == "stop") {
-		ctx.onGameThread([&] {
-			std::lock_guard lock(ctx.host.worldMutex());
-			ctx.host.arena().tickEnded = nullptr;
-			telemetry->stop();
-		});
+		ctx.onGameThread([&] { recording::stop(ctx.host); });
 		return;
 	}
 	const std::string file = ctx.resolvePath(args[0]);
+	std::string error;
 	bool started = false;
+	ctx.onGameThread([&] { started = recording::start(ctx.host, file, error); });
+	if (!started) throw ScriptError("sim_record: " + error);
+}
+
+// Ticks until the local car stands (below 1 uu/s) or is on the ground, so a
+// run can brake to a stop or wait for a landing whatever the settings make
+// of the car; at most MAX ticks, after which the expectation fails.
+void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
+	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
+	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) throw ScriptError(usage);
+	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
+	if (most < 1) throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
+	const bool stopped = args[0] == "stopped";
+	bool found = true;
+	bool reached = false;
+	int ticks = 0;
 	ctx.onGameThread([&] {
-		std::lock_guard lock(ctx.host.worldMutex());
-		started = telemetry->start(file);
-		if (!started) return;
-		Host& host = ctx.host;
-		// The tick holds the world lock while it ends, so the local car can be
-		// read here as it is.
-		host.arena().tickEnded = [telemetry, &host](game::Arena& arena) {
-			const double seconds = static_cast<double>(arena.ticksEnded()) / game::Arena::kTicksPerSecond;
-			telemetry->record(seconds, host.localCar(), arena.rules);
-		};
+		while (ticks < most) {
+			ctx.host.tick(1);
+			++ticks;
+			std::lock_guard lock(ctx.host.worldMutex());
+			const game::CarState* car = ctx.host.localCar();
+			if (car == nullptr) {
+				found = false;
+				return;
+			}
+			reached = stopped ? game::length(car->velocity) < 1.0f : car->onGround;
+			if (reached) return;
+		}
 	});
-	if (!started) throw ScriptError("sim_record: " + telemetry->error());
+	if (!found) throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
+	if (!reached)
+		throw ExpectationFailed("sim_tick_until " + args[0] + ": not so after " + std::to_string(ticks) + " ticks");
 }
 
 } // namespace
+
+void checkInputArgs(const std::vector<std::string>& args) { (void)parseInput(args); }
 
 void addPhysicsCommands(CommandTable& table) {
 	table.add("sim_physics", simPhysics);
 	table.add("sim_input", simInput);
 	table.add("sim_record", simRecord);
+	table.add("sim_tick_until", simTickUntil);
 }
 
 } // namespace sim::app

@@ -25,6 +25,8 @@ struct ExpectationFailed : std::runtime_error {
 
 // What a script command can reach. Work for the game or the render thread
 // is handed over and waited for, so a script stays deterministic.
+class CommandTable;
+
 struct ScriptContext {
 	Host& host;
 	std::string file;
@@ -34,6 +36,8 @@ struct ScriptContext {
 	// Resolves a path named in a script: relative paths are taken from the
 	// folder the program was started in.
 	std::function<std::string(const std::string&)> resolvePath;
+	// The commands of the run, for a command made of others (sim_replay).
+	const CommandTable* commands = nullptr;
 };
 
 using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
@@ -52,9 +56,14 @@ private:
 
 // Each area of the simulated host adds its own sim_ commands.
 void addHostCommands(CommandTable& table);    // sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_key, sim_expect
-void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record
+void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
 void addRenderCommands(CommandTable& table);  // sim_frame, sim_screenshot
 void addUiCommands(CommandTable& table);      // sim_settings, sim_ui
+void addReplayCommands(CommandTable& table);  // sim_replay
+
+// Checks sim_input's arguments as sim_input does, changing nothing; throws
+// ScriptError for the first bad one.
+void checkInputArgs(const std::vector<std::string>& args);
 
 // Parses a number argument or throws ScriptError naming it.
 float parseFloatArg(const std::string& text, const std::string& what);

@@ -9,16 +9,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../core/Host.h"
 #include "../core/Trace.h"
 #include "../game/Arena.h"
+#include "../core/CarRecording.h"
+#include "DriveRecorder.h"
 #include "DriverInput.h"
 #include "FrameRenderer.h"
 #include "WindowScript.h"
@@ -50,6 +54,17 @@ public:
 		std::lock_guard lock(mutex_);
 		consoleLines_.push_back(std::move(line));
 	}
+	// Keys change between ticks, never inside one, so that what a tick saw
+	// is what a recording of it holds.
+	void setKey(std::string name, bool held) {
+		std::lock_guard lock(mutex_);
+		keyChanges_.emplace_back(std::move(name), held);
+	}
+	// Work run on the game thread at the start of the next tick.
+	void post(std::function<void()> work) {
+		std::lock_guard lock(mutex_);
+		posted_.push_back(std::move(work));
+	}
 	long ticks() const { return ticks_.load(); }
 
 private:
@@ -65,13 +80,19 @@ private:
 		auto next = Clock::now();
 		while (running_) {
 			std::deque<std::string> lines;
+			std::vector<std::pair<std::string, bool>> keyChanges;
+			std::vector<std::function<void()>> posted;
 			game::CarControls controls;
 			{
 				std::lock_guard lock(mutex_);
 				lines.swap(consoleLines_);
+				keyChanges.swap(keyChanges_);
+				posted.swap(posted_);
 				controls = controls_;
 			}
 			for (const auto& line : lines) host_.console(line);
+			for (const auto& [name, held] : keyChanges) host_.setKey(name, held);
+			for (const auto& work : posted) work();
 			{
 				std::lock_guard world(host_.worldMutex());
 				if (game::CarState* car = host_.localCar()) car->controls = controls;
@@ -94,6 +115,8 @@ private:
 	std::mutex mutex_;
 	game::CarControls controls_;
 	std::deque<std::string> consoleLines_;
+	std::vector<std::pair<std::string, bool>> keyChanges_;
+	std::vector<std::function<void()>> posted_;
 };
 
 struct SdlWindow {
@@ -188,6 +211,7 @@ int runWindow(Host& host) {
 		}
 
 		RealTimeGame game(host);
+		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
 		DriverInput input;
 		std::vector<SDL_GameController*> pads;
@@ -208,8 +232,9 @@ int runWindow(Host& host) {
 					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
 				}
 				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) continue;
+				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) drives.toggle();
 				const DriverInput::KeyChange change = input.handle(event);
-				if (!change.hostName.empty()) host.setKey(change.hostName, change.held);
+				if (!change.hostName.empty()) game.setKey(change.hostName, change.held);
 			}
 			game.setControls(input.controls());
 
@@ -266,6 +291,7 @@ int runWindow(Host& host) {
 		}
 
 		game.stop();
+		recording::stop(host); // a drive under way ends with the window
 		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();

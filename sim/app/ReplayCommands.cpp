@@ -1,0 +1,96 @@
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "DriveFile.h"
+#include "ScriptCommands.h"
+#include "sim/core/Host.h"
+
+namespace sim::app {
+
+namespace {
+
+void runCommand(ScriptContext& ctx, const std::string& name, const std::vector<std::string>& args) {
+	const ScriptCommand* command = ctx.commands != nullptr ? ctx.commands->find(name) : nullptr;
+	if (command == nullptr) throw ScriptError("sim_replay: " + name + " is not available");
+	(*command)(ctx, args);
+}
+
+// Presses and releases keys, as sim_key does, so that held keys go from
+// what they were to what the row holds.
+void changeKeys(ScriptContext& ctx, const std::vector<std::string>& from, const std::vector<std::string>& to) {
+	for (const std::string& key : from)
+		if (std::find(to.begin(), to.end(), key) == to.end()) runCommand(ctx, "sim_key", {key, "0"});
+	for (const std::string& key : to)
+		if (std::find(from.begin(), from.end(), key) == from.end()) runCommand(ctx, "sim_key", {key, "1"});
+}
+
+std::vector<std::string> inputArgs(const DriveRow& row) {
+	std::vector<std::string> args;
+	for (std::size_t i = 0; i < kInputColumns.size(); ++i) {
+		args.push_back(kInputColumns[i]);
+		args.push_back(row.inputs[i]);
+	}
+	return args;
+}
+
+// The first row is where the drive starts: the car is put in the state the
+// row recorded at the end of its tick, holding what the row held. Every
+// later row is one tick, its inputs and keys set first.
+void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 1) throw ScriptError("usage: sim_replay FILE.csv | stop");
+	// A replay runs to its end before the script's next line, so there is
+	// never one under way to stop here; stop is kept for scripts written
+	// for a replay that runs alongside them.
+	if (args[0] == "stop") return;
+	const std::vector<DriveRow> rows = readDrive(ctx.resolvePath(args[0]), args[0]);
+
+	bool found = false;
+	std::string heldText;
+	ctx.onGameThread([&] {
+		std::lock_guard lock(ctx.host.worldMutex());
+		game::CarState* car = ctx.host.localCar();
+		if (car == nullptr) return;
+		found = true;
+		const DriveRow& first = rows.front();
+		car->location = first.location;
+		car->velocity = first.velocity;
+		car->angularVelocity = first.angularVelocity;
+		car->pitch = first.pitch;
+		car->yaw = first.yaw;
+		car->roll = first.roll;
+		car->onGround = first.onGround;
+		car->pendingTorque = {};
+		// The row's jump was held in its tick; a jump held on is not a new one.
+		car->jumpWasHeld = first.inputs[6] == "1";
+		car->jumping = false;
+		car->jumpHeldTime = 0.0f;
+		ctx.host.heldKeyNames(heldText);
+	});
+	if (!found) throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
+
+	std::vector<std::string> held;
+	for (std::size_t start = 0; start < heldText.size();) {
+		const std::size_t end = std::min(heldText.find('+', start), heldText.size());
+		held.push_back(heldText.substr(start, end - start));
+		start = end + 1;
+	}
+	changeKeys(ctx, held, rows.front().keys);
+	runCommand(ctx, "sim_input", inputArgs(rows.front()));
+	for (std::size_t i = 1; i < rows.size(); ++i) {
+		changeKeys(ctx, rows[i - 1].keys, rows[i].keys);
+		runCommand(ctx, "sim_input", inputArgs(rows[i]));
+		runCommand(ctx, "sim_tick", {"1"});
+	}
+	// The drive is over: nothing stays held.
+	changeKeys(ctx, rows.back().keys, {});
+	runCommand(ctx, "sim_input",
+		{"throttle", "0", "steer", "0", "pitch", "0", "yaw", "0", "roll", "0", "boost", "0", "jump", "0", "handbrake", "0"});
+}
+
+} // namespace
+
+void addReplayCommands(CommandTable& table) { table.add("sim_replay", simReplay); }
+
+} // namespace sim::app
