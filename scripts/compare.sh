@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# compare.sh SCENARIO.sim PRESET_A PRESET_B [OUT_DIR]
+# compare.sh --drive FILE.csv PRESET_A PRESET_B [OUT_DIR]
+#
+# Runs a scenario script (or replays a recorded drive) headless, once under
+# each preset ("defaults" is every setting at its default), on a fresh copy
+# of the root's settings; records both runs, draws them over each other in
+# OUT_DIR/compare.png and prints a table of the two. brantel-sim is
+# build/release/bin/brantel-sim unless BRANTEL_SIM names another; the plot
+# and table tools are the ones beside it.
+set -euo pipefail
+
+usage() {
+  echo "usage: scripts/compare.sh SCENARIO.sim PRESET_A PRESET_B [OUT_DIR]" >&2
+  echo "       scripts/compare.sh --drive FILE.csv PRESET_A PRESET_B [OUT_DIR]" >&2
+  exit 2
+}
+fail() { echo "compare: $*" >&2; exit 2; }
+
+drive=""
+if [[ ${1:-} == --drive ]]; then
+  shift
+  [[ $# -ge 3 && $# -le 4 ]] || usage
+  drive=$1
+  [[ -f $drive ]] || fail "$drive: no such drive file"
+else
+  [[ $# -ge 3 && $# -le 4 ]] || usage
+  scenario=$1
+  [[ -f $scenario ]] || fail "$scenario: no such scenario script"
+fi
+input=$1 preset_a=$2 preset_b=$3
+here=$(cd "$(dirname "$0")/.." && pwd)
+sim=${BRANTEL_SIM:-$here/build/release/bin/brantel-sim}
+[[ -x $sim ]] || fail "$sim: no brantel-sim there (build it: cmake --preset release && cmake --build --preset release)"
+tools=$(dirname "$sim")
+for tool in brantel-plot brantel-summary; do
+  [[ -x $tools/$tool ]] || fail "$tools/$tool: missing (it is built beside brantel-sim)"
+done
+# Preset names become file names here: only what preset_load accepts.
+for preset in "$preset_a" "$preset_b"; do
+  [[ $preset =~ ^[A-Za-z0-9_-]{1,64}$ ]] || fail "\"$preset\" is not a preset name (1 to 64 letters, digits, '_' or '-')"
+done
+stem=$(basename "$input")
+stem=${stem%.*}
+out=${4:-out/compare/$stem}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+if [[ -n $drive ]]; then
+  # The drive starts where its first row left the car; the script only
+  # gives it a game and a car to drive.
+  script=$out/replay.sim
+  {
+    echo "# Written by compare.sh: replays $drive"
+    echo "sim_game freeplay"
+    echo "sim_car spawn"
+    printf 'sim_replay "%s"\n' "$(cd "$(dirname "$drive")" && pwd)/$(basename "$drive" | sed 's/[\\"]/\\&/g')"
+  } > "$script"
+else
+  script=$scenario
+fi
+
+# One file per run, named after its preset so the legend reads well.
+name_a=$preset_a name_b=$preset_b
+if [[ $preset_a == "$preset_b" ]]; then name_a=$preset_a-A name_b=$preset_b-B; fi
+runs=()
+for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
+  preset=${pair%%:*} name=${pair#*:}
+  echo "compare: $stem under $preset"
+  if ! "$sim" --headless --fresh --script "$script" --console "preset_load $preset" \
+      --record "$out/$name.csv" > "$out/$name.log" 2>&1; then
+    cat "$out/$name.log" >&2
+    fail "the run under $preset failed (its output: $out/$name.log)"
+  fi
+  runs+=("$out/$name.csv")
+done
+
+plot_args=(--title "$stem: $preset_a against $preset_b")
+[[ -z $drive ]] || plot_args+=(--paths)
+"$tools/brantel-plot" "${plot_args[@]}" "$out/compare.png" "${runs[@]}"
+"$tools/brantel-summary" "${runs[@]}"
+echo "compare: the runs and the picture are in $out (compare.png)"
