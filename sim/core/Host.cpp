@@ -7,9 +7,11 @@
 #include <limits>
 #include <sstream>
 
+#include "Binds.h"
 #include "ConfigFile.h"
 #include "ConsoleLine.h"
 #include "PluginLoader.h"
+#include "Presets.h"
 
 namespace sim {
 
@@ -18,6 +20,7 @@ thread_local int tGuardDepth = 0;
 // While a file of console lines runs, the errors of one line are gathered
 // here so that the line is reported once, with its number.
 thread_local std::vector<std::string>* tErrorSink = nullptr;
+thread_local Host::ErrorCopy* tErrorCopy = nullptr;
 
 std::string lower(std::string s) {
 	std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -46,7 +49,11 @@ PluginCodeGuard::~PluginCodeGuard() {
 }
 bool PluginCodeGuard::held() { return tGuardDepth > 0; }
 
-Host::Host() : plugins_(std::make_unique<PluginLoader>()) { addGameVariables(); }
+Host::Host() : plugins_(std::make_unique<PluginLoader>()) {
+	addGameVariables();
+	binds_ = std::make_unique<Binds>(*this);
+	addPresetCommands(*this);
+}
 Host::~Host() = default;
 
 void Host::reset(std::filesystem::path root) {
@@ -75,6 +82,7 @@ void Host::reset(std::filesystem::path root) {
 	frameCount_ = 0;
 	refusedValues_ = 0;
 	for (auto& key : heldKeys_) key.store(false);
+	binds_->clear();
 	gameThreadSet_.store(false); // the next game thread names itself again
 }
 
@@ -111,6 +119,7 @@ void Host::print(std::string text, bool error) {
 		tErrorSink->push_back(std::move(text));
 		return;
 	}
+	if (error && tErrorCopy) tErrorCopy->errors.push_back(text);
 	ConsoleMessage message{std::move(text), error};
 	std::function<void(const ConsoleMessage&)> echo;
 	{
@@ -122,6 +131,11 @@ void Host::print(std::string text, bool error) {
 	}
 	if (echo) echo(message);
 }
+
+Host::ErrorCopy::ErrorCopy() : outer_(std::exchange(tErrorCopy, this)) {}
+Host::ErrorCopy::~ErrorCopy() { tErrorCopy = outer_; }
+
+void Host::addCommand(std::string name, Command run) { commands_[std::move(name)] = std::move(run); }
 
 std::vector<ConsoleMessage> Host::takeConsoleOutput() {
 	std::lock_guard lock(consoleMutex_);
@@ -197,6 +211,7 @@ bool Host::runCommand(const std::vector<std::string>& words) {
 		}
 		return runPluginCommand(words);
 	}
+	if (auto command = commands_.find(name); command != commands_.end()) return command->second(words);
 	ConsoleVariable* variable = variables_.find(name);
 	if (!variable) {
 		print("Unknown command or variable: " + excerpt(name), true);
@@ -273,6 +288,11 @@ std::vector<std::string> Host::loadedPlugins() const {
 	std::vector<std::string> names;
 	for (const auto& p : plugins_->loaded) names.push_back(p->name);
 	return names;
+}
+
+bool Host::ownedByLoadedPlugin(const ConsoleVariable& variable) const {
+	return std::any_of(plugins_->loaded.begin(), plugins_->loaded.end(),
+		[&](const auto& p) { return variable.owner != 0 && p->id == variable.owner; });
 }
 
 bool Host::loadPlugin(const std::string& name) {
@@ -394,6 +414,7 @@ void Host::startup() {
 		}
 	}
 	startingUp_ = false;
+	binds_->load();
 	if (std::filesystem::exists(configFile())) execFile(configFile());
 }
 

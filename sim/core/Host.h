@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <array>
 #include <atomic>
@@ -24,6 +25,7 @@ class PluginSettingsWindow;
 
 namespace sim {
 
+class Binds;
 class FrameParticipant;
 class PluginLoader;
 
@@ -86,10 +88,34 @@ public:
 
 	ConsoleVariables& variables() { return variables_; }
 
+	// A console command of the host's own, beside exec and writeconfig. It
+	// gets every word, its name first, and returns false when it refused
+	// (the reason printed). Game thread, like every console line.
+	using Command = std::function<bool(const std::vector<std::string>& words)>;
+	void addCommand(std::string name, Command run);
+	// The key binds, run when a key goes down.
+	Binds& binds() { return *binds_; }
+
+	// While one lives, the errors printed on its thread are also kept in it,
+	// for a caller that shows them somewhere else than the console.
+	class ErrorCopy {
+	public:
+		ErrorCopy();
+		~ErrorCopy();
+		ErrorCopy(const ErrorCopy&) = delete;
+		ErrorCopy& operator=(const ErrorCopy&) = delete;
+		std::vector<std::string> errors;
+
+	private:
+		ErrorCopy* outer_;
+	};
+
 	// ---- plug-ins (game thread) ----
 	bool loadPlugin(const std::string& name);
 	bool unloadPlugin(const std::string& name);
 	std::vector<std::string> loadedPlugins() const;
+	// Whether the variable was registered by a plug-in that is loaded now.
+	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const;
 	// Plug-in code runs under a shared hold of this lock; load and unload take
 	// it exclusively, so no plug-in code runs on another thread meanwhile.
 	std::shared_mutex& pluginCodeLock() { return pluginCodeLock_; }
@@ -217,6 +243,8 @@ private:
 	std::shared_ptr<const std::vector<std::function<void(std::string)>>> vehicleInputHandlers_;
 	void rebuildVehicleInputHandlers(); // with hooksMutex_ held
 	bool startingUp_ = false;
+	std::map<std::string, Command, std::less<>> commands_;
+	std::unique_ptr<Binds> binds_;
 };
 
 } // namespace sim
