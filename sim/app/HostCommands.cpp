@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "../core/Binds.h"
 #include "../core/Host.h"
 #include "ScriptCommands.h"
 
@@ -117,7 +118,14 @@ void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 2, 2, "sim_key NAME 0|1");
 	if (Host::keyIndex(args[0]) == 0) throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
 	const bool held = parseBoolArg(args[1], "sim_key");
-	ctx.onGameThread([&] { ctx.host.setKey(args[0], held); });
+	bool refused = false;
+	ctx.onGameThread([&] {
+		// A key going down runs its bind, as in the window.
+		const bool wasHeld = ctx.host.isKeyHeld(Host::keyIndex(args[0]));
+		ctx.host.setKey(args[0], held);
+		if (held && !wasHeld) refused = !ctx.host.binds().press(args[0]);
+	});
+	if (refused) throw ScriptError("sim_key " + args[0] + ": the line bound to the key was refused");
 }
 
 // ---------------------------------------------------------------- sim_expect

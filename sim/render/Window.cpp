@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/Binds.h"
 #include "../core/Host.h"
 #include "../core/Trace.h"
 #include "../game/Arena.h"
@@ -234,7 +235,11 @@ int runWindow(Host& host) {
 				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) continue;
 				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) drives.toggle();
 				const DriverInput::KeyChange change = input.handle(event);
-				if (!change.hostName.empty()) game.setKey(change.hostName, change.held);
+				if (change.hostName.empty()) continue;
+				game.setKey(change.hostName, change.held);
+				// A bound key runs its line, unless the keys are typing into a text field.
+				if (change.held && !ImGui::GetIO().WantTextInput)
+					game.post([&host, key = change.hostName] { host.binds().press(key); });
 			}
 			game.setControls(input.controls());
 
