@@ -3,6 +3,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <utility>
+
 #include "../../src/host/plugin/PluginSettingsWindow.h"
 #include "../core/Host.h"
 
@@ -25,7 +27,10 @@ void keepLogText(void* userData, const char* text) {
 void SettingsWindow::draw() {
 	lastPage_ = DrawnPage{};
 	lastPageText_.clear();
-	if (!shown_) return;
+	if (!shown_) {
+		presets_.hidden();
+		return;
+	}
 
 	ImGui::SetNextWindowPos(kWindowPosition, ImGuiCond_FirstUseEver);
 	ImGui::SetNextWindowSize(kWindowSize, ImGuiCond_FirstUseEver);
@@ -38,6 +43,13 @@ void SettingsWindow::draw() {
 					drawPage(page.title, *page.window);
 					ImGui::EndTabItem();
 				}
+			}
+			const ImGuiTabItemFlags presetsFlags = std::exchange(selectPresets_, false) ? ImGuiTabItemFlags_SetSelected : 0;
+			if (ImGui::BeginTabItem("Presets", nullptr, presetsFlags)) {
+				presets_.draw();
+				ImGui::EndTabItem();
+			} else {
+				presets_.hidden();
 			}
 			ImGui::EndTabBar();
 		}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../core/Host.h"
+#include "PresetsTab.h"
 
 struct ImGuiWindow;
 using ImGuiID = unsigned int;
@@ -15,11 +16,12 @@ class PluginSettingsWindow;
 namespace sim::ui {
 
 // The host's settings UI: one window, one tab per plug-in settings page,
-// titled by the page's name. While shown, the page of the selected tab is
-// drawn once per frame by calling the plug-in's RenderSettings inside it.
+// titled by the page's name, and the host's own "Presets" tab. While shown,
+// the page of the selected tab is drawn once per frame by calling the
+// plug-in's RenderSettings inside it.
 class SettingsWindow {
 public:
-	explicit SettingsWindow(Host& host) : host_(host) {}
+	explicit SettingsWindow(Host& host) : host_(host), presets_(host) {}
 
 	// Where the pages come from: the host's loaded plug-ins, unless a test
 	// shows pages of its own.
@@ -48,6 +50,11 @@ public:
 	// The text of the page in the last frame; empty when none was drawn.
 	const std::string& lastPageText() const { return lastPageText_; }
 
+	// The tab after the plug-in pages.
+	PresetsTab& presets() { return presets_; }
+	// Selects the presets tab in the next frame; its contents show from the one after.
+	void selectPresets() { selectPresets_ = true; }
+
 private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
 
@@ -57,6 +64,8 @@ private:
 	bool captureText_ = false;
 	DrawnPage lastPage_;
 	std::string lastPageText_;
+	PresetsTab presets_;
+	bool selectPresets_ = false;
 };
 
 } // namespace sim::ui
