@@ -7,7 +7,8 @@
 # of the root's settings; records both runs, draws them over each other in
 # OUT_DIR/compare.png and prints a table of the two. brantel-sim is
 # build/release/bin/brantel-sim unless BRANTEL_SIM names another; the plot
-# and table tools are the ones beside it.
+# and table tools are the ones beside it. BRANTEL_ROOT names a root folder
+# other than the one beside brantel-sim.
 set -euo pipefail
 
 usage() {
@@ -40,6 +41,18 @@ done
 for preset in "$preset_a" "$preset_b"; do
   [[ $preset =~ ^[A-Za-z0-9_-]{1,64}$ ]] || fail "\"$preset\" is not a preset name (1 to 64 letters, digits, '_' or '-')"
 done
+root_args=()
+root=$tools/../root
+if [[ -n ${BRANTEL_ROOT:-} ]]; then
+  [[ -d $BRANTEL_ROOT ]] || fail "BRANTEL_ROOT: $BRANTEL_ROOT is no folder"
+  root_args=(--root "$BRANTEL_ROOT")
+  root=$BRANTEL_ROOT
+fi
+# Checked before anything is written.
+for preset in "$preset_a" "$preset_b"; do
+  [[ $preset == defaults || -f $root/cfg/presets/$preset.cfg ]] ||
+    fail "there is no preset $preset ($root/cfg/presets/$preset.cfg)"
+done
 stem=$(basename "$input")
 stem=${stem%.*}
 out=${4:-out/compare/$stem}
@@ -67,7 +80,7 @@ runs=()
 for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
   preset=${pair%%:*} name=${pair#*:}
   echo "compare: $stem under $preset"
-  if ! "$sim" --headless --fresh --script "$script" --console "preset_load $preset" \
+  if ! "$sim" --headless --fresh "${root_args[@]}" --script "$script" --console "preset_load $preset" \
       --record "$out/$name.csv" > "$out/$name.log" 2>&1; then
     cat "$out/$name.log" >&2
     fail "the run under $preset failed (its output: $out/$name.log)"

@@ -110,13 +110,13 @@ int main(int argc, char** argv) {
 		sim::app::addUiCommands(commands);
 		sim::app::addReplayCommands(commands);
 		sim::app::ScriptRunner runner(host, game, render, commands);
-		std::vector<std::string> prelude;
+		// The console lines first: a run whose settings were refused records nothing.
+		std::vector<std::string> prelude = consoleLines;
 		if (!recordFile.empty()) {
 			std::string line = "sim_record \"";
 			sim::appendEscaped(line, recordFile, sim::Escapes::Console);
 			prelude.push_back(line + "\"");
 		}
-		prelude.insert(prelude.end(), consoleLines.begin(), consoleLines.end());
 		runner.setPrelude(std::move(prelude));
 		result = runner.run(script, std::cout, std::cerr);
 
