@@ -112,17 +112,21 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	bool reached = false;
 	int ticks = 0;
 	ctx.onGameThread([&] {
-		while (ticks < most) {
+		// No tick at all when it is so already: braking a car that stands
+		// would start it backwards.
+		for (;;) {
+			{
+				std::lock_guard lock(ctx.host.worldMutex());
+				const game::CarState* car = ctx.host.localCar();
+				if (car == nullptr) {
+					found = false;
+					return;
+				}
+				reached = stopped ? game::length(car->velocity) < 1.0f : car->onGround;
+			}
+			if (reached || ticks == most) return;
 			ctx.host.tick(1);
 			++ticks;
-			std::lock_guard lock(ctx.host.worldMutex());
-			const game::CarState* car = ctx.host.localCar();
-			if (car == nullptr) {
-				found = false;
-				return;
-			}
-			reached = stopped ? game::length(car->velocity) < 1.0f : car->onGround;
-			if (reached) return;
 		}
 	});
 	if (!found) throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");

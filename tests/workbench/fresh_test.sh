@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fresh_test.sh SIM ROOT: --fresh runs on a throwaway copy of the root's
-# cfg/: saved values of the root play no part, writeconfig works inside the
-# run, and the root's files are byte for byte as before when it ends, its
-# scratch folder gone.
+# cfg/: saved values of the root play no part, writeconfig and presets work
+# inside the run, and the root's files are byte for byte as before when it
+# ends, its scratch folder gone.
 set -euo pipefail
 sim=$1 root=$2
 work=$(mktemp -d)
@@ -28,6 +28,13 @@ brantel_max_speed 2800
 writeconfig
 exec presets/big.cfg
 sim_expect var brantel_car_scale == 2
+preset_save mine
+preset_load defaults
+sim_expect var brantel_car_scale == 1
+sim_expect var brantel_max_speed == 2300
+preset_load mine
+sim_expect var brantel_car_scale == 2
+sim_expect var brantel_max_speed == 2800
 sim_game freeplay
 sim_car spawn
 sim_tick

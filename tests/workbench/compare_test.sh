@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# compare_test.sh SIM ROOT SOURCE: scripts/compare.sh on a short scenario and
+# on a recorded drive, defaults against a preset of the test's own, and the
+# arguments it refuses.
+set -euo pipefail
+sim=$1 root=$2 source=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "compare_test: $*"; exit 1; }
+cp -r "$root" root
+mkdir -p root/cfg/presets
+printf '# Twice the base speed\nbrantel_plugin_enabled "1"\nbrantel_base_speed_multiplier "2"\nbrantel_base_speed_limit "2600"\n' \
+  > root/cfg/presets/quick.cfg
+export BRANTEL_SIM=$sim BRANTEL_ROOT=$work/root
+cat > short.sim <<'EOF2'
+sim_game freeplay
+sim_car spawn -3000 0 17
+sim_input throttle 1
+sim_tick 240
+EOF2
+"$source/scripts/compare.sh" short.sim defaults quick out > table.txt || { cat table.txt; fail "the comparison failed"; }
+cat table.txt
+[[ $(head -c 8 out/compare.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no compare.png"
+read -r -a plain <<< "$(grep '^defaults ' table.txt)"
+read -r -a quick <<< "$(grep '^quick ' table.txt)"
+[[ ${#plain[@]} -eq 6 && ${#quick[@]} -eq 6 ]] || fail "the table has no row for each run"
+# The game alone tops out at 1410 uu/s on the throttle; twice the base speed goes further.
+awk -v p="${plain[1]}" 'BEGIN { exit !(p > 1300 && p < 1411) }' || fail "defaults reached ${plain[1]} uu/s"
+awk -v p="${plain[1]}" -v q="${quick[1]}" 'BEGIN { exit !(q > p + 300) }' || fail "quick reached ${quick[1]} uu/s"
+[[ ${plain[3]} == never ]] || fail "defaults reached 2000 uu/s at ${plain[3]}"
+[[ $(($(wc -l < out/defaults.csv) - 1)) -eq 240 ]] || fail "the defaults run has $(wc -l < out/defaults.csv) lines"
+
+# A drive: recorded under defaults, replayed under both.
+cat > record.sim <<'EOF2'
+sim_game freeplay
+sim_car spawn
+sim_record drive.csv
+sim_input throttle 1
+sim_tick 90
+sim_input steer 1
+sim_tick 120
+EOF2
+"$sim" --headless --fresh --root root --script record.sim > /dev/null
+"$source/scripts/compare.sh" --drive drive.csv defaults quick drive-out > drive-table.txt ||
+  { cat drive-table.txt; fail "the drive comparison failed"; }
+[[ -f drive-out/compare.png && -f drive-out/quick.csv ]] || fail "the drive comparison wrote no picture"
+# Under the settings it was recorded with the replay is the drive itself.
+diff <(tail -n +3 drive.csv | cut -d, -f2-) <(tail -n +2 drive-out/defaults.csv | cut -d, -f2-) > /dev/null ||
+  fail "the drive replayed under defaults is not the drive"
+! diff -q drive-out/defaults.csv drive-out/quick.csv > /dev/null || fail "quick drove the drive the same way"
+
+# What it refuses, exit 2 with a reason.
+refused() { # MESSAGE ARGS...
+  local message=$1; shift
+  set +e
+  "$source/scripts/compare.sh" "$@" > out.txt 2> err.txt
+  local status=$?
+  set -e
+  [[ $status -eq 2 ]] || fail "compare.sh $*: exit code $status, expected 2"
+  grep -qF "$message" err.txt || fail "compare.sh $*: no \"$message\" in: $(cat err.txt)"
+}
+refused "usage: scripts/compare.sh" short.sim defaults
+refused "nosuch.sim: no such scenario script" nosuch.sim defaults quick
+refused '"../quick" is not a preset name' short.sim defaults ../quick
+refused "nosuch.csv: no such drive file" --drive nosuch.csv defaults quick
+refused "there is no preset missing" short.sim defaults missing out-missing
+[[ ! -e out-missing ]] || fail "a refused comparison wrote its folder"
+echo "compare_test: ok"
