@@ -72,6 +72,15 @@ void DriveRecorder::toggle() {
 	});
 }
 
+void DriveRecorder::finish() {
+	if (!recording::active()) return;
+	const long rows = recording::stop(host_);
+	std::lock_guard lock(mutex_);
+	recording_ = false;
+	status_ = "drive saved: " + file_ + ", " + std::to_string(rows) + " ticks";
+	std::cout << "brantel-sim: " << status_ << std::endl;
+}
+
 void DriveRecorder::drawWindows() {
 	std::string status;
 	bool recording;

@@ -26,6 +26,8 @@ public:
 
 	// Starts a recording, or ends the one under way.
 	void toggle();
+	// Ends a recording still under way when the game has stopped.
+	void finish();
 	void drawWindows() override;
 
 	// A file name for a drive that starts now, not yet taken in folder.

@@ -22,7 +22,6 @@
 #include "../core/Host.h"
 #include "../core/Trace.h"
 #include "../game/Arena.h"
-#include "../core/CarRecording.h"
 #include "DriveRecorder.h"
 #include "DriverInput.h"
 #include "FrameRenderer.h"
@@ -296,7 +295,7 @@ int runWindow(Host& host) {
 		}
 
 		game.stop();
-		recording::stop(host); // a drive under way ends with the window
+		drives.finish(); // a drive under way ends with the window
 		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();
