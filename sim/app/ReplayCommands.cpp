@@ -41,9 +41,13 @@ std::vector<std::string> inputArgs(const DriveRow& row) {
 void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) throw ScriptError("usage: sim_replay FILE.csv | stop");
 	// A replay runs to its end before the script's next line, so there is
-	// never one under way to stop here; stop is kept for scripts written
-	// for a replay that runs alongside them.
-	if (args[0] == "stop") return;
+	// never one under way to stop here.
+	if (args[0] == "stop") {
+		ctx.onGameThread([&] {
+			ctx.host.print("sim_replay stop: no replay is under way (a replay ends before the script's next line)");
+		});
+		return;
+	}
 	const std::vector<DriveRow> rows = readDrive(ctx.resolvePath(args[0]), args[0]);
 
 	bool found = false;
