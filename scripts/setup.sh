@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3
   libimgui-dev libstb-dev libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
-  nlohmann-json3-dev libfmt-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth valgrind
   python3-matplotlib

@@ -1,5 +1,5 @@
 // What plug-ins call to draw on the canvas, and their pictures.
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include <mutex>
 #include <set>
