@@ -3,27 +3,14 @@
 // drawable) and every saved value run through its change handler.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-
+#include "TestRoot.h"
 #include "sim/core/Host.h"
 
 namespace {
 
-std::filesystem::path makeRoot() {
-	const auto root = std::filesystem::temp_directory_path() / "brantel-bench-load";
-	std::filesystem::remove_all(root);
-	std::filesystem::create_directories(root / "plugins");
-	std::filesystem::create_directories(root / "data" / "Brantel");
-	std::filesystem::create_directories(root / "cfg");
-	std::filesystem::copy_file(BRANTEL_PLUGIN_FILE, root / "plugins" / "Brantel.so");
-	const auto picture = std::filesystem::path(BRANTEL_BUILD_ROOT) / "data" / "Brantel" / "speedometer.png";
-	if (std::filesystem::exists(picture)) std::filesystem::copy_file(picture, root / "data" / "Brantel" / "speedometer.png");
-	return root;
-}
-
 void LoadApplySaved(benchmark::State& state) {
-	const auto root = makeRoot();
+	const auto root = makeTestRoot("brantel-bench-load");
+	installBuiltPlugin(root);
 	auto& host = sim::Host::get();
 	host.reset(root);
 	// A saved configuration holding every setting, as writeconfig leaves it.
@@ -43,6 +30,7 @@ void LoadApplySaved(benchmark::State& state) {
 		state.ResumeTiming();
 	}
 	host.reset(root);
+	removeTestRoot(root);
 }
 BENCHMARK(LoadApplySaved)->Unit(benchmark::kMillisecond);
 

@@ -173,11 +173,7 @@ TEST_F(AutoAccelerationOn, MovingCarKeepsItsDirectionAtTheTargetSpeed) {
 	for (const auto& [before, after] : cases) {
 		place(before, true, 0.0f);
 		tick();
-		const auto written = velocitiesWritten();
-		ASSERT_EQ(written.size(), 1u);
-		EXPECT_EQ(traced(written[0][0][0]), after.X);
-		EXPECT_EQ(traced(written[0][0][1]), after.Y);
-		EXPECT_EQ(traced(written[0][0][2]), after.Z);
+		EXPECT_TRUE(oneCallWith(velocitiesWritten(), after));
 	}
 }
 

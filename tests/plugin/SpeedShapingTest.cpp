@@ -45,10 +45,7 @@ protected:
 			EXPECT_TRUE(written.empty());
 			return;
 		}
-		ASSERT_EQ(written.size(), 1u);
-		EXPECT_EQ(traced(written[0][0][0]), c.written->X);
-		EXPECT_EQ(traced(written[0][0][1]), c.written->Y);
-		EXPECT_EQ(traced(written[0][0][2]), c.written->Z);
+		EXPECT_TRUE(oneCallWith(written, *c.written));
 	}
 };
 

@@ -58,10 +58,7 @@ TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
 			EXPECT_TRUE(torques.empty());
 			continue;
 		}
-		ASSERT_EQ(torques.size(), 1u);
-		EXPECT_EQ(traced(torques[0][0][0]), 0.0f);
-		EXPECT_EQ(traced(torques[0][0][1]), 0.0f);
-		EXPECT_EQ(traced(torques[0][0][2]), *c.torque);
+		ASSERT_TRUE(oneCallWith(torques, Vector{0.0f, 0.0f, *c.torque}));
 		EXPECT_EQ(torques[0][1], 0);
 	}
 }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../plugin/PluginFixture.h"
+#include "PluginFixture.h"
 
 // The plug-in loaded with a dial picture of our choosing in its data folder,
 // in freeplay with a local car, plug-in and overlay switched on.

@@ -1,12 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "CallCapture.h"
 #include "sim/core/Host.h"
 
 // A fresh root folder holding the built plug-in, and a host reset onto it,
@@ -16,10 +14,6 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	// The calls captured since the last take, parsed.
-	std::vector<nlohmann::json> takeCalls();
-	// Only the calls named NAME, as their argument arrays.
-	static std::vector<nlohmann::json> argsOf(const std::vector<nlohmann::json>& calls, const std::string& name);
 	std::string errors();
 	void writeFile(const std::filesystem::path& relative, const std::string& text);
 	std::string readFile(const std::filesystem::path& relative);

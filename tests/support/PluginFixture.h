@@ -1,13 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "Brantel.h"
+#include "CallCapture.h"
 #include "sim/core/Host.h"
 
 // The plug-in's objects linked into the test and loaded the way the host
@@ -26,11 +24,6 @@ protected:
 
 	// A console line that must be accepted.
 	void console(const std::string& line);
-	// The trace of the plug-in's calls since the last take.
-	std::vector<nlohmann::json> takeCalls();
-	static std::vector<nlohmann::json> argsOf(const std::vector<nlohmann::json>& calls, const std::string& name);
-	// The command texts run with executeCommand.
-	static std::vector<std::string> commandsOf(const std::vector<nlohmann::json>& calls);
 
 	struct CarSetup {
 		Vector velocity;
@@ -60,6 +53,3 @@ private:
 
 // Every process-wide value of the plug-in back to its value at library load.
 void resetPluginGlobals();
-
-// Reads a traced float argument back as the 32-bit value that was passed.
-float traced(const nlohmann::json& value);

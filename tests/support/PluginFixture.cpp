@@ -1,7 +1,6 @@
 #include "PluginFixture.h"
 
-#include <random>
-
+#include "TestRoot.h"
 #include "carcontrol/RuntimeState.h"
 #include "settings/SettingsMirror.h"
 
@@ -44,24 +43,16 @@ void resetPluginGlobals() {
 	turningTorque = Vector{};
 }
 
-float traced(const nlohmann::json& value) {
-	return static_cast<float>(value.get<double>());
-}
-
 void PluginFixture::SetUp() {
-	std::random_device random;
-	root = std::filesystem::temp_directory_path() / ("brantel-plugin-test-" + std::to_string(random()));
-	std::filesystem::create_directories(root / "plugins");
-	std::filesystem::create_directories(root / "data" / "Brantel");
-	std::filesystem::create_directories(root / "cfg");
+	root = makeTestRoot("brantel-plugin-test");
 	host.reset(root);
 	host.arena().physicsEnabled = false;
 	resetPluginGlobals();
-	sim::trace::Trace::get().capture(true, false);
+	startCapturingCalls();
 	if (loadOnSetUp) {
 		loadPlugin();
 	}
-	sim::trace::Trace::get().takeCaptured();
+	takeCalls();
 }
 
 void PluginFixture::loadPlugin() {
@@ -76,39 +67,12 @@ void PluginFixture::TearDown() {
 	host.forgetPlugin(kPluginId);
 	deleteMe();
 	host.reset(root);
-	sim::trace::Trace::get().capture(false);
-	std::error_code ignored;
-	std::filesystem::remove_all(root, ignored);
+	stopCapturingCalls();
+	removeTestRoot(root);
 }
 
 void PluginFixture::console(const std::string& line) {
 	ASSERT_TRUE(host.console(line)) << line;
-}
-
-std::vector<nlohmann::json> PluginFixture::takeCalls() {
-	std::vector<nlohmann::json> calls;
-	for (const auto& line : sim::trace::Trace::get().takeCaptured()) {
-		calls.push_back(nlohmann::json::parse(line));
-	}
-	return calls;
-}
-
-std::vector<nlohmann::json> PluginFixture::argsOf(const std::vector<nlohmann::json>& calls, const std::string& name) {
-	std::vector<nlohmann::json> out;
-	for (const auto& call : calls) {
-		if (call["call"] == name) {
-			out.push_back(call["args"]);
-		}
-	}
-	return out;
-}
-
-std::vector<std::string> PluginFixture::commandsOf(const std::vector<nlohmann::json>& calls) {
-	std::vector<std::string> out;
-	for (const auto& args : argsOf(calls, "executeCommand")) {
-		out.push_back(args[0].get<std::string>());
-	}
-	return out;
 }
 
 void PluginFixture::placeCar(const CarSetup& setup) {
