@@ -33,14 +33,8 @@ protected:
 
 	void check(const ShapingCase& c) {
 		SCOPED_TRACE(c.what);
-		CarSetup car;
-		car.velocity = c.velocity;
-		car.throttle = c.throttle;
-		car.boost = c.boost;
-		car.onGround = c.onGround;
-		placeCar(car);
-		tick();
-		const auto written = argsOf(takeCalls(), "SetVelocity");
+		const auto written = argsAfterTick(
+			{.velocity = c.velocity, .onGround = c.onGround, .throttle = c.throttle, .boost = c.boost}, "SetVelocity");
 		if (!c.written) {
 			EXPECT_TRUE(written.empty());
 			return;

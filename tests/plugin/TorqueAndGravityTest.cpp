@@ -46,14 +46,8 @@ TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
-		CarSetup car;
-		car.velocity = c.velocity;
-		car.throttle = c.throttle;
-		car.yaw = c.yaw;
-		car.onGround = c.onGround;
-		placeCar(car);
-		tick();
-		const auto torques = argsOf(takeCalls(), "AddTorque");
+		const auto torques = argsAfterTick(
+			{.velocity = c.velocity, .onGround = c.onGround, .throttle = c.throttle, .yaw = c.yaw}, "AddTorque");
 		if (!c.torque) {
 			EXPECT_TRUE(torques.empty());
 			continue;

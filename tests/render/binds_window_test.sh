@@ -5,10 +5,8 @@
 # keyboard, and works again once the console is closed.
 set -euo pipefail
 sim=$1 root=$2 binds=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 cp "$binds" "$work/root/cfg/binds.cfg"
 cat > "$work/window.txt" <<STEPS
 wait 5

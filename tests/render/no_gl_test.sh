@@ -4,9 +4,8 @@
 # a screenshot when EGL has no driver to offer.
 set -uo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$sim" --root "$work/root" 2> "$work/window.err"
 status=$?

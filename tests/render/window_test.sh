@@ -4,9 +4,8 @@
 # that the window's screenshot is a picture of the right size.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 cat > "$work/window.txt" <<STEPS
 console brantel_plugin_enabled 1
 console brantel_speedgui_enable 1

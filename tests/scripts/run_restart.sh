@@ -4,10 +4,8 @@
 # one loads.
 set -euo pipefail
 sim=$1 root=$2 dir=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 for script in "$dir"/*.sim; do
   "$sim" --headless --script "$script" --root "$work/root" --trace "$work/$(basename "$script").jsonl"
 done

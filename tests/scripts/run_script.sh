@@ -4,11 +4,8 @@
 # exit code against the script's "# expect-exit: N" line (0 when absent).
 set -euo pipefail
 sim=$1 root=$2 script=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
-# Saved values of earlier runs of the build's root play no part.
-rm -f "$work/root/cfg/config.cfg"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 expected=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
 expected=${expected:-0}
 cd "$work"

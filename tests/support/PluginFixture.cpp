@@ -94,6 +94,12 @@ void PluginFixture::placeCar(const CarSetup& setup) {
 	car->controls.jump = setup.jump;
 }
 
+std::vector<nlohmann::json> PluginFixture::argsAfterTick(const CarSetup& setup, const std::string& name) {
+	placeCar(setup);
+	tick();
+	return argsOf(takeCalls(), name);
+}
+
 void PluginFixture::setControls(float throttle, bool boost, bool jump) {
 	std::lock_guard lock(host.worldMutex());
 	auto* car = host.localCar();

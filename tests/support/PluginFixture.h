@@ -42,6 +42,9 @@ protected:
 	Vector carVelocity();
 	// One game tick: pending closures, then the vehicle-input tick.
 	void tick(int count = 1) { host.tick(count); }
+	// The car placed as setup says, one tick, and the arguments of the calls
+	// named name that it made.
+	std::vector<nlohmann::json> argsAfterTick(const CarSetup& setup, const std::string& name);
 
 	bool loadOnSetUp = true;
 	sim::Host& host = sim::Host::get();

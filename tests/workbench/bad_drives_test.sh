@@ -4,8 +4,8 @@
 # a recording started before the replay holds no row.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch
 cd "$work"
 
 # A good drive to spoil, as sim_record writes it.

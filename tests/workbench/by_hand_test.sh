@@ -4,10 +4,8 @@
 # run by hand as the README shows, with --fresh, ends as it does under CTest.
 set -euo pipefail
 sim=$1 root=$2 scripts=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 cd "$work"
 # The demo drive saves its values (infinite speed, gravity 900, car scale
 # 1.5, ...) into the root it runs in.

@@ -4,11 +4,10 @@
 # arguments it refuses.
 set -euo pipefail
 sim=$1 root=$2 source=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 cd "$work"
 fail() { echo "compare_test: $*"; exit 1; }
-cp -r "$root" root
 mkdir -p root/cfg/presets
 printf '# Twice the base speed\nbrantel_plugin_enabled "1"\nbrantel_base_speed_multiplier "2"\nbrantel_base_speed_limit "2600"\n' \
   > root/cfg/presets/quick.cfg

@@ -5,9 +5,8 @@
 # ends, its scratch folder gone.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 mkdir -p "$work/tmp" "$work/root/cfg/presets"
 # Saved values of an earlier run, as the demo and the window used to leave them.
 cat > "$work/root/cfg/config.cfg" <<'EOF2'

@@ -4,8 +4,8 @@
 set -euo pipefail
 sim=$1 root=$2
 bin=$(dirname "$sim")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch
 cd "$work"
 fail() { echo "plot_test: $*"; exit 1; }
 

@@ -6,8 +6,8 @@
 # and checks that the car went elsewhere.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch
 cd "$work"
 
 settings='brantel_plugin_enabled 1

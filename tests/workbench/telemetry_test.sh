@@ -4,8 +4,8 @@
 # the car's (not the driver's sticks), keys are the held ones.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch
 cd "$work"
 cat > run.sim <<'EOF2'
 sim_game freeplay

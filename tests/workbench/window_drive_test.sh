@@ -5,8 +5,8 @@
 # settings and checks that every column came out exactly as recorded.
 set -euo pipefail
 sim=$1 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../support/scratch.sh"
+scratch
 cd "$work"
 settings='brantel_plugin_enabled 1
 brantel_manual_transmission_0 1300

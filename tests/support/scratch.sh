@@ -1,0 +1,12 @@
+# Sourced by the shell tests. scratch sets work to a new scratch folder,
+# removed when the test ends; scratch ROOT also lays out $work/root, a copy
+# of ROOT without the values earlier runs saved into it, so that the test
+# starts from the defaults.
+scratch() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  if (($# > 0)); then
+    cp -r "$1" "$work/root"
+    rm -f "$work/root/cfg/config.cfg"
+  fi
+}
