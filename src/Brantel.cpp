@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "BrantelVersion.h"
 #include "balls/BallRemoval.h"
 #include "settings/GameRules.h"
 #include "settings/SettingsRegistry.h"
@@ -51,7 +52,7 @@ BRANTEL_EXPORT PluginInfo exports = {
 	__FILE__,
 	"Brantel",
 	"Brantel: Modify the config of the car",
-	"1.0.0.843",
+	BRANTEL_VERSION,
 	1,
 	&getPlugin,
 	&deleteMe,
