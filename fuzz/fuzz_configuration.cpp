@@ -1,5 +1,5 @@
-// Any text as the saved configuration of the loaded plug-in, and as console
-// lines: no crash, whatever the lines hold.
+// Any text as the saved configuration of the loaded plug-in, run as the host
+// runs it at start: no crash, whatever the lines hold (exec lines included).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 	auto& host = sim::Host::get();
 	const std::string text(reinterpret_cast<const char*>(data), size);
 	{
-		std::ofstream(root / "cfg" / "fuzz.cfg", std::ios::binary) << text;
+		std::ofstream(host.configFile(), std::ios::binary) << text;
 	}
-	host.execFile(root / "cfg" / "fuzz.cfg");
+	host.execFile(host.configFile());
 	host.tick(2);
 	host.takeConsoleOutput();
 	return 0;

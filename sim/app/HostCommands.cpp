@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include <unistd.h>
+
 #include "../core/Binds.h"
 #include "../core/Host.h"
 #include "ScriptCommands.h"
@@ -89,11 +91,29 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!found) throw ScriptError("sim_car_set: there is no local car (sim_car spawn first)");
 }
 
+// About fourteen minutes of game time: runs this long show their progress.
+constexpr int kTicksShowingProgress = 100000;
+
 void simTick(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 0, 1, "sim_tick [N]");
 	const int n = args.empty() ? 1 : parseIntArg(args[0], "N");
 	if (n < 1) throw ScriptError("sim_tick: N must be at least 1");
-	ctx.onGameThread([&] { ctx.host.tick(n); });
+	if (n < kTicksShowingProgress || !isatty(STDERR_FILENO)) {
+		ctx.onGameThread([&] { ctx.host.tick(n); });
+		return;
+	}
+	// A long run on a terminal tells how far it got, in steps of one per cent;
+	// the ticks are the same as in one go.
+	long done = 0;
+	for (int percent = 1; percent <= 100; ++percent) {
+		const long until = static_cast<long>(n) * percent / 100;
+		const int step = static_cast<int>(until - done);
+		if (step > 0) ctx.onGameThread([&] { ctx.host.tick(step); });
+		done = until;
+		std::fprintf(stderr, "\rsim_tick: %ld of %d ticks (%d%%)", done, n, percent);
+		std::fflush(stderr);
+	}
+	std::fputc('\n', stderr);
 }
 
 void simEvent(ScriptContext& ctx, const std::vector<std::string>& args) {
@@ -273,7 +293,7 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::optional<double> actual;
 	ctx.onGameThread([&] { actual = measure(ctx.host, args[0], known); });
 	if (!known) throw ScriptError("sim_expect: unknown subject \"" + args[0] + "\"");
-	if (!actual) throw ExpectationFailed("expected " + args[0] + " " + op + " " + expectedText + ", but there is no local car");
+	if (!actual) throw ScriptError("sim_expect " + args[0] + ": there is no local car to measure (sim_car spawn first)");
 	if (!compare(*actual, op, expected, tolerance))
 		throw ExpectationFailed("expected " + args[0] + " " + op + " " + expectedText + (op == "~" ? " (+/- " + args[3] + ")" : "") + ", got " + numberText(*actual));
 }

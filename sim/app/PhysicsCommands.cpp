@@ -86,13 +86,22 @@ void simInput(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!found) throw ScriptError("sim_input: there is no local car (sim_car spawn first)");
 }
 
+// Ends the recording; rows that could not be written fail the script.
+void stopRecording(ScriptContext& ctx) {
+	std::string error;
+	bool written = true;
+	ctx.onGameThread([&] { written = recording::finish(ctx.host, error); });
+	if (!written) throw ScriptError("sim_record: " + error);
+}
+
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) throw ScriptError("usage: sim_record FILE.csv | stop");
 	if (args[0] == "stop") {
-		ctx.onGameThread([&] { recording::stop(ctx.host); });
+		stopRecording(ctx);
 		return;
 	}
 	const std::string file = ctx.resolvePath(args[0]);
+	stopRecording(ctx); // a recording still running ends, and is checked, first
 	std::string error;
 	bool started = false;
 	ctx.onGameThread([&] { started = recording::start(ctx.host, file, error); });
@@ -143,6 +152,7 @@ void addPhysicsCommands(CommandTable& table) {
 	table.add("sim_input", simInput);
 	table.add("sim_record", simRecord);
 	table.add("sim_tick_until", simTickUntil);
+	table.atEnd(stopRecording);
 }
 
 } // namespace sim::app

@@ -49,9 +49,14 @@ public:
 		auto it = commands_.find(name);
 		return it == commands_.end() ? nullptr : &it->second;
 	}
+	// Work done when a script ends, however it ends (a recording finished
+	// and checked); a ScriptError it throws makes the run fail.
+	void atEnd(std::function<void(ScriptContext&)> finisher) { finishers_.push_back(std::move(finisher)); }
+	const std::vector<std::function<void(ScriptContext&)>>& finishers() const { return finishers_; }
 
 private:
 	std::map<std::string, ScriptCommand> commands_;
+	std::vector<std::function<void(ScriptContext&)>> finishers_;
 };
 
 // Each area of the simulated host adds its own sim_ commands.

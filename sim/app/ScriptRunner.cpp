@@ -42,6 +42,11 @@ void ScriptRunner::flushConsole(std::ostream& out, std::ostream& err) {
 }
 
 int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file(script, ec)) {
+		err << script.string() << ": not a script file (a regular file of script lines)\n";
+		return 2;
+	}
 	std::ifstream in(script, std::ios::binary);
 	if (!in) {
 		err << script.string() << ": cannot open the script\n";
@@ -49,27 +54,44 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 	}
 	ScriptContext ctx{host_, "", 0, [this](std::function<void()> f) { game_.run(f); },
 		[this](std::function<void()> f) { render_.run(f); },
-		[](const std::string& p) { return std::filesystem::absolute(p).string(); }, &commands_};
+		[](const std::string& p) {
+			if (p.empty()) throw ScriptError("no file name given (\"\")");
+			return std::filesystem::absolute(p).string();
+		},
+		&commands_};
 	int result = 0;
 	// Lines given on the command line run first, as if they opened the script.
 	ctx.file = "command line";
 	for (const std::string& line : prelude_) {
+		if (result == 2) break;
 		++ctx.line;
-		const int status = runLine(ctx, line, out, err);
-		if (status == 2) return 2;
-		result = std::max(result, status);
+		result = std::max(result, runLine(ctx, line, out, err));
 	}
-	ctx.file = script.string();
-	ctx.line = 0;
+	if (result < 2) {
+		ctx.file = script.string();
+		ctx.line = 0;
+	}
 	std::string raw;
-	while (std::getline(in, raw)) {
+	while (result < 2 && std::getline(in, raw)) {
 		++ctx.line;
 		if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-		const int status = runLine(ctx, raw, out, err);
-		if (status == 2) return 2;
-		result = std::max(result, status);
+		result = std::max(result, runLine(ctx, raw, out, err));
 	}
+	if (!finish(ctx, err)) result = 2;
 	return result;
+}
+
+bool ScriptRunner::finish(ScriptContext& ctx, std::ostream& err) {
+	bool ok = true;
+	for (const auto& check : commands_.finishers()) {
+		try {
+			check(ctx);
+		} catch (const std::exception& e) {
+			err << ctx.file << ": " << e.what() << '\n';
+			ok = false;
+		}
+	}
+	return ok;
 }
 
 int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err) {
@@ -113,6 +135,11 @@ int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostre
 	} catch (const ExpectationFailed& e) {
 		err << where << e.what() << '\n';
 		result = 1;
+	} catch (const std::exception& e) {
+		// Whatever else went wrong is the script's error at this line.
+		flushConsole(out, err);
+		err << where << e.what() << '\n';
+		return 2;
 	}
 	flushConsole(out, err);
 	return result;

@@ -25,6 +25,8 @@ private:
 	int runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err);
 	std::vector<std::string> prelude_;
 	void flushConsole(std::ostream& out, std::ostream& err);
+	// Runs the table's end-of-script work; false when any of it failed.
+	bool finish(ScriptContext& ctx, std::ostream& err);
 	Host& host_;
 	Worker& game_;
 	Worker& render_;

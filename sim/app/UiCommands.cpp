@@ -1,9 +1,9 @@
 // sim_settings and sim_ui: the host settings UI and the page automation, on
 // the render thread, where the page is drawn.
-#include <fstream>
 #include <iostream>
 
 #include "../core/Host.h"
+#include "../core/WholeFile.h"
 #include "../ui/HostWindows.h"
 #include "ScriptCommands.h"
 
@@ -41,9 +41,8 @@ void writeText(ScriptContext& ctx, const std::string& target, const std::string&
 		return;
 	}
 	const std::string file = ctx.resolvePath(target);
-	std::ofstream out(file, std::ios::binary | std::ios::trunc);
-	out << text;
-	if (!out.flush()) throw ScriptError("cannot write the page text to " + file);
+	std::string error;
+	if (!writeWholeFile(file, text, error)) throw ScriptError("sim_ui text: " + error);
 }
 
 void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {

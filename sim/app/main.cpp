@@ -28,9 +28,7 @@ std::filesystem::path programFolder() {
 // The build lays out a ready root folder beside the program.
 std::filesystem::path defaultRoot() { return programFolder().parent_path() / "root"; }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
 	CLI::App app{"brantel-sim: the simulated host for the Brantel plug-in"};
 	bool headless = false;
 	bool traceReads = false;
@@ -78,7 +76,7 @@ int main(int argc, char** argv) {
 	sim::Host& host = sim::Host::get();
 	auto& trace = sim::trace::Trace::get();
 	if (!traceFile.empty() && !trace.open(traceFile, traceReads)) {
-		std::cerr << "brantel-sim: cannot write the trace to " << traceFile << "\n";
+		std::cerr << "brantel-sim: " << trace.error() << "\n";
 		return 2;
 	}
 
@@ -127,6 +125,21 @@ int main(int argc, char** argv) {
 		for (const auto& m : host.takeConsoleOutput()) (m.error ? std::cerr : std::cout) << m.text << '\n';
 		render.run([&] { renderer.reset(); });
 	}
-	trace.close();
+	if (!trace.close()) {
+		std::cerr << "brantel-sim: the trace is incomplete: " << trace.error() << "\n";
+		return 2;
+	}
 	return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+	// Nothing a user gives the program ends it with an uncaught exception.
+	try {
+		return run(argc, argv);
+	} catch (const std::exception& e) {
+		std::cerr << "brantel-sim: " << e.what() << "\n";
+	}
+	return 2;
 }

@@ -47,4 +47,13 @@ long stop(Host& host) {
 
 bool active() { return recorder()->recording(); }
 
+bool finish(Host& host, std::string& error) {
+	const std::shared_ptr<game::Telemetry> telemetry = recorder();
+	std::lock_guard lock(host.worldMutex());
+	host.arena().tickEnded = nullptr;
+	if (telemetry->stop()) return true;
+	error = telemetry->error();
+	return false;
+}
+
 } // namespace sim::recording

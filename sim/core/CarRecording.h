@@ -17,6 +17,9 @@ bool start(Host& host, const std::filesystem::path& file, std::string& error);
 // Ends the recording; returns the rows it wrote (0 when none was under way).
 long stop(Host& host);
 bool active();
+// Ends the recording as stop does; false, with the file and the reason in
+// error, when a row could not be written (a full disk).
+bool finish(Host& host, std::string& error);
 
 } // namespace recording
 } // namespace sim

@@ -1,12 +1,29 @@
 #include "ConfigFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace sim {
+
+namespace {
+std::string temporaryPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp."; }
+
+bool syncFolder(const std::filesystem::path& folder, std::string& error) {
+	const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0 || ::fsync(fd) != 0) {
+		error = "cannot sync the folder " + folder.string() + ": " + std::strerror(errno);
+		if (fd >= 0) ::close(fd);
+		return false;
+	}
+	::close(fd);
+	return true;
+}
+} // namespace
 
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
 	std::error_code ec;
@@ -39,7 +56,29 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& t
 		::unlink(temporary.c_str());
 		return false;
 	}
-	return true;
+	return syncFolder(file.parent_path(), error);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& file) {
+	const std::string prefix = temporaryPrefix(file);
+	int removed = 0;
+	std::error_code ec;
+	for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+		const std::string name = entry.path().filename().string();
+		if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+		const char* digits = name.c_str() + prefix.size();
+		const char* end = name.c_str() + name.size();
+		long pid = 0;
+		const auto [stop, why] = std::from_chars(digits, end, pid);
+		if (why != std::errc{} || stop != end || pid <= 0) continue;
+		// A process of that number still running may be writing it; this
+		// process is not writing while it starts.
+		const bool running = pid != getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+		if (running) continue;
+		std::error_code removeError;
+		if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+	}
+	return removed;
 }
 
 } // namespace sim

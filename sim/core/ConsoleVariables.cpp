@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <set>
 
 namespace sim {
 
@@ -131,6 +132,7 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 			stored = (below || above) ? formatClamped(v) : trim(text);
 		}
 		oldValue = std::exchange(variable.value, std::move(stored));
+		variable.changed = true;
 	}
 	runHandlers(variable, oldValue);
 	return std::nullopt;
@@ -173,13 +175,32 @@ void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string&
 	for (const auto& h : *handlers) h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
 }
 
-std::string ConsoleVariables::configText() const {
+std::string ConsoleVariables::configText(std::string_view saved) const {
 	std::lock_guard lock(mutex_);
+	auto line = [](const ConsoleVariable& v) { return v.name + ' ' + quoteValue(v.value) + '\n'; };
 	std::string out;
-	for (const auto& [name, v] : byName_) {
-		if (!v->saveToConfig) continue;
-		out += name + ' ' + quoteValue(v->value) + '\n';
+	std::set<std::string_view> written;
+	for (std::size_t start = 0; start < saved.size();) {
+		const std::size_t end = std::min(saved.find('\n', start), saved.size());
+		const std::string_view text = saved.substr(start, end - start);
+		start = end + 1;
+		const ParsedLine parsed = parseConsoleLine(text);
+		const ConsoleVariable* v = nullptr;
+		if (!parsed.error && parsed.commands.size() == 1 && parsed.commands[0].size() == 2) {
+			const auto it = byName_.find(parsed.commands[0][0]);
+			if (it != byName_.end() && it->second->saveToConfig) v = it->second;
+		}
+		if (v && v->changed) {
+			// Replaced where it stood; a second line for it would undo the change when read back.
+			if (written.insert(v->name).second) out += line(*v);
+			continue;
+		}
+		if (v) written.insert(v->name);
+		out += text;
+		out += '\n';
 	}
+	for (const auto& [name, v] : byName_)
+		if (v->saveToConfig && !written.count(name)) out += line(*v);
 	return out;
 }
 

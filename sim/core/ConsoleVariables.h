@@ -26,6 +26,7 @@ struct ConsoleVariable {
 	float max = 0;
 	bool saveToConfig = false;
 	std::uintptr_t owner = 0; // the plug-in that registered it
+	bool changed = false;     // set to a value in this run (not only registered)
 	struct Handler {
 		std::uintptr_t plugin;
 		std::function<void(std::string, CVarWrapper)> run;
@@ -52,8 +53,11 @@ public:
 	void addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler);
 	void removeHandlers(std::uintptr_t plugin);
 
-	// NAME "VALUE" lines of every variable saved to the configuration.
-	std::string configText() const;
+	// The configuration to save, from the saved one: its lines stay as they
+	// were, except that a variable saved to the configuration and changed in
+	// this run gets its line replaced by NAME "VALUE"; every such variable
+	// without a line gets one at the end.
+	std::string configText(std::string_view saved = {}) const;
 	void clear();
 
 private:

@@ -3,24 +3,53 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "Binds.h"
 #include "ConfigFile.h"
 #include "ConsoleLine.h"
 #include "PluginLoader.h"
 #include "Presets.h"
+#include "WholeFile.h"
 
 namespace sim {
 
 namespace {
 thread_local int tGuardDepth = 0;
+
 // While a file of console lines runs, the errors of one line are gathered
-// here so that the line is reported once, with its number.
-thread_local std::vector<std::string>* tErrorSink = nullptr;
+// here so that the line is reported once, with its number. Reports of a file
+// that the line ran in turn already name their own FILE:LINE and pass on as
+// they are.
+struct LineErrors {
+	std::vector<std::string> own;
+	std::vector<std::string> located;
+};
+thread_local LineErrors* tLineErrors = nullptr;
 thread_local Host::ErrorCopy* tErrorCopy = nullptr;
+
+class CollectLineErrors {
+public:
+	CollectLineErrors() : outer_(std::exchange(tLineErrors, &errors_)) {}
+	~CollectLineErrors() { tLineErrors = outer_; }
+	CollectLineErrors(const CollectLineErrors&) = delete;
+	CollectLineErrors& operator=(const CollectLineErrors&) = delete;
+	LineErrors& errors() { return errors_; }
+	// Stops collecting; what was gathered stays readable.
+	void end() { tLineErrors = outer_; }
+
+private:
+	LineErrors errors_;
+	LineErrors* outer_;
+};
+
+// Files that run one another nest no deeper than this.
+constexpr std::size_t kMaxFileDepth = 16;
+
+bool isCommentOrBlank(std::string_view line) {
+	const auto first = line.find_first_not_of(" \t");
+	return first == std::string_view::npos || line.substr(first, 2) == "//" || line[first] == '#';
+}
 
 std::string lower(std::string s) {
 	std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -115,8 +144,8 @@ void Host::addGameVariables() {
 // ---------------------------------------------------------------- console
 
 void Host::print(std::string text, bool error) {
-	if (error && tErrorSink) {
-		tErrorSink->push_back(std::move(text));
+	if (error && tLineErrors) {
+		tLineErrors->own.push_back(std::move(text));
 		return;
 	}
 	if (error && tErrorCopy) tErrorCopy->errors.push_back(text);
@@ -166,7 +195,28 @@ bool splitSimpleSet(std::string_view line, std::string_view& name, std::string_v
 }
 } // namespace
 
+void Host::printLocated(std::string text) {
+	if (tLineErrors) {
+		tLineErrors->located.push_back(std::move(text));
+		return;
+	}
+	print(std::move(text), true);
+}
+
 bool Host::console(std::string_view line) {
+	// Nothing a line holds may end the host: whatever goes wrong in running
+	// it is reported as its error.
+	try {
+		return runLine(line);
+	} catch (const std::exception& e) {
+		print("Cannot run \"" + excerpt(line) + "\": " + e.what(), true);
+	} catch (...) {
+		print("Cannot run \"" + excerpt(line) + "\": an unexpected error", true);
+	}
+	return false;
+}
+
+bool Host::runLine(std::string_view line) {
 	std::string_view name, value;
 	if (splitSimpleSet(line, name, value) && name != "exec" && name != "plugin" && name != "writeconfig") {
 		if (ConsoleVariable* variable = variables_.find(name)) {
@@ -190,10 +240,20 @@ bool Host::console(std::string_view line) {
 
 bool Host::runCommand(const std::vector<std::string>& words) {
 	const std::string& name = words[0];
-	if (name == "writeconfig") return writeConfig();
+	if (name == "writeconfig") {
+		if (words.size() != 1) {
+			print("writeconfig takes no arguments", true);
+			return false;
+		}
+		return writeConfig();
+	}
 	if (name == "exec") {
 		if (words.size() != 2) {
 			print("exec takes one file name", true);
+			return false;
+		}
+		if (words[1].empty()) {
+			print("exec: no file name given (\"\")", true);
 			return false;
 		}
 		std::filesystem::path file = words[1];
@@ -245,37 +305,83 @@ bool Host::runPluginCommand(const std::vector<std::string>& words) {
 	return words[1] == "load" ? loadPlugin(words[2]) : unloadPlugin(words[2]);
 }
 
-bool Host::execFile(const std::filesystem::path& file) {
-	std::ifstream in(file, std::ios::binary);
-	if (!in) {
-		print("exec: cannot open " + file.string(), true);
+bool Host::execFile(const std::filesystem::path& file) { return runFile(file, {}); }
+
+bool Host::runFile(const std::filesystem::path& file, const std::function<bool(const ConsoleCommand&)>& onlyCommands) {
+	const std::string name = file.filename().string();
+	// A pass over saved values runs nothing but single sets, which cannot
+	// lead back to the file; every other file may, and is refused when it does.
+	const bool guarded = !onlyCommands;
+	if (guarded && runningFiles_.size() >= kMaxFileDepth) {
+		print("exec: " + name + ": files run one another more than " + std::to_string(kMaxFileDepth) + " deep", true);
 		return false;
 	}
-	bool ok = true;
-	std::string line;
-	int number = 0;
-	while (std::getline(in, line)) {
-		++number;
-		if (!line.empty() && line.back() == '\r') line.pop_back();
-		const auto first = line.find_first_not_of(" \t");
-		if (first == std::string::npos || line.compare(first, 2, "//") == 0 || line[first] == '#') continue;
-		std::vector<std::string> lineErrors;
-		tErrorSink = &lineErrors;
-		const bool applied = console(line);
-		tErrorSink = nullptr;
-		if (!applied || !lineErrors.empty()) {
-			ok = ok && applied;
-			std::string reason;
-			for (const auto& e : lineErrors) reason += (reason.empty() ? "" : "; ") + e;
-			print(file.filename().string() + ":" + std::to_string(number) + ": " + reason + (applied ? "" : " (line skipped)"), true);
+	std::string error;
+	const auto read = readWholeFile(file, kMaxLineFileSize, error);
+	if (!read) {
+		print("exec: " + error, true);
+		return false;
+	}
+	const std::pair<std::uint64_t, std::uint64_t> identity{read->device, read->inode};
+	if (guarded) {
+		if (std::find(runningFiles_.begin(), runningFiles_.end(), identity) != runningFiles_.end()) {
+			print("exec: " + name + " is already being run", true);
+			return false;
 		}
+		runningFiles_.push_back(identity);
+	}
+	struct Leave {
+		std::vector<std::pair<std::uint64_t, std::uint64_t>>* files;
+		~Leave() {
+			if (files) files->pop_back();
+		}
+	} leave{guarded ? &runningFiles_ : nullptr};
+
+	bool ok = true;
+	const std::string_view text = read->text;
+	int number = 0;
+	for (std::size_t start = 0; start < text.size();) {
+		const std::size_t end = std::min(text.find('\n', start), text.size());
+		std::string_view line = text.substr(start, end - start);
+		start = end + 1;
+		++number;
+		if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+		if (isCommentOrBlank(line)) continue;
+		if (onlyCommands) {
+			const ParsedLine parsed = parseConsoleLine(line);
+			if (parsed.error || parsed.commands.size() != 1 || !onlyCommands(parsed.commands[0])) continue;
+		}
+		CollectLineErrors collect;
+		const bool applied = console(line);
+		collect.end();
+		LineErrors& errors = collect.errors();
+		for (auto& located : errors.located) printLocated(std::move(located));
+		ok = ok && applied;
+		// A line whose only errors were reported by a file it ran needs no report of its own.
+		if (errors.own.empty() && (applied || !errors.located.empty())) continue;
+		std::string reason;
+		for (const auto& e : errors.own) reason += (reason.empty() ? "" : "; ") + e;
+		if (reason.empty()) reason = "refused";
+		printLocated(name + ":" + std::to_string(number) + ": " + reason + (applied ? "" : " (line skipped)"));
 	}
 	return ok;
 }
 
 bool Host::writeConfig() {
+	// Lines of variables this run does not know, and saved values nobody
+	// changed, are written back as they were.
+	std::string saved;
 	std::string error;
-	if (!writeFileAtomically(configFile(), variables_.configText(), error)) {
+	std::error_code ec;
+	if (std::filesystem::status(configFile(), ec).type() != std::filesystem::file_type::not_found) {
+		auto read = readWholeFile(configFile(), kMaxLineFileSize, error);
+		if (!read) {
+			print("writeconfig: " + error + "; nothing written", true);
+			return false;
+		}
+		saved = std::move(read->text);
+	}
+	if (!writeFileAtomically(configFile(), variables_.configText(saved), error)) {
 		print("writeconfig: " + error, true);
 		return false;
 	}
@@ -333,6 +439,9 @@ bool Host::loadPlugin(const std::string& name) {
 		if (raw->settingsWindow) {
 			if (imguiContext_) raw->settingsWindow->BindImGuiContext(reinterpret_cast<std::uintptr_t>(imguiContext_));
 			raw->settingsTitle = raw->settingsWindow->GetSettingsName();
+			// Only now, fully set up, does the page reach the render thread.
+			std::lock_guard pagesLock(pagesMutex_);
+			pages_.push_back({raw->name, raw->settingsTitle, raw->settingsWindow});
 		}
 		print("Loaded plug-in " + raw->name + " (" + raw->info->displayName + ", " + raw->info->versionString + ")");
 		if (!startingUp_) applySavedValues(raw->id);
@@ -343,23 +452,13 @@ bool Host::loadPlugin(const std::string& name) {
 void Host::applySavedValues(std::uintptr_t plugin) {
 	// Saved values reach the plug-in through its change handlers, as they
 	// would had the configuration been run after loading it.
-	std::ifstream in(configFile(), std::ios::binary);
-	if (!in) return;
-	std::string line;
-	int number = 0;
-	while (std::getline(in, line)) {
-		++number;
-		const ParsedLine parsed = parseConsoleLine(line);
-		if (parsed.error || parsed.commands.size() != 1 || parsed.commands[0].size() != 2) continue;
-		ConsoleVariable* v = variables_.find(parsed.commands[0][0]);
-		if (!v || v->owner != plugin) continue;
-		std::vector<std::string> lineErrors;
-		tErrorSink = &lineErrors;
-		const bool applied = console(line);
-		tErrorSink = nullptr;
-		if (!applied)
-			print(configFile().filename().string() + ":" + std::to_string(number) + ": " + (lineErrors.empty() ? "" : lineErrors.front()) + " (line skipped)", true);
-	}
+	std::error_code ec;
+	if (!std::filesystem::exists(configFile(), ec)) return;
+	runFile(configFile(), [this, plugin](const ConsoleCommand& words) {
+		if (words.size() != 2) return false;
+		const ConsoleVariable* v = variables_.find(words[0]);
+		return v != nullptr && v->owner == plugin;
+	});
 }
 
 bool Host::unloadPlugin(const std::string& name) {
@@ -379,6 +478,10 @@ bool Host::unloadPlugin(const std::string& name) {
 		std::unique_lock exclusive(pluginCodeLock_);
 		plugin = std::move(*it);
 		plugins_->loaded.erase(it);
+		{
+			std::lock_guard pagesLock(pagesMutex_);
+			std::erase_if(pages_, [&](const SettingsPage& page) { return page.window == plugin->settingsWindow; });
+		}
 		plugin->object->onUnload();
 		forgetPlugin(plugin->id);
 		plugins_->close(*plugin);
@@ -403,19 +506,14 @@ void Host::forgetPlugin(std::uintptr_t plugin) {
 }
 
 void Host::startup() {
-	std::ifstream in(root_ / "cfg" / "plugins.cfg", std::ios::binary);
+	removeStaleTemporaries(configFile());
+	std::error_code ec;
+	const auto plugins = root_ / "cfg" / "plugins.cfg";
 	startingUp_ = true;
-	if (in) {
-		std::string line;
-		while (std::getline(in, line)) {
-			if (!line.empty() && line.back() == '\r') line.pop_back();
-			if (line.find_first_not_of(" \t") == std::string::npos) continue;
-			console(line);
-		}
-	}
+	if (std::filesystem::exists(plugins, ec)) execFile(plugins);
 	startingUp_ = false;
 	binds_->load();
-	if (std::filesystem::exists(configFile())) execFile(configFile());
+	if (std::filesystem::exists(configFile(), ec)) execFile(configFile());
 }
 
 // ---------------------------------------------------------------- the game
@@ -621,10 +719,8 @@ void Host::countFrame() {
 }
 
 std::vector<Host::SettingsPage> Host::settingsPages() const {
-	std::vector<SettingsPage> pages;
-	for (const auto& p : plugins_->loaded)
-		if (p->settingsWindow) pages.push_back({p->name, p->settingsTitle, p->settingsWindow});
-	return pages;
+	std::lock_guard lock(pagesMutex_);
+	return pages_;
 }
 
 void Host::addFrameParticipant(FrameParticipant* participant) {

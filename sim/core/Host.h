@@ -77,7 +77,9 @@ public:
 	// Runs one console line (several commands separated by ';'). Returns false
 	// when any command was refused; the reason went to the console output.
 	bool console(std::string_view line);
-	// Runs a file of console lines; a bad line is reported with FILE:LINE and skipped.
+	// Runs a file of console lines; a bad line is reported with FILE:LINE and
+	// skipped, the rest goes on. Only regular files of a sane size are run;
+	// a file already being run (a loop of exec lines) is refused.
 	bool execFile(const std::filesystem::path& file);
 	bool writeConfig();
 	std::vector<ConsoleMessage> takeConsoleOutput();
@@ -198,7 +200,14 @@ public:
 	~Host();
 
 private:
+	bool runLine(std::string_view line);
 	bool runCommand(const std::vector<std::string>& words);
+	// The one routine that runs the lines of a file: exec, plugins.cfg,
+	// config.cfg. With onlyCommands, only the lines of one command it
+	// accepts run.
+	bool runFile(const std::filesystem::path& file, const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
+	// An error that already names its FILE:LINE.
+	void printLocated(std::string text);
 	bool runPluginCommand(const std::vector<std::string>& words);
 	void runPendingTasks();
 	void runDeferredLines();
@@ -220,6 +229,11 @@ private:
 	std::mutex tasksMutex_;
 	std::vector<PendingTask> tasks_;
 	std::vector<FrameParticipant*> participants_;
+	// The pages of plug-ins that are fully set up: what other threads see.
+	mutable std::mutex pagesMutex_;
+	std::vector<SettingsPage> pages_;
+	// The files being run, one inside the other (device and inode).
+	std::vector<std::pair<std::uint64_t, std::uint64_t>> runningFiles_;
 
 	std::recursive_mutex worldMutex_;
 	game::Arena arena_;

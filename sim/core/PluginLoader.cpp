@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SharedObjectCheck.h"
+
 namespace sim {
 
 namespace {
@@ -32,6 +34,10 @@ std::filesystem::path PluginLoader::find(const std::filesystem::path& folder, co
 }
 
 std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& file, std::string& error) {
+	if (const auto problem = sharedObjectProblem(file)) {
+		error = "cannot open " + file.string() + ": " + *problem;
+		return nullptr;
+	}
 	void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 	if (!library) {
 		const char* why = dlerror();

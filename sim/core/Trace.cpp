@@ -2,7 +2,9 @@
 
 #include "TextEscape.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <cstdio>
 
@@ -69,7 +71,10 @@ std::string formatFloat(float f) {
 bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	std::lock_guard lock(mutex_);
 	if (file_) std::fclose(file_);
+	path_ = file;
+	writeError_.clear();
 	file_ = std::fopen(file.c_str(), "w");
+	if (!file_) writeError_ = std::strerror(errno);
 	reads_ = withReads;
 	active_ = file_ != nullptr || capture_;
 	return file_ != nullptr;
@@ -88,20 +93,32 @@ std::vector<std::string> Trace::takeCaptured() {
 	return std::exchange(captured_, {});
 }
 
-void Trace::close() {
+bool Trace::close() {
 	std::lock_guard lock(mutex_);
-	if (file_) std::fclose(file_);
+	if (file_) {
+		if (std::fflush(file_) != 0 || std::ferror(file_)) noteWriteError();
+		if (std::fclose(file_) != 0) noteWriteError();
+	}
 	file_ = nullptr;
 	active_ = capture_;
 	seq_ = 0;
+	return writeError_.empty();
+}
+
+std::string Trace::error() const {
+	std::lock_guard lock(mutex_);
+	return writeError_.empty() ? std::string() : "cannot write " + path_.string() + ": " + writeError_;
+}
+
+void Trace::noteWriteError() {
+	if (writeError_.empty()) writeError_ = std::strerror(errno != 0 ? errno : EIO);
 }
 
 void Trace::emit(std::string body) {
 	std::lock_guard lock(mutex_);
 	std::string line = "{\"seq\":" + std::to_string(++seq_) + ",\"thread\":\"" + threadName() + "\"," + body + '}';
 	if (file_) {
-		std::fputs(line.c_str(), file_);
-		std::fputc('\n', file_);
+		if (std::fputs(line.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF) noteWriteError();
 	}
 	if (capture_ && body.rfind("\"call\"", 0) == 0) {
 		// Bounded: a long run keeps its most recent calls.

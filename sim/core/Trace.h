@@ -52,7 +52,10 @@ public:
 	// 200,000 at most); for tests and script expectations.
 	void capture(bool on, bool withReads = false);
 	std::vector<std::string> takeCaptured();
-	void close();
+	// False when a line could not be written (a full disk, a broken device);
+	// error() then names the file and the reason.
+	bool close();
+	std::string error() const;
 	bool active() const { return active_.load(std::memory_order_relaxed); }
 	bool reads() const { return reads_.load(std::memory_order_relaxed); }
 
@@ -65,8 +68,11 @@ public:
 
 private:
 	void emit(std::string line);
-	std::mutex mutex_;
+	void noteWriteError(); // with mutex_ held
+	mutable std::mutex mutex_;
 	std::FILE* file_ = nullptr;
+	std::filesystem::path path_;
+	std::string writeError_; // the first failure since open
 	bool capture_ = false;
 	std::vector<std::string> captured_;
 	std::atomic<bool> active_{false};

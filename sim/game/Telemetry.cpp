@@ -22,19 +22,32 @@ bool Telemetry::start(const std::filesystem::path& file) {
 	stop();
 	error_.clear();
 	rows_ = 0;
+	path_ = file;
 	file_ = std::fopen(file.c_str(), "w");
 	if (file_ == nullptr) {
 		error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
 		return false;
 	}
-	std::fputs(header(), file_);
+	// Written through at once: a file that cannot take the header is known now.
+	if (std::fputs(header(), file_) == EOF || std::fflush(file_) != 0) {
+		noteWriteError();
+		std::fclose(file_);
+		file_ = nullptr;
+		return false;
+	}
 	return true;
 }
 
-void Telemetry::stop() {
-	if (file_ == nullptr) return;
-	std::fclose(file_);
+bool Telemetry::stop() {
+	if (file_ == nullptr) return true; // nothing recorded since the last stop
+	if (std::fflush(file_) != 0 || std::ferror(file_)) noteWriteError();
+	if (std::fclose(file_) != 0) noteWriteError();
 	file_ = nullptr;
+	return error_.empty();
+}
+
+void Telemetry::noteWriteError() {
+	if (error_.empty()) error_ = "cannot write " + path_.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
 }
 
 namespace {
@@ -79,7 +92,7 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules, 
 	row.push_back(',');
 	row.append(keys);
 	row.push_back('\n');
-	std::fputs(row.c_str(), file_);
+	if (std::fputs(row.c_str(), file_) == EOF) noteWriteError();
 	++rows_;
 }
 

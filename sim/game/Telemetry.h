@@ -22,8 +22,9 @@ public:
 	// Starts a new file (replacing an old one) and writes the header line.
 	// Returns false, with the reason in error(), when it cannot be created.
 	bool start(const std::filesystem::path& file);
-	// Flushes and closes the file; recording ends.
-	void stop();
+	// Flushes and closes the file; recording ends. False, with the reason in
+	// error(), when a row or the header could not be written.
+	bool stop();
 	bool recording() const { return file_ != nullptr; }
 	const std::string& error() const { return error_; }
 	long rows() const { return rows_; }
@@ -36,8 +37,10 @@ public:
 	static const char* header();
 
 private:
+	void noteWriteError();
 	std::FILE* file_ = nullptr;
-	std::string error_;
+	std::filesystem::path path_;
+	std::string error_; // the first failure; kept until the next start
 	long rows_ = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "Screenshot.h"
 
+#include "sim/core/WholeFile.h"
+
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sim::render {
@@ -31,11 +34,17 @@ bool writeFramebufferPng(const std::filesystem::path& file, int width, int heigh
 	for (std::size_t at = 3; at < flipped.size(); at += 4) {
 		flipped[at] = 255;
 	}
-	if (stbi_write_png(file.c_str(), width, height, 4, flipped.data(), static_cast<int>(rowBytes)) == 0) {
-		error = "cannot write " + file.string();
+	// Encoded in memory and written with every write checked: the library's
+	// own file writing does not tell of a full disk.
+	std::string png;
+	const auto append = [](void* context, void* data, int size) {
+		static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+	};
+	if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(rowBytes)) == 0) {
+		error = "cannot encode the frame as PNG";
 		return false;
 	}
-	return true;
+	return writeWholeFile(file, png, error);
 }
 
 } // namespace sim::render

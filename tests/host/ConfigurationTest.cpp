@@ -84,7 +84,8 @@ TEST_F(Configuration, ConsoleLinesGetOneClearMessageAndChangeNothing) {
 		const char* line;
 		const char* mentions;
 	} cases[] = {{"brantel_nope 1", "brantel_nope"}, {"brantel_max_speed abc", "abc"}, {"brantel_max_speed 1 2", "one value"},
-		{"brantel_max_speed \"5", "quote"}, {"plugin load ../../etc/x", "not a plug-in name"}, {"plugin load missing", "missing"}};
+		{"brantel_max_speed \"5", "quote"}, {"plugin load ../../etc/x", "not a plug-in name"}, {"plugin load missing", "missing"},
+		{"writeconfig now please", "writeconfig takes no arguments"}, {"exec a.cfg b.cfg", "one file name"}};
 	for (const auto& c : cases) {
 		host.takeConsoleOutput();
 		EXPECT_FALSE(host.console(c.line)) << c.line;
@@ -95,6 +96,78 @@ TEST_F(Configuration, ConsoleLinesGetOneClearMessageAndChangeNothing) {
 	}
 	EXPECT_EQ(host.variables().value(*host.variables().find("brantel_max_speed")), "2300");
 	EXPECT_TRUE(takeCalls().empty()); // no handler ran
+	EXPECT_FALSE(std::filesystem::exists(root / "cfg" / "config.cfg"));
+}
+
+// Saved lines stay as they were unless the user changes their variable in
+// this run: whether the plug-in is here, failed to load, comes later or goes.
+TEST_F(Configuration, WriteconfigKeepsEverySavedValueNobodyChanged) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	ASSERT_TRUE(host.console("brantel_max_speed 5000; brantel_gravity 800; E \"R\""));
+	ASSERT_TRUE(host.writeConfig());
+	const std::string saved = "// tuned by hand\n" + readFile("cfg/config.cfg") + "other_plugin_speed \"7\"\n";
+	ASSERT_GT(saved.size(), 1000u);
+	writeFile("plugins/broken.so", "not a library");
+	struct Case {
+		const char* name;
+		const char* plugins;
+		const char* then;
+		bool loaded;
+	} cases[] = {
+		{"the plug-in is not loaded", "", "writeconfig", false},
+		{"the plug-in failed to load", "plugin load broken\n", "writeconfig", false},
+		{"written at start right after loading", "plugin load brantel\nwriteconfig\n", "", true},
+		{"loaded later", "", "plugin load brantel; writeconfig", true},
+		{"unloaded before writing", "plugin load brantel\n", "plugin unload brantel; writeconfig", true},
+		{"loaded twice", "plugin load brantel\n", "plugin unload brantel; plugin load brantel; writeconfig; writeconfig", true},
+	};
+	for (const auto& c : cases) {
+		host.reset(root);
+		writeFile("cfg/plugins.cfg", c.plugins);
+		writeFile("cfg/config.cfg", saved);
+		host.startup();
+		if (*c.then) host.console(c.then);
+		EXPECT_EQ(readFile("cfg/config.cfg"), saved) << c.name;
+		if (c.loaded) {
+			// A variable registered after the configuration ran still gets its saved value.
+			EXPECT_EQ(host.variables().value(*host.variables().find("brantel_max_speed")), "5000") << c.name;
+			EXPECT_EQ(host.variables().value(*host.variables().find("E")), "R") << c.name;
+		}
+	}
+
+	// A value the user changes replaces its own line, where it stood, and no other.
+	host.reset(root);
+	writeFile("cfg/plugins.cfg", "plugin load brantel\n");
+	writeFile("cfg/config.cfg", saved + "brantel_max_speed \"5100\"\n");
+	host.startup();
+	ASSERT_TRUE(host.console("brantel_gravity 900; writeconfig"));
+	std::string expected = saved;
+	for (const auto& [from, to] : {std::pair{"brantel_gravity \"800\"\n", "brantel_gravity \"900\"\n"},
+			 std::pair{"brantel_max_speed \"5000\"\n", "brantel_max_speed \"5100\"\n"}})
+		expected.replace(expected.find(from), std::string(from).size(), to);
+	// The value in effect stands where the variable's first line stood; the later line is gone.
+	EXPECT_EQ(readFile("cfg/config.cfg"), expected);
+	ASSERT_TRUE(host.console("brantel_max_speed 5200; writeconfig"));
+	const std::string after = readFile("cfg/config.cfg");
+	EXPECT_NE(after.find("brantel_max_speed \"5200\"\n"), std::string::npos);
+	EXPECT_EQ(after.find("5100"), std::string::npos) << "a second line would bring the old value back";
+}
+
+// Temporary files of writes killed midway are removed at the next start;
+// those of a process still running are not.
+TEST_F(Configuration, AStartRemovesTheTemporaryFilesOfKilledWrites) {
+	const pid_t gone = fork();
+	ASSERT_GE(gone, 0);
+	if (gone == 0) _exit(0);
+	waitpid(gone, nullptr, 0);
+	const std::string stale = "cfg/config.cfg.tmp." + std::to_string(gone);
+	const std::string running = "cfg/config.cfg.tmp." + std::to_string(getppid());
+	const std::string notOne = "cfg/config.cfg.tmp.12x";
+	const std::string otherFile = "cfg/other.cfg.tmp." + std::to_string(gone);
+	for (const auto& f : {stale, running, notOne, otherFile}) writeFile(f, "half a config");
+	host.startup();
+	EXPECT_FALSE(std::filesystem::exists(root / stale));
+	for (const auto& f : {running, notOne, otherFile}) EXPECT_TRUE(std::filesystem::exists(root / f)) << f;
 }
 
 TEST_F(Configuration, GameRulesFollowTheirVariables) {
@@ -129,6 +202,11 @@ TEST_F(Configuration, KilledWhileWritingLeavesAWholeFile) {
 		const std::string now = readFile("cfg/config.cfg");
 		ASSERT_TRUE(now == oldText || now == newText) << "attempt " << attempt << " left:\n" << now.substr(0, 200);
 	}
+	// What the killed writes left behind goes at the next start.
+	host.reset(root);
+	host.startup();
+	for (const auto& entry : std::filesystem::directory_iterator(root / "cfg"))
+		EXPECT_EQ(entry.path().filename().string().find("config.cfg.tmp."), std::string::npos) << entry.path();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "HostFixture.h"
@@ -102,6 +104,43 @@ TEST_F(PluginLoading, MissingLibraryOrPictureIsReportedAndTheHostGoesOn) {
 	EXPECT_EQ(loads.size(), 1u);
 	EXPECT_EQ(argsOf(calls, "RegisterDrawable").size(), 1u);
 	EXPECT_NE(errors().find("speedometer.png"), std::string::npos);
+}
+
+// A library cut short or with its headers pointing outside the file is
+// refused before the dynamic loader maps it (a mapping past the end of a
+// file kills the process when touched).
+TEST_F(PluginLoading, CutOrMalformedLibrariesAreRefusedBeforeTheyAreMapped) {
+	std::ifstream in(BRANTEL_PLUGIN_FILE, std::ios::binary);
+	const std::string library((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_GT(library.size(), 200000u);
+	auto patched = [&](std::size_t offset, std::string bytes) { return std::string(library).replace(offset, bytes.size(), bytes); };
+	const std::string farAway("\0\0\0\0\0\0\0\x10", 8);
+	struct Case {
+		const char* name;
+		std::string bytes;
+		const char* reported;
+	} cases[] = {
+		{"empty", "", "not an ELF file"},
+		{"cut inside the ELF header", library.substr(0, 40), "not an ELF file"},
+		{"only the ELF header", library.substr(0, 64), "program headers lie past its end"},
+		{"cut to 64 KB", library.substr(0, 64 * 1024), "cut short"},
+		{"cut in half", library.substr(0, library.size() / 2), "cut short"},
+		{"one byte short", library.substr(0, library.size() - 1), "cut short"},
+		{"32-bit", patched(4, "\x01"), "not built for this machine"},
+		{"big-endian", patched(5, "\x02"), "not built for this machine"},
+		{"an executable", patched(16, std::string("\x02\x00", 2)), "not a shared library"},
+		{"program headers far away", patched(32, farAway), "program headers lie past its end"},
+		{"section headers far away", patched(40, farAway), "section headers lie past its end"},
+	};
+	for (const auto& c : cases) {
+		writeFile("plugins/broken.so", c.bytes);
+		EXPECT_FALSE(host.loadPlugin("broken")) << c.name;
+		const std::string reported = errors();
+		EXPECT_NE(reported.find("cannot open"), std::string::npos) << c.name << ": " << reported;
+		EXPECT_NE(reported.find(c.reported), std::string::npos) << c.name << ": " << reported;
+	}
+	EXPECT_TRUE(host.loadedPlugins().empty());
+	ASSERT_TRUE(host.loadPlugin("brantel")) << errors(); // and the host goes on
 }
 
 TEST_F(PluginLoading, UnloadDropsPendingClosuresAndHandlersButKeepsValues) {

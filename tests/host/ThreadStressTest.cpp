@@ -84,4 +84,46 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 	host.unloadPlugin("brantel");
 }
 
+// The plug-in comes and goes while the render thread draws the settings UI:
+// a page reaches the render thread only once its plug-in is fully set up.
+TEST_F(ThreadStress, PluginLoadedAndUnloadedWhileTheSettingsUiIsDrawn) {
+	std::promise<void> rendererReady;
+	std::atomic<bool> stop{false};
+	std::atomic<int> framesWithAPage{0};
+	std::thread render([&] {
+		sim::trace::setThreadName("render");
+		sim::render::FrameRenderer renderer(host, 1280, 720);
+		sim::ui::HostWindows windows(host, [&] { renderer.frame(); });
+		windows.settings().setShown(true);
+		rendererReady.set_value();
+		while (!stop.load()) {
+			renderer.frame();
+			for (const auto& page : host.settingsPages())
+				if (page.title == "Brantel") framesWithAPage.fetch_add(1);
+		}
+	});
+	rendererReady.get_future().wait();
+	std::thread game([&] {
+		sim::trace::setThreadName("game");
+		host.setGameThread();
+		host.setPlace(sim::Place::Freeplay);
+		host.spawnLocalCar({0, 0, 17});
+		for (int cycle = 0; cycle < 20; ++cycle) {
+			ASSERT_TRUE(host.loadPlugin("brantel")) << "cycle " << cycle;
+			host.tick(3);
+			ASSERT_TRUE(host.unloadPlugin("brantel")) << "cycle " << cycle;
+			host.tick();
+		}
+		// The last load stays long enough for the render thread to see its page.
+		ASSERT_TRUE(host.loadPlugin("brantel"));
+		while (framesWithAPage.load() == 0) host.tick();
+		ASSERT_TRUE(host.unloadPlugin("brantel"));
+	});
+	game.join();
+	stop.store(true);
+	render.join();
+	EXPECT_GT(framesWithAPage.load(), 0);
+	EXPECT_TRUE(host.settingsPages().empty());
+}
+
 } // namespace

@@ -1,0 +1,102 @@
+#include "WholeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace sim {
+
+namespace {
+std::string named(const std::filesystem::path& file) { return file.empty() ? std::string("\"\"") : file.string(); }
+
+struct Descriptor {
+	int fd;
+	~Descriptor() {
+		if (fd >= 0) ::close(fd);
+	}
+};
+} // namespace
+
+std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error) {
+	if (file.empty()) {
+		error = "no file name given (\"\")";
+		return std::nullopt;
+	}
+	// Not blocking: opening a pipe nobody writes to must not hang the host.
+	const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+	if (in.fd < 0) {
+		error = "cannot open " + named(file) + ": " + std::strerror(errno);
+		return std::nullopt;
+	}
+	struct stat about {};
+	if (::fstat(in.fd, &about) != 0) {
+		error = "cannot read " + named(file) + ": " + std::strerror(errno);
+		return std::nullopt;
+	}
+	if (S_ISDIR(about.st_mode)) {
+		error = named(file) + " is a folder, not a file";
+		return std::nullopt;
+	}
+	if (!S_ISREG(about.st_mode)) {
+		error = named(file) + " is not a regular file";
+		return std::nullopt;
+	}
+	if (static_cast<std::uintmax_t>(about.st_size) > maxSize) {
+		error = named(file) + " is larger than " + std::to_string(maxSize >> 20) + " MB";
+		return std::nullopt;
+	}
+	WholeFile out;
+	out.device = static_cast<std::uint64_t>(about.st_dev);
+	out.inode = static_cast<std::uint64_t>(about.st_ino);
+	out.text.resize(static_cast<std::size_t>(about.st_size));
+	std::size_t got = 0;
+	for (;;) {
+		// The file may have grown since it was measured; what is past the
+		// measured size (and the limit) is left unread.
+		if (got == out.text.size()) break;
+		const ssize_t n = ::read(in.fd, out.text.data() + got, out.text.size() - got);
+		if (n < 0) {
+			if (errno == EINTR) continue;
+			error = "cannot read " + named(file) + ": " + std::strerror(errno);
+			return std::nullopt;
+		}
+		if (n == 0) break;
+		got += static_cast<std::size_t>(n);
+	}
+	out.text.resize(got);
+	return out;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+	if (file.empty()) {
+		error = "no file name given (\"\")";
+		return false;
+	}
+	Descriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644)};
+	if (out.fd < 0) {
+		error = "cannot write " + file.string() + ": " + std::strerror(errno);
+		return false;
+	}
+	std::size_t written = 0;
+	while (written < bytes.size()) {
+		const ssize_t n = ::write(out.fd, bytes.data() + written, bytes.size() - written);
+		if (n < 0) {
+			if (errno == EINTR) continue;
+			error = "cannot write " + file.string() + ": " + std::strerror(errno);
+			return false;
+		}
+		written += static_cast<std::size_t>(n);
+	}
+	const int fd = std::exchange(out.fd, -1);
+	if (::close(fd) != 0) {
+		error = "cannot write " + file.string() + ": " + std::strerror(errno);
+		return false;
+	}
+	return true;
+}
+
+} // namespace sim
