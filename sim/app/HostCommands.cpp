@@ -66,8 +66,8 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 	// Without a place: by the centre, clear of the ball; the local car on its
 	// -x side facing +x, another car on the +x side facing it.
 	game::Vec3 at{0, 0, 17};
-	float pitch = 0, yaw = local ? 0.0f : 32768.0f, roll = 0;
 	const bool placeGiven = args.size() >= 4;
+	float pitch = 0, yaw = local || placeGiven ? 0.0f : 32768.0f, roll = 0;
 	if (placeGiven) at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 	if (args.size() == 7) {
 		pitch = static_cast<float>(parseIntArg(args[4], "PITCH"));

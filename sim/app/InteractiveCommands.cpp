@@ -41,7 +41,7 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 		}
 		ScriptContext ctx{host, "console", 0, [](std::function<void()> work) { work(); },
 			[](std::function<void()>) { throw ScriptError("this command needs the render thread"); },
-			[](const std::string& path) { return std::filesystem::absolute(path).string(); },
+			[](const std::string& path) { return std::filesystem::absolute(path).string(); }, table.get(),
 			[&host](const std::string& text) {
 				// One console line per line of the report.
 				std::size_t start = 0;
