@@ -103,7 +103,9 @@ awk -v y="$ny" 'BEGIN { exit !(y > 370) }' || fail "the car spawned facing +y sh
 
 yaw=$(carLine 2 | awk '{print $7}')
 startYaw=$(carLine 1 | awk '{print $7}')
-awk -v a="$startYaw" -v b="$yaw" 'BEGIN { exit !(b > a + 2000) }' || fail "steering right did not grow the yaw ($startYaw -> $yaw)"
+# Yaw wraps at ±32768; the turn is what it grew by, less than half a turn.
+awk -v a="$startYaw" -v b="$yaw" 'BEGIN { d = b - a; if (d < 0) d += 65536; exit !(d > 2000 && d < 32768) }' ||
+  fail "steering right did not grow the yaw ($startYaw -> $yaw)"
 read -r count nx ny < <(nose "$work/turned.png")
 (( count > 20 )) || fail "no nose drawn after the turn"
 # The nose lies along the heading: screen angle = yaw, clockwise from +x.
