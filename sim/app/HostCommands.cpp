@@ -2,6 +2,7 @@
 // car, ticks, events, balls, keys and expectations.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,8 @@
 
 #include "../core/Binds.h"
 #include "../core/Host.h"
+#include "../core/ShownNumber.h"
+#include "../game/VecMath.h"
 #include "ScriptCommands.h"
 
 namespace sim::app {
@@ -30,29 +33,68 @@ void simGame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	ctx.onGameThread([&] { ctx.host.setPlace(place); });
 }
 
+void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args, const char* usage) {
+	needArgs(args, 2, 2, usage);
+	const int id = parseIntArg(args[1], "ID");
+	bool found = false;
+	ctx.onGameThread([&] {
+		if (id > 0 && static_cast<std::uint32_t>(id) == ctx.host.localCarId()) {
+			ctx.host.despawnLocalCar();
+			found = true;
+			return;
+		}
+		std::lock_guard lock(ctx.host.worldMutex());
+		found = id > 0 && ctx.host.arena().car(static_cast<std::uint32_t>(id)) != nullptr;
+		if (found) ctx.host.arena().removeCar(static_cast<std::uint32_t>(id));
+	});
+	if (!found) throw ScriptError("sim_car remove: there is no car " + args[1]);
+}
+
 void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | despawn";
+	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] | remove ID | despawn";
 	if (args.empty()) throw ScriptError(std::string("usage: ") + usage);
 	if (args[0] == "despawn") {
 		needArgs(args, 1, 1, usage);
 		ctx.onGameThread([&] { ctx.host.despawnLocalCar(); });
 		return;
 	}
-	if (args[0] != "spawn" || (args.size() != 1 && args.size() != 4 && args.size() != 7)) throw ScriptError(std::string("usage: ") + usage);
+	if (args[0] == "remove") {
+		simCarRemove(ctx, args, usage);
+		return;
+	}
+	const bool local = args[0] == "spawn";
+	if ((!local && args[0] != "add") || (args.size() != 1 && args.size() != 4 && args.size() != 7))
+		throw ScriptError(std::string("usage: ") + usage);
+	// Without a place: by the centre, clear of the ball; the local car on its
+	// -x side facing +x, another car on the +x side facing it.
 	game::Vec3 at{0, 0, 17};
-	float pitch = 0, yaw = 0, roll = 0;
-	if (args.size() >= 4) at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
+	const bool placeGiven = args.size() >= 4;
+	float pitch = 0, yaw = local || placeGiven ? 0.0f : 32768.0f, roll = 0;
+	if (placeGiven) at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 	if (args.size() == 7) {
 		pitch = static_cast<float>(parseIntArg(args[4], "PITCH"));
 		yaw = static_cast<float>(parseIntArg(args[5], "YAW"));
 		roll = static_cast<float>(parseIntArg(args[6], "ROLL"));
 	}
 	bool inGame = true;
+	std::uint32_t added = 0;
 	ctx.onGameThread([&] {
 		inGame = ctx.host.hasGameState();
-		if (inGame) ctx.host.spawnLocalCar(at, pitch, yaw, roll);
+		if (!inGame) return;
+		if (!placeGiven) {
+			std::lock_guard lock(ctx.host.worldMutex());
+			at = ctx.host.arena().clearOfBalls(at, yaw);
+		}
+		if (local) {
+			ctx.host.spawnLocalCar(at, pitch, yaw, roll);
+			return;
+		}
+		// Another player's car: the game steps it, nobody drives it.
+		std::lock_guard lock(ctx.host.worldMutex());
+		added = ctx.host.arena().addCar(at, pitch, yaw, roll).id;
 	});
-	if (!inGame) throw ScriptError("sim_car spawn: there is no game to spawn in (sim_game freeplay or online first)");
+	if (!inGame) throw ScriptError("sim_car " + args[0] + ": there is no game to spawn in (sim_game freeplay or online first)");
+	if (!local) ctx.report(std::to_string(added) + "\n");
 }
 
 void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
@@ -134,6 +176,28 @@ void simBall(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!inGame) throw ScriptError("sim_ball: there is no game (sim_game freeplay or online first)");
 }
 
+void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
+	const char* usage = "sim_ball_set location X Y Z | velocity X Y Z";
+	needArgs(args, 4, 4, usage);
+	if (args[0] != "location" && args[0] != "velocity") throw ScriptError(std::string("usage: ") + usage);
+	const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
+	bool found = false;
+	ctx.onGameThread([&] {
+		std::lock_guard lock(ctx.host.worldMutex());
+		auto& balls = ctx.host.arena().balls();
+		if (balls.empty()) return;
+		found = true;
+		game::BallState& ball = balls.front();
+		if (args[0] == "location") {
+			ball.location = v;
+			ball.ticksUntilKickoff = 0; // put somewhere by hand: in play at once
+		} else {
+			ball.velocity = v;
+		}
+	});
+	if (!found) throw ScriptError("sim_ball_set: there is no ball (sim_ball spawn first)");
+}
+
 void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 2, 2, "sim_key NAME 0|1");
 	if (Host::keyIndex(args[0]) == 0) throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
@@ -178,6 +242,26 @@ std::optional<double> measure(Host& host, const std::string& subject, bool& know
 	if (subject == "boostmodifier") return rules.boostModifier;
 	if (subject == "refused") return host.refusedValueCount();
 	if (subject == "car") return host.localCar() ? 1.0 : 0.0;
+	if (subject == "cars") return static_cast<double>(host.arena().cars().size());
+	if (subject == "score.0" || subject == "score.1") return host.arena().score()[subject == "score.0" ? 0 : 1];
+	if (subject.rfind("ball.", 0) == 0) {
+		static const char* ballSubjects[] = {"ball.speed", "ball.location.x", "ball.location.y", "ball.location.z",
+			"ball.velocity.x", "ball.velocity.y", "ball.velocity.z"};
+		if (std::none_of(std::begin(ballSubjects), std::end(ballSubjects), [&](const char* s) { return subject == s; })) {
+			known = false;
+			return std::nullopt;
+		}
+		if (host.arena().balls().empty()) return std::nullopt;
+		const game::BallState& ball = host.arena().balls().front();
+		const auto& bv = ball.velocity;
+		if (subject == "ball.speed") return std::sqrt(bv.x * bv.x + bv.y * bv.y + bv.z * bv.z);
+		if (subject == "ball.location.x") return ball.location.x;
+		if (subject == "ball.location.y") return ball.location.y;
+		if (subject == "ball.location.z") return ball.location.z;
+		if (subject == "ball.velocity.x") return bv.x;
+		if (subject == "ball.velocity.y") return bv.y;
+		return bv.z;
+	}
 	const game::CarState* car = host.localCar();
 	static const char* carSubjects[] = {"speed", "forward_speed", "velocity.x", "velocity.y", "velocity.z", "location.x",
 		"location.y", "location.z", "ground", "scale", "max_angular_speed", "pitch", "yaw", "roll", "spawns",
@@ -293,49 +377,62 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::optional<double> actual;
 	ctx.onGameThread([&] { actual = measure(ctx.host, args[0], known); });
 	if (!known) throw ScriptError("sim_expect: unknown subject \"" + args[0] + "\"");
-	if (!actual) throw ScriptError("sim_expect " + args[0] + ": there is no local car to measure (sim_car spawn first)");
+	if (!actual)
+		throw ScriptError("sim_expect " + args[0] + ": there is no " + (args[0].rfind("ball.", 0) == 0 ? std::string("ball") : std::string("local car")) +
+			" to measure");
 	if (!compare(*actual, op, expected, tolerance))
 		throw ExpectationFailed("expected " + args[0] + " " + op + " " + expectedText + (op == "~" ? " (+/- " + args[3] + ")" : "") + ", got " + numberText(*actual));
 }
 
 // ---------------------------------------------------------------- reports
 
-void simEcho(ScriptContext&, const std::vector<std::string>& args) {
+void simEcho(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::string text;
 	for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
-	std::printf("%s\n", text.c_str());
-	std::fflush(stdout);
+	ctx.report(text + "\n");
 }
 
-// What a person would look at: where the player is, the car, the rules, the balls.
+// What a person would look at: where the player is, the rules, the score,
+// the cars and the balls.
 void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 0, 0, "sim_status");
 	std::string report;
 	ctx.onGameThread([&] {
 		auto& host = ctx.host;
 		std::lock_guard lock(host.worldMutex());
-		const auto& rules = host.arena().rules;
+		const auto& arena = host.arena();
+		const auto& rules = arena.rules;
 		const char* place = host.place() == Place::Menu ? "main menu" : host.place() == Place::Online ? "online match" : "offline game";
+		// One decimal, and never "-0.0".
+		auto d1 = [](float v) { return shownNumber(static_cast<double>(v), 1); };
 		char line[512];
-		std::snprintf(line, sizeof line, "[tick %ld] %s; gravity %g, top speed %g, boost x%g, %zu ball(s)\n", host.tickCount(), place,
-			static_cast<double>(rules.gravity), static_cast<double>(rules.maxSpeed), static_cast<double>(rules.boostModifier),
-			host.arena().balls().size());
+		std::snprintf(line, sizeof line, "[tick %ld] %s; gravity %g, top speed %g, boost x%g, %zu ball(s), score %d - %d\n",
+			host.tickCount(), place, static_cast<double>(rules.gravity), static_cast<double>(rules.maxSpeed),
+			static_cast<double>(rules.boostModifier), arena.balls().size(), arena.score()[0], arena.score()[1]);
 		report += line;
-		if (const auto* car = host.localCar()) {
-			const auto& v = car->velocity;
+		bool anyCar = false;
+		for (const game::CarState& car : arena.cars()) {
+			anyCar = true;
+			const auto& v = car.velocity;
+			const bool local = car.id == host.localCarId();
 			std::snprintf(line, sizeof line,
-				"  car at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s, %s, yaw %.0f, scale %g, max angular speed %g\n",
-				static_cast<double>(car->location.x), static_cast<double>(car->location.y), static_cast<double>(car->location.z),
-				static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z),
-				std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y + v.z * v.z)), car->onGround ? "on the ground" : "in the air",
-				static_cast<double>(car->yaw), static_cast<double>(car->scale), static_cast<double>(car->maxAngularSpeed));
+				"  %s at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s, %s, yaw %.0f, scale %g, max angular speed %g\n",
+				local ? "car" : ("car " + std::to_string(car.id)).c_str(), d1(car.location.x), d1(car.location.y),
+				d1(car.location.z), d1(v.x), d1(v.y), d1(v.z), d1(game::length(v)), car.onGround ? "on the ground" : "in the air",
+				shownNumber(static_cast<double>(car.yaw), 0), static_cast<double>(car.scale),
+				static_cast<double>(car.maxAngularSpeed));
 			report += line;
-		} else {
-			report += "  no car\n";
+		}
+		if (!anyCar) report += "  no car\n";
+		if (!arena.balls().empty()) {
+			const game::BallState& ball = arena.balls().front();
+			std::snprintf(line, sizeof line, "  ball at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s\n",
+				d1(ball.location.x), d1(ball.location.y), d1(ball.location.z), d1(ball.velocity.x), d1(ball.velocity.y),
+				d1(ball.velocity.z), d1(game::length(ball.velocity)));
+			report += line;
 		}
 	});
-	std::printf("%s", report.c_str());
-	std::fflush(stdout);
+	ctx.report(report);
 }
 
 } // namespace
@@ -349,6 +446,7 @@ void addHostCommands(CommandTable& table) {
 	table.add("sim_tick", simTick);
 	table.add("sim_event", simEvent);
 	table.add("sim_ball", simBall);
+	table.add("sim_ball_set", simBallSet);
 	table.add("sim_key", simKey);
 	table.add("sim_expect", simExpect);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -38,6 +39,12 @@ struct ScriptContext {
 	std::function<std::string(const std::string&)> resolvePath;
 	// The commands of the run, for a command made of others (sim_replay).
 	const CommandTable* commands = nullptr;
+	// Where a command's report goes (sim_echo, sim_status, the id of an
+	// added car): standard output in a script, the console in the window.
+	std::function<void(const std::string&)> report = [](const std::string& text) {
+		std::fputs(text.c_str(), stdout);
+		std::fflush(stdout);
+	};
 };
 
 using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
@@ -60,7 +67,7 @@ private:
 };
 
 // Each area of the simulated host adds its own sim_ commands.
-void addHostCommands(CommandTable& table);    // sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_key, sim_expect
+void addHostCommands(CommandTable& table);    // sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_ball_set, sim_key, sim_expect
 void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
 void addRenderCommands(CommandTable& table);  // sim_frame, sim_screenshot
 void addUiCommands(CommandTable& table);      // sim_settings, sim_ui
@@ -69,6 +76,12 @@ void addReplayCommands(CommandTable& table);  // sim_replay
 // Checks sim_input's arguments as sim_input does, changing nothing; throws
 // ScriptError for the first bad one.
 void checkInputArgs(const std::vector<std::string>& args);
+
+// Runs a sim_ line typed on the window's console, on the game thread: the
+// commands that make sense while the game runs by itself (sim_ball,
+// sim_ball_set, sim_car, sim_car_set, sim_status, ...); their reports and
+// errors go to the console.
+std::function<void(const std::string& line)> interactiveCommands(Host& host);
 
 // Parses a number argument or throws ScriptError naming it.
 float parseFloatArg(const std::string& text, const std::string& what);

@@ -82,8 +82,11 @@ int run(int argc, char** argv) {
 
 	if (!headless) {
 		host.reset(rootFolder);
-		sim::ui::hostWindows(); // the settings UI (F2) and the console (F6) take part in every frame
-		return sim::render::runWindow(host);
+		// The settings UI (F2) and the console (F6) take part in every frame;
+		// sim_ lines typed on the console run there too.
+		const auto simCommands = sim::app::interactiveCommands(host);
+		sim::ui::hostWindows().console().setCommandRunner(simCommands);
+		return sim::render::runWindow(host, simCommands);
 	}
 
 	int result = 0;

@@ -618,6 +618,7 @@ void Host::tick(int count) {
 			}
 			std::lock_guard lock(worldMutex_);
 			arena_.stepBalls();
+			for (const int team : arena_.goalsOfLastTick()) trace::Trace::get().marker("goal", "team", team);
 		}
 		const long n = ++tickCount_;
 		trace::Trace::get().marker("tick", "n", static_cast<long long>(n));
@@ -642,6 +643,7 @@ void Host::setPlace(Place where) {
 		std::lock_guard lock(worldMutex_);
 		arena_.cars().clear();
 		arena_.clearBalls();
+		arena_.resetScore();
 	}
 	localCarId_ = 0;
 	if (where != Place::Menu) spawnBall(); // a game starts with its ball

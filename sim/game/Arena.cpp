@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BallSteps.h"
+#include "VecMath.h"
+
 namespace sim::game {
 
 namespace {
@@ -20,6 +23,22 @@ CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll) {
 	car.spawnCount = 1;
 	cars_.push_back(car);
 	return cars_.back();
+}
+
+Vec3 Arena::clearOfBalls(Vec3 location, float yaw) const {
+	CarState car;
+	car.location = location;
+	car.yaw = yaw;
+	const float heading = yaw * kUnitsToRadians;
+	const Vec3 back{-std::cos(heading), -std::sin(heading), 0.0f};
+	constexpr float kStep = 8.0f;
+	// Far enough for any ball beside or in front of the car.
+	for (int i = 0; i < 64; ++i) {
+		const bool overlaps = std::any_of(balls_.begin(), balls_.end(), [&](const BallState& b) { return touches(car, b); });
+		if (!overlaps) break;
+		car.location += back * kStep;
+	}
+	return car.location;
 }
 
 void Arena::removeCar(std::uint32_t id) {

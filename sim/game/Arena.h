@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "CarTrails.h"
 #include "GameState.h"
 
 namespace sim::game {
@@ -16,12 +18,21 @@ public:
 	static constexpr float kWallY = 5120.0f;
 	static constexpr float kCeilingZ = 2044.0f;
 	static constexpr float kBallRadius = 92.75f;
+	// The goals: openings in the back walls (y = ±kWallY), centred on x = 0,
+	// from the floor up. Team 0 defends the goal at -y, team 1 the one at +y.
+	static constexpr float kGoalWidth = 1786.0f;
+	static constexpr float kGoalHeight = 642.775f;
+	// After a goal the ball rests in the net this long, then goes back to the centre.
+	static constexpr int kKickoffPauseTicks = 2 * kTicksPerSecond;
 
 	Rules rules;
 	// Off: cars and balls change only through the plug-in and the script.
 	bool physicsEnabled = true;
 
 	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
+	// Where a car of scale 1 put at location, heading along yaw, is clear of
+	// every ball: moved back along its heading as far as it takes.
+	Vec3 clearOfBalls(Vec3 location, float yaw) const;
 	void removeCar(std::uint32_t id);
 	CarState* car(std::uint32_t id);
 	std::vector<CarState>& cars() { return cars_; }
@@ -35,8 +46,16 @@ public:
 	// One tick of one car's physics, after the game has applied its input.
 	void stepCar(CarState& car);
 	// The balls move last in a tick, so this also ends the tick: it counts it
-	// and tells tickEnded, with physics on or off.
+	// and tells tickEnded, with physics on or off. With physics on the balls
+	// meet the cars and may score.
 	void stepBalls();
+
+	// Goals scored by each team since the game started.
+	const std::array<int, 2>& score() const { return score_; }
+	void resetScore() { score_ = {}; }
+	// The teams that scored in the last tick, in order (usually none).
+	const std::vector<int>& goalsOfLastTick() const { return goalsOfLastTick_; }
+	const CarTrails& trails() const { return trails_; }
 
 	// Ticks ended since the arena was made; times the telemetry.
 	long ticksEnded() const { return ticksEnded_; }
@@ -44,16 +63,23 @@ public:
 	std::function<void(Arena&)> tickEnded;
 
 private:
+	void stepBallInPlay(BallState& ball);
+
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;
 	std::uint32_t nextBallId_ = 1;
 	long ticksEnded_ = 0;
+	std::array<int, 2> score_{};
+	std::vector<int> goalsOfLastTick_;
+	CarTrails trails_;
 };
 
 // Unit vector along the car's nose.
 Vec3 forwardVector(const CarState& car);
 // Velocity along the nose; negative while rolling backwards.
 float forwardSpeed(const CarState& car);
+// Whether the car's hitbox and the ball overlap.
+bool touches(const CarState& car, const BallState& ball);
 
 } // namespace sim::game

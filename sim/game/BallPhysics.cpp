@@ -38,14 +38,23 @@ void stepBall(BallState& ball, const Rules& rules, float dt) {
 	ball.velocity.z += rules.gravity * dt;
 	ball.velocity *= 1.0f - figures::kBallAirDrag * dt;
 	ball.velocity = limitLength(ball.velocity, figures::kBallMaxSpeed);
+	const float wasAtY = ball.location.y;
 	ball.location += ball.velocity * dt;
 
 	const float r = Arena::kBallRadius;
-	bounceWithin(ball.location.x, ball.velocity.x, ball.velocity, Arena::kWallX - r, settle);
-	bounceWithin(ball.location.y, ball.velocity.y, ball.velocity, Arena::kWallY - r, settle);
-	// The floor and ceiling are at 0 and kCeilingZ, so bounce the height
-	// measured from the middle between them.
-	const float middle = Arena::kCeilingZ * 0.5f;
+	// Past the back wall's plane only through a goal's opening: a ball that
+	// was already in the goal's mouth, or has its centre inside the opening,
+	// flies on, kept between the posts and under the crossbar.
+	const bool inMouth = std::fabs(ball.location.y) > Arena::kWallY - r &&
+		(std::fabs(wasAtY) > Arena::kWallY - r ||
+			(std::fabs(ball.location.x) <= Arena::kGoalWidth * 0.5f - r && ball.location.z <= Arena::kGoalHeight - r));
+	const float sideLimit = inMouth ? Arena::kGoalWidth * 0.5f : Arena::kWallX;
+	const float ceiling = inMouth ? Arena::kGoalHeight : Arena::kCeilingZ;
+	bounceWithin(ball.location.x, ball.velocity.x, ball.velocity, sideLimit - r, settle);
+	if (!inMouth) bounceWithin(ball.location.y, ball.velocity.y, ball.velocity, Arena::kWallY - r, settle);
+	// The floor and ceiling (or crossbar) are at 0 and `ceiling`, so bounce the
+	// height measured from the middle between them.
+	const float middle = ceiling * 0.5f;
 	float height = ball.location.z - middle;
 	const bool resting = bounceWithin(height, ball.velocity.z, ball.velocity, middle - r, settle);
 	ball.location.z = height + middle;

@@ -74,4 +74,26 @@ inline constexpr float kBallRollingDeceleration = 230.0f;// while rolling on the
 inline constexpr float kBallAirDrag = 0.0305f;           // speed lost per second, as a fraction
 inline constexpr float kBallMaxSpeed = 6000.0f;
 
+// The car's hitbox at scale 1, the game's common one: a box along the car's
+// own axes, its centre ahead of and above the car's origin.
+inline constexpr float kHitboxLength = 118.01f;
+inline constexpr float kHitboxWidth = 84.2f;
+inline constexpr float kHitboxHeight = 36.16f;
+inline constexpr float kHitboxForwardOffset = 13.88f;
+inline constexpr float kHitboxUpOffset = 20.75f;
+
+// Car and ball meeting (sim/game/README.md has the model): the ball bounces
+// off the box keeping this share of the speed it came in with...
+inline constexpr float kBallCarRestitution = 0.1f;
+// ...and takes the game's extra impulse: along the line from the car to the
+// ball, its height scaled, its part along the car's nose scaled, as strong as
+// the relative speed (capped) times a factor falling with that speed.
+inline constexpr float kExtraImpulseHeightScale = 0.35f;
+inline constexpr float kExtraImpulseForwardScale = 0.65f;
+inline constexpr float kExtraImpulseMaxSpeed = 4600.0f;
+inline constexpr std::array<CurvePoint, 4> kExtraImpulseFactor{{{0.0f, 0.65f},
+	{500.0f, 0.65f},
+	{2300.0f, 0.55f},
+	{4600.0f, 0.30f}}};
+
 } // namespace sim::game::figures

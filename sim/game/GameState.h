@@ -50,6 +50,7 @@ struct BallState {
 	std::uint32_t id = 0;
 	Vec3 location;               // uu
 	Vec3 velocity;               // uu/s
+	int ticksUntilKickoff = 0;   // after a goal: ticks the ball rests in the net; 0 while in play
 };
 
 // The game's rule values, written by its console variables.

@@ -50,10 +50,31 @@ void Arena::stepCar(CarState& car) {
 }
 
 void Arena::stepBalls() {
+	goalsOfLastTick_.clear();
 	if (physicsEnabled)
-		for (BallState& ball : balls_) stepBall(ball, rules, kTickSeconds);
+		for (BallState& ball : balls_) stepBallInPlay(ball);
 	++ticksEnded_;
+	trails_.record(cars_, ticksEnded_);
 	if (tickEnded) tickEnded(*this);
+}
+
+void Arena::stepBallInPlay(BallState& ball) {
+	if (ball.ticksUntilKickoff > 0) {
+		// In the net after a goal; then back to the centre, at rest.
+		if (--ball.ticksUntilKickoff == 0) {
+			ball.location = {0.0f, 0.0f, kBallRadius};
+			ball.velocity = {};
+		}
+		return;
+	}
+	stepBall(ball, rules, kTickSeconds);
+	for (const CarState& car : cars_) bounceOffCar(ball, car);
+	const int team = scoringTeam(ball);
+	if (team < 0) return;
+	++score_[static_cast<std::size_t>(team)];
+	goalsOfLastTick_.push_back(team);
+	ball.velocity = {};
+	ball.ticksUntilKickoff = kKickoffPauseTicks;
 }
 
 } // namespace sim::game

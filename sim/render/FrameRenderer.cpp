@@ -77,7 +77,8 @@ void FrameRenderer::frame() {
 		}
 		ImGui::NewFrame();
 		ImDrawList& background = *ImGui::GetBackgroundDrawList();
-		paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game);
+		camera_.takeInput();
+		paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game, camera_);
 		// Kept until the next frame: its pictures stay alive for a screenshot
 		// of this frame, even if the plug-in that drew them unloads meanwhile.
 		lastCanvas_ = host_.runDrawables({width_, height_});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../core/Canvas.h"
+#include "GameView.h"
 
 struct ImGuiContext;
 
@@ -47,6 +48,8 @@ public:
 	void setLiveTiming(bool live) { liveTiming_ = live; }
 	void setSize(int width, int height);
 
+	// How the game view looks at the arena; render thread.
+	Camera& camera() { return camera_; }
 	ImGuiContext* context() const { return context_; }
 	int width() const { return width_; }
 	int height() const { return height_; }
@@ -63,6 +66,7 @@ private:
 	bool windowGl_ = false;
 	long framesBuilt_ = 0;
 	CanvasFrame lastCanvas_;
+	Camera camera_;
 	std::unique_ptr<TextureRegistry> textures_;
 	std::unique_ptr<GlBackend> gl_;
 	std::unique_ptr<OffscreenContext> offscreen_;

@@ -1,11 +1,14 @@
 #include "GameView.h"
 
+#include <SDL_scancode.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 
 #include "../core/Host.h"
+#include "../core/ShownNumber.h"
 #include "../game/Arena.h"
 
 namespace sim::render {
@@ -15,12 +18,14 @@ constexpr float kUnitsToRadians = 3.14159265358979f / 32768.0f;
 // A car's footprint, uu.
 constexpr float kCarLength = 118.0f;
 constexpr float kCarWidth = 84.0f;
-// At a whole-field zoom a car is a few pixels; drawn this much larger it
-// still shows its heading.
-constexpr float kObjectMagnification = 2.0f;
-constexpr float kGoalWidth = 1786.0f;
+// Zoomed out, a car and the ball are drawn at least this long (pixels), so
+// that heading and scale still read.
+constexpr float kSmallestCarPixels = 16.0f;
 constexpr float kGoalDepth = 880.0f;
 constexpr float kCentreCircleRadius = 1000.0f;
+// The velocity arrow reaches where the car will be this much later.
+constexpr float kArrowSeconds = 0.25f;
+constexpr float kZoomStep = 1.25f;
 
 const char* placeName(Place place) {
 	switch (place) {
@@ -34,44 +39,83 @@ const char* placeName(Place place) {
 	return "";
 }
 
-// World (uu) to screen (pixels), fitted into the frame with a margin.
+// World (uu) to screen (pixels): x to the right, y downwards, around a
+// world point shown at the frame's centre.
 struct Projection {
-	ImVec2 centre;
-	float pixelsPerUnit;
+	ImVec2 frameCentre;
+	float lookX = 0.0f;
+	float lookY = 0.0f;
+	float pixelsPerUnit = 1.0f;
 	ImVec2 operator()(float x, float y) const {
-		return ImVec2(centre.x + x * pixelsPerUnit, centre.y - y * pixelsPerUnit);
+		return ImVec2(frameCentre.x + (x - lookX) * pixelsPerUnit, frameCentre.y + (y - lookY) * pixelsPerUnit);
 	}
+	// How much larger than life small things are drawn.
+	float magnification() const { return std::max(1.0f, kSmallestCarPixels / (kCarLength * pixelsPerUnit)); }
 };
 
-Projection fitArena(ImVec2 size) {
+Projection projectionFor(ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+	Projection p;
+	p.frameCentre = ImVec2(size.x * 0.5f, size.y * 0.5f);
+	if (camera.followCar && snapshot.hasLocalCar) {
+		p.lookX = snapshot.localLocation.x;
+		p.lookY = snapshot.localLocation.y;
+		p.pixelsPerUnit = camera.zoom;
+		return p;
+	}
 	const float margin = 16.0f;
 	const float across = (size.x - 2 * margin) / (2 * game::Arena::kWallX);
 	const float down = (size.y - 2 * margin) / (2 * (game::Arena::kWallY + kGoalDepth));
-	return Projection{ImVec2(size.x * 0.5f, size.y * 0.5f), std::max(std::min(across, down), 0.0f)};
+	p.pixelsPerUnit = std::max(std::min(across, down), 0.0f);
+	return p;
 }
 
 void paintField(ImDrawList& list, ImVec2 size, const Projection& project) {
+	using game::Arena;
 	list.AddRectFilled(ImVec2(0, 0), size, IM_COL32(18, 22, 28, 255));
 	const ImU32 lines = IM_COL32(200, 230, 200, 160);
-	const ImVec2 topLeft = project(-game::Arena::kWallX, game::Arena::kWallY);
-	const ImVec2 bottomRight = project(game::Arena::kWallX, -game::Arena::kWallY);
+	const ImVec2 topLeft = project(-Arena::kWallX, -Arena::kWallY);
+	const ImVec2 bottomRight = project(Arena::kWallX, Arena::kWallY);
 	list.AddRectFilled(topLeft, bottomRight, IM_COL32(34, 92, 52, 255));
-	// The goals: blue at -y, orange at +y.
-	list.AddRectFilled(project(-kGoalWidth / 2, -game::Arena::kWallY), project(kGoalWidth / 2, -game::Arena::kWallY - kGoalDepth),
-		IM_COL32(40, 90, 200, 200));
-	list.AddRectFilled(project(-kGoalWidth / 2, game::Arena::kWallY + kGoalDepth), project(kGoalWidth / 2, game::Arena::kWallY),
-		IM_COL32(230, 130, 30, 200));
+	// The goals: blue at -y (the top), orange at +y.
+	const float half = Arena::kGoalWidth / 2;
+	list.AddRectFilled(project(-half, -Arena::kWallY - kGoalDepth), project(half, -Arena::kWallY), IM_COL32(40, 90, 200, 200));
+	list.AddRectFilled(project(-half, Arena::kWallY), project(half, Arena::kWallY + kGoalDepth), IM_COL32(230, 130, 30, 200));
 	list.AddRect(topLeft, bottomRight, lines, 0.0f, 0, 2.0f);
-	list.AddLine(project(-game::Arena::kWallX, 0), project(game::Arena::kWallX, 0), lines, 1.5f);
-	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 48, 1.5f);
+	list.AddLine(project(-Arena::kWallX, 0), project(Arena::kWallX, 0), lines, 1.5f);
+	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 64, 1.5f);
+}
+
+void paintTrail(ImDrawList& list, const Projection& project, const std::vector<game::Vec3>& trail) {
+	// Fading towards the oldest point.
+	for (std::size_t i = 1; i < trail.size(); ++i) {
+		const float age = 1.0f - static_cast<float>(i) / static_cast<float>(trail.size());
+		const auto alpha = static_cast<int>(220.0f * (1.0f - age));
+		list.AddLine(project(trail[i - 1].x, trail[i - 1].y), project(trail[i].x, trail[i].y), IM_COL32(120, 200, 255, alpha), 3.0f);
+	}
+}
+
+void paintVelocity(ImDrawList& list, const Projection& project, const GameViewSnapshot::Car& car) {
+	const float vx = car.velocity.x, vy = car.velocity.y;
+	const float speed = std::hypot(vx, vy);
+	const float lengthPixels = speed * kArrowSeconds * project.pixelsPerUnit;
+	if (lengthPixels < 4.0f) return;
+	const ImVec2 from = project(car.location.x, car.location.y);
+	const ImVec2 along(vx / speed, vy / speed);
+	const ImVec2 to(from.x + along.x * lengthPixels, from.y + along.y * lengthPixels);
+	const ImU32 colour = IM_COL32(255, 235, 90, 255);
+	list.AddLine(from, to, colour, 2.5f);
+	const float head = std::min(12.0f, lengthPixels * 0.4f);
+	const ImVec2 side(-along.y, along.x);
+	list.AddTriangleFilled(to, ImVec2(to.x - along.x * head + side.x * head * 0.5f, to.y - along.y * head + side.y * head * 0.5f),
+		ImVec2(to.x - along.x * head - side.x * head * 0.5f, to.y - along.y * head - side.y * head * 0.5f), colour);
 }
 
 void paintCar(ImDrawList& list, const Projection& project, const GameViewSnapshot::Car& car) {
 	const float heading = car.yaw * kUnitsToRadians;
-	// Screen y runs down, so the heading's y flips.
-	const ImVec2 forward(std::cos(heading), -std::sin(heading));
+	// Screen y runs down like the world's y, so the heading maps as it is.
+	const ImVec2 forward(std::cos(heading), std::sin(heading));
 	const ImVec2 side(-forward.y, forward.x);
-	const float size = project.pixelsPerUnit * car.scale * kObjectMagnification;
+	const float size = project.pixelsPerUnit * car.scale * project.magnification();
 	const float halfLength = kCarLength * 0.5f * size;
 	const float halfWidth = kCarWidth * 0.5f * size;
 	const ImVec2 centre = project(car.location.x, car.location.y);
@@ -83,7 +127,28 @@ void paintCar(ImDrawList& list, const Projection& project, const GameViewSnapsho
 		corner(-halfLength, -halfWidth), body);
 	// The nose, so the heading reads at a glance.
 	list.AddTriangleFilled(corner(halfLength, -halfWidth * 0.8f), corner(halfLength, halfWidth * 0.8f),
-		corner(halfLength * 0.25f, 0), IM_COL32(255, 255, 255, 230));
+		corner(halfLength * 0.25f, 0), IM_COL32(255, 255, 255, 255));
+}
+
+void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot) {
+	ImFont* font = ImGui::GetFont();
+	const float large = font->FontSize * 1.5f;
+	char text[96];
+	if (snapshot.hasLocalCar) {
+		const double speed = static_cast<double>(snapshot.localForwardSpeed);
+		std::snprintf(text, sizeof text, "%.0f uu/s  %.0f km/h", shownNumber(speed, 0), shownNumber(speed * 0.036, 0));
+	} else {
+		std::snprintf(text, sizeof text, "no car");
+	}
+	const ImVec2 speedSize = font->CalcTextSizeA(large, size.x, 0.0f, text);
+	list.AddText(font, large, ImVec2(size.x - speedSize.x - 12.0f, 10.0f), IM_COL32(255, 255, 255, 255), text);
+	const ImVec2 placeSize = font->CalcTextSizeA(font->FontSize, size.x, 0.0f, snapshot.place);
+	list.AddText(font, font->FontSize, ImVec2(size.x - placeSize.x - 12.0f, 10.0f + large + 2.0f),
+		IM_COL32(200, 200, 200, 255), snapshot.place);
+
+	std::snprintf(text, sizeof text, "Blue %d - %d Orange", snapshot.score[0], snapshot.score[1]);
+	const ImVec2 scoreSize = font->CalcTextSizeA(large, size.x, 0.0f, text);
+	list.AddText(font, large, ImVec2((size.x - scoreSize.x) * 0.5f, 10.0f), IM_COL32(255, 255, 255, 255), text);
 }
 
 } // namespace
@@ -94,44 +159,51 @@ GameViewSnapshot takeGameViewSnapshot(Host& host) {
 	const game::Arena& arena = host.arena();
 	for (const game::CarState& car : arena.cars()) {
 		const bool local = car.id == host.localCarId();
-		snapshot.cars.push_back({car.location, car.yaw, car.scale, local});
+		snapshot.cars.push_back({car.location, car.velocity, car.yaw, car.scale, local});
 		if (local) {
 			snapshot.hasLocalCar = true;
+			snapshot.localLocation = car.location;
 			snapshot.localForwardSpeed = game::forwardSpeed(car);
+			snapshot.localTrail = arena.trails().of(car.id);
 		}
 	}
 	for (const game::BallState& ball : arena.balls()) {
 		snapshot.balls.push_back(ball.location);
 	}
+	snapshot.score = arena.score();
 	snapshot.place = placeName(host.place());
 	return snapshot;
 }
 
-void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot) {
-	const Projection project = fitArena(size);
+void Camera::zoomBy(float steps) {
+	zoom = std::clamp(zoom * std::pow(kZoomStep, steps), kMinZoom, kMaxZoom);
+}
+
+void Camera::takeInput() {
+	const ImGuiIO& io = ImGui::GetIO();
+	// The window's backend reports keys by SDL scancode; headless no key is
+	// ever down. Typing into a host window is not steering the camera.
+	if (!io.WantCaptureKeyboard) {
+		if (ImGui::IsKeyPressed(SDL_SCANCODE_C, false)) followCar = !followCar;
+		if (ImGui::IsKeyPressed(SDL_SCANCODE_EQUALS) || ImGui::IsKeyPressed(SDL_SCANCODE_KP_PLUS)) zoomBy(1.0f);
+		if (ImGui::IsKeyPressed(SDL_SCANCODE_MINUS) || ImGui::IsKeyPressed(SDL_SCANCODE_KP_MINUS)) zoomBy(-1.0f);
+	}
+	if (!io.WantCaptureMouse && io.MouseWheel != 0.0f) zoomBy(io.MouseWheel);
+}
+
+void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+	const Projection project = projectionFor(size, snapshot, camera);
 	paintField(list, size, project);
+	paintTrail(list, project, snapshot.localTrail);
 	for (const game::Vec3& ball : snapshot.balls) {
-		const float radius = game::Arena::kBallRadius * project.pixelsPerUnit * kObjectMagnification;
-		list.AddCircleFilled(project(ball.x, ball.y), std::max(radius, 2.0f), IM_COL32(235, 235, 235, 255), 24);
+		const float radius = game::Arena::kBallRadius * project.pixelsPerUnit * project.magnification();
+		list.AddCircleFilled(project(ball.x, ball.y), std::max(radius, 2.0f), IM_COL32(235, 235, 235, 255), 32);
 	}
 	for (const auto& car : snapshot.cars) {
 		paintCar(list, project, car);
+		if (car.local) paintVelocity(list, project, car);
 	}
-
-	char text[96];
-	if (snapshot.hasLocalCar) {
-		std::snprintf(text, sizeof text, "%.0f uu/s  %.0f km/h", static_cast<double>(snapshot.localForwardSpeed),
-			static_cast<double>(snapshot.localForwardSpeed * 0.036f));
-	} else {
-		std::snprintf(text, sizeof text, "no car");
-	}
-	ImFont* font = ImGui::GetFont();
-	const float fontSize = font->FontSize * 1.5f;
-	const ImVec2 speedSize = font->CalcTextSizeA(fontSize, size.x, 0.0f, text);
-	list.AddText(font, fontSize, ImVec2(size.x - speedSize.x - 12.0f, 10.0f), IM_COL32(255, 255, 255, 255), text);
-	const ImVec2 placeSize = font->CalcTextSizeA(font->FontSize, size.x, 0.0f, snapshot.place);
-	list.AddText(font, font->FontSize, ImVec2(size.x - placeSize.x - 12.0f, 10.0f + fontSize + 2.0f),
-		IM_COL32(200, 200, 200, 255), snapshot.place);
+	paintTopText(list, size, snapshot);
 }
 
 } // namespace sim::render

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include <imgui.h>
@@ -16,21 +17,44 @@ namespace sim::render {
 struct GameViewSnapshot {
 	struct Car {
 		game::Vec3 location;  // uu
+		game::Vec3 velocity;  // uu/s
 		float yaw = 0.0f;     // rotation units
 		float scale = 1.0f;
 		bool local = false;
 	};
 	std::vector<Car> cars;
 	std::vector<game::Vec3> balls; // centres, uu
+	std::vector<game::Vec3> localTrail; // the local car's last seconds, oldest first
+	std::array<int, 2> score{};
 	bool hasLocalCar = false;
+	game::Vec3 localLocation;
 	float localForwardSpeed = 0.0f; // uu/s
 	const char* place = "";
 };
 
 GameViewSnapshot takeGameViewSnapshot(Host& host);
 
-// The arena from above (x to the right, y up), its cars with their heading and
-// scale, its balls, and the local car's speed in the top-right corner.
-void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot);
+// How the view looks at the arena: following the local car at a zoom, or
+// the whole arena fitted into the frame.
+struct Camera {
+	static constexpr float kDefaultZoom = 0.5f; // pixels per uu: a car about 60 pixels long
+	static constexpr float kMinZoom = 0.05f;
+	static constexpr float kMaxZoom = 4.0f;
+	bool followCar = true;
+	float zoom = kDefaultZoom;
+
+	// One step in (steps > 0) or out, by a fixed factor a step.
+	void zoomBy(float steps);
+	// The keys and wheel of this frame, when no host window wants them:
+	// C switches between following and the whole arena, + and - or the
+	// wheel zoom.
+	void takeInput();
+};
+
+// The arena from above, x to the right and y downwards (so a growing yaw
+// turns clockwise, as the game's right turn), its cars with heading, the
+// local car with its velocity and trail, its balls, the score at the top and
+// the local car's speed in the top-right corner.
+void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera);
 
 } // namespace sim::render

@@ -4,8 +4,11 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -20,7 +23,9 @@
 
 #include "../core/Binds.h"
 #include "../core/Host.h"
+#include "../core/ShownNumber.h"
 #include "../core/Trace.h"
+#include "../game/VecMath.h"
 #include "../game/Arena.h"
 #include "DriveRecorder.h"
 #include "DriverInput.h"
@@ -36,7 +41,8 @@ using Clock = std::chrono::steady_clock;
 // controls applied to the local car before each tick.
 class RealTimeGame {
 public:
-	explicit RealTimeGame(Host& host) : host_(host) {}
+	RealTimeGame(Host& host, std::function<void(const std::string&)> simCommands)
+		: host_(host), simCommands_(std::move(simCommands)) {}
 	~RealTimeGame() { stop(); }
 	RealTimeGame(const RealTimeGame&) = delete;
 	RealTimeGame& operator=(const RealTimeGame&) = delete;
@@ -74,7 +80,15 @@ private:
 		host_.startup();
 		// The window is for driving: put the player on the field with a car.
 		if (host_.place() == Place::Menu) host_.setPlace(Place::Freeplay);
-		if (host_.localCarId() == 0) host_.spawnLocalCar({0.0f, 0.0f, 17.0f});
+		// Short of the ball, facing it and the orange goal beyond.
+		if (host_.localCarId() == 0) {
+			game::Vec3 at;
+			{
+				std::lock_guard world(host_.worldMutex());
+				at = host_.arena().clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f);
+			}
+			host_.spawnLocalCar(at, 0.0f, 16384.0f, 0.0f);
+		}
 		const auto tickLength = std::chrono::duration_cast<Clock::duration>(
 			std::chrono::duration<double>(static_cast<double>(game::Arena::kTickSeconds)));
 		auto next = Clock::now();
@@ -90,7 +104,10 @@ private:
 				posted.swap(posted_);
 				controls = controls_;
 			}
-			for (const auto& line : lines) host_.console(line);
+			for (const auto& line : lines) {
+				if (simCommands_ && line.rfind("sim_", 0) == 0) simCommands_(line);
+				else host_.console(line);
+			}
 			for (const auto& [name, held] : keyChanges) host_.setKey(name, held);
 			for (const auto& work : posted) work();
 			{
@@ -109,6 +126,7 @@ private:
 	}
 
 	Host& host_;
+	std::function<void(const std::string&)> simCommands_;
 	std::thread thread_;
 	std::atomic<bool> running_{true};
 	std::atomic<long> ticks_{0};
@@ -139,21 +157,64 @@ void pushKeyEvent(SDL_Window* window, SDL_Keycode key, bool down) {
 	SDL_PushEvent(&event);
 }
 
+void pushTextEvents(const std::string& text) {
+	// SDL carries typed text in pieces of at most 31 bytes; split between characters.
+	std::size_t at = 0;
+	while (at < text.size()) {
+		std::size_t end = std::min(text.size(), at + 31);
+		while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+		SDL_Event event{};
+		event.type = SDL_TEXTINPUT;
+		std::memcpy(event.text.text, text.data() + at, end - at);
+		SDL_PushEvent(&event);
+		at = end;
+	}
+}
+
+void pushMouseButton(SDL_Window* window, bool down) {
+	SDL_Event event{};
+	event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	event.button.windowID = SDL_GetWindowID(window);
+	event.button.button = SDL_BUTTON_LEFT;
+	event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.button.clicks = 1;
+	SDL_GetMouseState(&event.button.x, &event.button.y);
+	SDL_PushEvent(&event);
+}
+
+void pushWheel(SDL_Window* window, long notches) {
+	// One event a notch, as a wheel sends them.
+	for (long i = 0; i < std::labs(notches); ++i) {
+		SDL_Event event{};
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.windowID = SDL_GetWindowID(window);
+		event.wheel.y = notches > 0 ? 1 : -1;
+		event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+		SDL_PushEvent(&event);
+	}
+}
+
 void printLocalCar(Host& host) {
 	std::lock_guard world(host.worldMutex());
 	if (const game::CarState* car = host.localCar()) {
-		std::printf("car %.3f %.3f %.3f %.3f\n", static_cast<double>(car->location.x),
+		std::printf("car %.3f %.3f %.3f %.3f yaw %.0f\n", static_cast<double>(car->location.x),
 			static_cast<double>(car->location.y), static_cast<double>(car->location.z),
-			static_cast<double>(game::forwardSpeed(*car)));
+			static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0));
 	} else {
 		std::printf("car none\n");
+	}
+	const auto& balls = host.arena().balls();
+	if (!balls.empty()) {
+		const game::BallState& ball = balls.front();
+		std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x), static_cast<double>(ball.location.y),
+			static_cast<double>(ball.location.z), static_cast<double>(game::length(ball.velocity)));
 	}
 	std::fflush(stdout);
 }
 
 } // namespace
 
-int runWindow(Host& host) {
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 	trace::setThreadName("render");
 
 	std::vector<WindowStep> steps;
@@ -210,7 +271,13 @@ int runWindow(Host& host) {
 			return 2;
 		}
 
-		RealTimeGame game(host);
+		// What the console prints shows in the terminal too, as in a script run.
+		host.onConsoleOutput = [](const ConsoleMessage& message) {
+			std::FILE* out = message.error ? stderr : stdout;
+			std::fprintf(out, "%s\n", message.text.c_str());
+			std::fflush(out);
+		};
+		RealTimeGame game(host, std::move(simCommands));
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
 		DriverInput input;
@@ -233,6 +300,9 @@ int runWindow(Host& host) {
 				}
 				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) continue;
 				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) drives.toggle();
+				// Keys pressed while typing into a host window write text; they
+				// do not drive. Releases always pass, so no key sticks.
+				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) continue;
 				const DriverInput::KeyChange change = input.handle(event);
 				if (change.hostName.empty()) continue;
 				game.setKey(change.hostName, change.held);
@@ -268,6 +338,14 @@ int runWindow(Host& host) {
 					pendingScreenshot = step.text; // taken after this iteration's frame
 				} else if (step.kind == WindowStep::Kind::Print) {
 					printLocalCar(host);
+				} else if (step.kind == WindowStep::Kind::Type) {
+					pushTextEvents(step.text);
+				} else if (step.kind == WindowStep::Kind::MouseMove) {
+					SDL_WarpMouseInWindow(sdl.window, step.x, step.y);
+				} else if (step.kind == WindowStep::Kind::MouseButton) {
+					pushMouseButton(sdl.window, step.down);
+				} else if (step.kind == WindowStep::Kind::Wheel) {
+					pushWheel(sdl.window, step.count);
 				} else {
 					quit = true;
 				}
@@ -296,6 +374,7 @@ int runWindow(Host& host) {
 
 		game.stop();
 		drives.finish(); // a drive under way ends with the window
+		host.onConsoleOutput = nullptr;
 		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();

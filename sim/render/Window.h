@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 
 namespace sim {
 class Host;
@@ -8,7 +10,9 @@ namespace sim::render {
 
 // brantel-sim with a display: the game view in a window, the game ticking in
 // real time on its own thread, keys and game pad driving the local car.
+// simCommands runs a sim_ line of a window script's console step on the game
+// thread (none: such lines go to the host console like any other).
 // Returns the program's exit code; 2 when no window can be opened.
-int runWindow(Host& host);
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands = {});
 
 } // namespace sim::render

@@ -12,6 +12,36 @@ bool parseCount(const std::string& word, long& count) {
 	return failure == std::errc() && end == word.data() + word.size() && count >= 0;
 }
 
+bool parseNumber(const std::string& word, long& value) {
+	const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
+	return failure == std::errc() && end == word.data() + word.size();
+}
+
+// "X Y" as two whole pixel numbers inside a sane range.
+bool parsePoint(const std::string& text, int& x, int& y) {
+	std::istringstream words(text);
+	std::string a, b, extra;
+	words >> a >> b;
+	if (words >> extra) return false;
+	long lx = 0, ly = 0;
+	if (!parseNumber(a, lx) || !parseNumber(b, ly) || lx < 0 || ly < 0 || lx > 100000 || ly > 100000) return false;
+	x = static_cast<int>(lx);
+	y = static_cast<int>(ly);
+	return true;
+}
+
+// A pause of `frames` frames after a step, so its effect lands first.
+WindowStep settle(long frames, int line) {
+	WindowStep step;
+	step.kind = WindowStep::Kind::Frames;
+	step.count = frames;
+	step.line = line;
+	return step;
+}
+
+// X needs a round trip or two before a warped pointer shows in the window.
+constexpr long kMouseSettleFrames = 3;
+
 std::string trimmed(const std::string& text) {
 	const auto first = text.find_first_not_of(" \t\r");
 	if (first == std::string::npos) return {};
@@ -61,6 +91,43 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 			if (rest.empty()) return fail("usage: screenshot FILE");
 			step.kind = WindowStep::Kind::Screenshot;
 			step.text = rest;
+		} else if (command == "type") {
+			if (rest.empty()) return fail("usage: type TEXT");
+			step.kind = WindowStep::Kind::Type;
+			step.text = rest;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
+		} else if (command == "mouse") {
+			if (!parsePoint(rest, step.x, step.y)) return fail("usage: mouse X Y (whole pixels from the top left)");
+			step.kind = WindowStep::Kind::MouseMove;
+			steps.push_back(step);
+			steps.push_back(settle(kMouseSettleFrames, lineNumber));
+			continue;
+		} else if (command == "click") {
+			if (!rest.empty()) {
+				WindowStep move = step;
+				if (!parsePoint(rest, move.x, move.y)) return fail("usage: click [X Y]");
+				move.kind = WindowStep::Kind::MouseMove;
+				steps.push_back(move);
+				steps.push_back(settle(kMouseSettleFrames, lineNumber));
+			}
+			// Pressed for one frame, released in the next, as a quick click is.
+			step.kind = WindowStep::Kind::MouseButton;
+			step.down = true;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			step.down = false;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
+		} else if (command == "wheel") {
+			if (!parseNumber(rest, step.count) || step.count == 0 || step.count < -100 || step.count > 100)
+				return fail("usage: wheel N (notches, -100 … 100, not 0)");
+			step.kind = WindowStep::Kind::Wheel;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
 		} else if (command == "print" && rest.empty()) {
 			step.kind = WindowStep::Kind::Print;
 		} else if (command == "quit" && rest.empty()) {

@@ -12,14 +12,22 @@ namespace sim::render {
 //   frames N           let N frames pass
 //   console LINE       a host console line, on the game thread
 //   screenshot FILE    the window as shown
-//   print              "car X Y Z SPEED" of the local car on standard output
+//   print              "car X Y Z SPEED" of the local car, then "ball X Y Z
+//                      SPEED" of the first ball, on standard output
+//   type TEXT          TEXT typed as characters into whatever has the keyboard
+//   mouse X Y          the mouse pointer moved to X Y (pixels, from the top left)
+//   click [X Y]        a left click, where the pointer is or at X Y
+//   wheel N            the mouse wheel turned N notches (negative: towards you)
 //   quit               close the window
+// Mouse steps and typing let a few frames pass before the next step, so the
+// windows have seen them.
 struct WindowStep {
-	enum class Kind { Key, Wait, Frames, Console, Screenshot, Print, Quit };
+	enum class Kind { Key, Wait, Frames, Console, Screenshot, Print, Type, MouseMove, MouseButton, Wheel, Quit };
 	Kind kind = Kind::Quit;
-	std::string text;  // key name, console line or file
-	bool down = false; // key
-	long count = 0;    // wait, frames
+	std::string text;  // key name, console line, file or typed text
+	bool down = false; // key, mouse button
+	long count = 0;    // wait, frames, wheel notches
+	int x = 0, y = 0;  // mouse
 	int line = 0;
 };
 

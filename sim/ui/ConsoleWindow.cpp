@@ -12,8 +12,11 @@ namespace sim::ui {
 
 namespace {
 
-const ImVec2 kWindowPosition(820.0f, 380.0f);
-const ImVec2 kWindowSize(440.0f, 320.0f);
+// Along the bottom of the frame, wide enough that the plug-in's messages
+// fit on a line or two.
+constexpr float kMargin = 40.0f;
+constexpr float kWindowWidth = 1200.0f;
+constexpr float kWindowHeight = 300.0f;
 const ImVec4 kErrorColour(1.0f, 0.45f, 0.4f, 1.0f);
 
 bool startsWith(const std::string& text, const std::string& start) {
@@ -34,6 +37,11 @@ void ConsoleWindow::submit(const std::string& line) {
 	// Console lines belong to the game thread; the render thread only hands
 	// them over, to run with the next tick like any Execute work.
 	Host& host = host_;
+	host.print("> " + line);
+	if (commandRunner_ && line.rfind("sim_", 0) == 0) {
+		host.execute({0, [runner = commandRunner_, line] { runner(line); }});
+		return;
+	}
 	host.execute({0, [&host, line] {
 		trace::Trace::get().marker("console", "line", line);
 		host.console(line);
@@ -88,19 +96,25 @@ int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 
 void ConsoleWindow::draw() {
 	if (!shown_) return;
-	ImGui::SetNextWindowPos(kWindowPosition, ImGuiCond_FirstUseEver);
-	ImGui::SetNextWindowSize(kWindowSize, ImGuiCond_FirstUseEver);
+	const ImVec2 display = ImGui::GetIO().DisplaySize;
+	const float width = std::min(kWindowWidth, std::max(display.x - 2 * kMargin, 200.0f));
+	const float height = std::min(kWindowHeight, std::max(display.y * 0.5f, 120.0f));
+	ImGui::SetNextWindowPos(ImVec2((display.x - width) * 0.5f, std::max(display.y - height - 20.0f, 0.0f)), ImGuiCond_FirstUseEver);
+	ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
 	if (!ImGui::Begin("Console", &shown_)) {
 		ImGui::End();
 		return;
 	}
 	const float inputHeight = ImGui::GetFrameHeightWithSpacing();
-	ImGui::BeginChild("Output", ImVec2(0.0f, -inputHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
+	ImGui::BeginChild("Output", ImVec2(0.0f, -inputHeight));
+	// Long lines wrap at the window's edge instead of hiding past it.
+	ImGui::PushTextWrapPos(0.0f);
 	for (const ConsoleMessage& message : host_.consoleHistory()) {
 		if (message.error) ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
 		ImGui::TextUnformatted(message.text.c_str());
 		if (message.error) ImGui::PopStyleColor();
 	}
+	ImGui::PopTextWrapPos();
 	// Follow new output unless the user scrolled up to read.
 	if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
 	ImGui::EndChild();

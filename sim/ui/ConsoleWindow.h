@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,18 @@ class Host;
 
 namespace sim::ui {
 
-// The host console as a window: what the console printed, and an input line
-// with a history (up and down) and completion of setting names (tab). Lines
-// entered are handed to the game thread, where console lines run.
+// The host console as a window: what the console printed (long lines
+// wrapped), and an input line with a history (up and down) and completion of
+// setting names (tab). Each line entered is echoed, then handed to the game
+// thread, where console lines run.
 class ConsoleWindow {
 public:
 	explicit ConsoleWindow(Host& host) : host_(host) {}
+
+	// Runs the sim_ lines typed here, on the game thread; without one they
+	// go to the host console like any other line.
+	using CommandRunner = std::function<void(const std::string& line)>;
+	void setCommandRunner(CommandRunner runner) { commandRunner_ = std::move(runner); }
 
 	bool shown() const { return shown_; }
 	void setShown(bool shown);
@@ -36,6 +43,7 @@ private:
 	static int onInputEvent(ImGuiInputTextCallbackData* data);
 
 	Host& host_;
+	CommandRunner commandRunner_;
 	bool shown_ = false;
 	bool focusInput_ = false;
 	char input_[1024] = {};

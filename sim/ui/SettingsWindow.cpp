@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "../../src/host/plugin/PluginSettingsWindow.h"
@@ -14,6 +15,8 @@ namespace {
 
 const ImVec2 kWindowPosition(40.0f, 20.0f);
 const ImVec2 kWindowSize(1000.0f, 680.0f);
+// However long the labels, the fields keep some of the width.
+constexpr float kMostLabelShare = 0.6f;
 
 // Dear ImGui hands the finished log to the clipboard function; while a page
 // is drawn that function is this one, so the text lands in our string
@@ -61,6 +64,20 @@ void SettingsWindow::drawPage(const std::string& title, BakkesMod::Plugin::Plugi
 	ImGuiWindow* imguiWindow = ImGui::GetCurrentWindow();
 	lastPage_ = DrawnPage{true, title, imguiWindow, imguiWindow->IDStack.back()};
 
+	// Fields end short of the right edge by the room their labels need. The
+	// room starts at Dear ImGui's own share and grows by what the widest row
+	// reached past the edge in the frame before, so that every label shows
+	// at any window width.
+	const float available = ImGui::GetContentRegionAvail().x;
+	const float room = std::clamp(std::max(labelRoom_, available * 0.35f), 0.0f, available * kMostLabelShare);
+	ImGui::PushItemWidth(-room);
+	renderPage(page);
+	ImGui::PopItemWidth();
+	const float overflow = imguiWindow->DC.CursorMaxPos.x - imguiWindow->WorkRect.Max.x;
+	if (overflow > 0.5f) labelRoom_ = room + overflow;
+}
+
+void SettingsWindow::renderPage(BakkesMod::Plugin::PluginSettingsWindow& page) {
 	if (!captureText_) {
 		page.RenderSettings();
 		return;

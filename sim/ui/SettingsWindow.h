@@ -57,12 +57,14 @@ public:
 
 private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
+	void renderPage(BakkesMod::Plugin::PluginSettingsWindow& page);
 
 	Host& host_;
 	PageSource pageSource_;
 	bool shown_ = false;
 	bool captureText_ = false;
 	DrawnPage lastPage_;
+	float labelRoom_ = 0.0f; // pixels right of the fields, for their labels
 	std::string lastPageText_;
 	PresetsTab presets_;
 	bool selectPresets_ = false;

@@ -9,6 +9,7 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/core/Host.h"
+#include "sim/core/Trace.h"
 
 using sim::app::CommandTable;
 using sim::app::ScriptContext;
@@ -28,6 +29,7 @@ protected:
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
 		sim::app::addPhysicsCommands(table);
+		sim::app::addHostCommands(table);
 	}
 	void TearDown() override {
 		run("sim_record", {"stop"});
@@ -142,6 +144,65 @@ TEST_F(PhysicsCommands, RecordWritesARowPerTickUntilStopped) {
 
 	EXPECT_THROW(run("sim_record", {"no/such/folder/x.csv"}), ScriptError);
 	EXPECT_THROW(run("sim_record", {}), ScriptError);
+}
+
+TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
+	int raised = 0;
+	host.addHook({0, sim::kEventSetVehicleInput, [&raised](std::string) { ++raised; }});
+	run("sim_car", {"add", "500", "1000", "17"});
+	run("sim_car", {"add"});
+	host.tick(3);
+	EXPECT_EQ(raised, 9);
+	std::uint32_t added = 0;
+	{
+		std::lock_guard lock(host.worldMutex());
+		ASSERT_EQ(host.arena().cars().size(), 3u);
+		sim::game::CarState& car = host.arena().cars()[1];
+		added = car.id;
+		EXPECT_EQ(car.location.x, 500.0f);
+		// Nobody drives it, but the game moves it.
+		car.velocity = {600.0f, 0.0f, 0.0f};
+	}
+	host.tick(12);
+	{
+		std::lock_guard lock(host.worldMutex());
+		const sim::game::CarState& car = *host.arena().car(added);
+		EXPECT_GT(car.location.x, 550.0f);
+		EXPECT_EQ(car.controls.throttle, 0.0f);
+	}
+	raised = 0;
+	run("sim_car", {"remove", std::to_string(added)});
+	host.tick();
+	EXPECT_EQ(raised, 2);
+	EXPECT_THROW(run("sim_car", {"remove", std::to_string(added)}), ScriptError);
+	host.removeHooks(0, sim::kEventSetVehicleInput);
+}
+
+TEST_F(PhysicsCommands, AGoalIsMarkedInTheTraceAndTheBallComesBack) {
+	const auto file = root / "trace.jsonl";
+	auto& trace = sim::trace::Trace::get();
+	ASSERT_TRUE(trace.open(file, false));
+	run("sim_ball_set", {"location", "0", "-4800", "92.75"});
+	run("sim_ball_set", {"velocity", "0", "-3000", "0"});
+	host.tick(60);
+	trace.close();
+	std::ifstream in(file);
+	std::string line;
+	std::vector<std::string> goals;
+	while (std::getline(in, line))
+		if (line.find("\"goal\"") != std::string::npos) goals.push_back(line.substr(line.find("\"host\"")));
+	EXPECT_EQ(goals, std::vector<std::string>{"\"host\":\"goal\",\"team\":1}"});
+	std::lock_guard lock(host.worldMutex());
+	EXPECT_EQ(host.arena().score()[1], 1);
+	EXPECT_EQ(host.arena().score()[0], 0);
+}
+
+TEST_F(PhysicsCommands, BallSetNeedsABall) {
+	host.clearBalls();
+	EXPECT_THROW(run("sim_ball_set", {"location", "0", "0", "100"}), ScriptError);
+	EXPECT_THROW(run("sim_ball_set", {"spin", "0", "0", "100"}), ScriptError);
+	EXPECT_THROW(run("sim_expect", {"ball.speed", "0"}), sim::app::ExpectationFailed);
+	EXPECT_THROW(run("sim_expect", {"ball.spin", "0"}), ScriptError);
 }
 
 } // namespace

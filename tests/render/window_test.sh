@@ -26,11 +26,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 BRANTEL_WINDOW_SCRIPT="$work/window.txt" timeout 120 \
   xvfb-run -a -s "-screen 0 1280x720x24" "$sim" --root "$work/root" > "$work/out.txt"
 cat "$work/out.txt"
-before=$(grep '^car ' "$work/out.txt" | sed -n 1p | awk '{print $2}')
-after=$(grep '^car ' "$work/out.txt" | sed -n 2p | awk '{print $2}')
+before=$(grep '^car ' "$work/out.txt" | sed -n 1p | awk '{print $2, $3}')
+after=$(grep '^car ' "$work/out.txt" | sed -n 2p | awk '{print $2, $3}')
 speed=$(grep '^car ' "$work/out.txt" | sed -n 2p | awk '{print $5}')
 awk -v b="$before" -v a="$after" -v s="$speed" 'BEGIN {
-  if (a - b < 300) { print "window_test: the car moved " a - b " uu holding W, expected more than 300"; exit 1 }
+  split(b, p); split(a, q); moved = sqrt((q[1] - p[1]) ^ 2 + (q[2] - p[2]) ^ 2)
+  if (moved < 300) { print "window_test: the car moved " moved " uu holding W, expected more than 300"; exit 1 }
   if (s < 500) { print "window_test: forward speed " s " after a second of throttle"; exit 1 }
 }'
 # A PNG starts with its signature; its header holds width and height.

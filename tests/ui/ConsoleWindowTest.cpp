@@ -1,6 +1,7 @@
 // The host's console window: completion of searchable setting names, the
 // history, and lines handed to the game thread rather than run at once.
 #include "PluginFixture.h"
+#include "sim/app/ScriptCommands.h"
 #include "sim/ui/ConsoleWindow.h"
 
 namespace {
@@ -38,6 +39,45 @@ TEST_F(ConsoleWindowTest, EnteredLinesRunOnTheNextTick) {
 	EXPECT_EQ(value(), "2300");
 	host.tick();
 	EXPECT_EQ(value(), "3100");
+}
+
+TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
+	sim::ui::ConsoleWindow window(host);
+	window.setCommandRunner(sim::app::interactiveCommands(host));
+	host.setPlace(sim::Place::Freeplay);
+	host.takeConsoleOutput();
+	window.submit("sim_car add 500 300 17");
+	window.submit("sim_ball_set velocity 0 -800 0");
+	window.submit("sim_tick 5");
+	window.submit("sim_car remove 77");
+	{
+		std::lock_guard lock(host.worldMutex());
+		EXPECT_TRUE(host.arena().cars().empty()); // not before the tick
+	}
+	host.tick();
+	std::vector<std::string> lines;
+	for (const auto& m : host.takeConsoleOutput()) lines.push_back((m.error ? "! " : "") + m.text);
+	const std::vector<std::string> expected = {"> sim_car add 500 300 17", "> sim_ball_set velocity 0 -800 0", "> sim_tick 5",
+		"> sim_car remove 77", "1",
+		"! sim_tick works in scripts only (brantel-sim --headless --script FILE)",
+		"! sim_car remove: there is no car 77"};
+	EXPECT_EQ(lines, expected);
+	std::lock_guard lock(host.worldMutex());
+	ASSERT_EQ(host.arena().cars().size(), 1u);
+	EXPECT_FLOAT_EQ(host.arena().cars().front().location.x, 500.0f);
+	EXPECT_LT(host.arena().balls().front().velocity.y, -700.0f);
+	EXPECT_EQ(host.tickCount(), 1); // sim_tick did not tick
+}
+
+TEST_F(ConsoleWindowTest, WithoutARunnerSimLinesGoToTheHostConsole) {
+	sim::ui::ConsoleWindow window(host);
+	host.takeConsoleOutput();
+	window.submit("sim_status");
+	host.tick();
+	const auto printed = host.takeConsoleOutput();
+	ASSERT_EQ(printed.size(), 2u);
+	EXPECT_EQ(printed[0].text, "> sim_status");
+	EXPECT_TRUE(printed[1].error);
 }
 
 } // namespace

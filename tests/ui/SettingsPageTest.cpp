@@ -1,3 +1,6 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <string>
 
 #include "PageFixture.h"
@@ -53,6 +56,26 @@ TEST_F(SettingsPage, EachResetWritesItsValueWithItsTypeAndSavesOnce) {
 			EXPECT_EQ(writes[0][1].get<int>(), static_cast<int>(reset.resetValue));
 		}
 		EXPECT_EQ(configWritesAfterTick(), 1);
+	}
+}
+
+// Nothing of the page reaches past the window's right edge, where a label
+// would be cut off: at the window's first size, and narrower or wider.
+TEST_F(SettingsPage, EveryLabelFitsInTheWindowAtAnyWidth) {
+	openAllSections();
+	frame(2);
+	// (Below about 640 pixels the row of eight fixed-size gear sliders alone
+	// is wider than the window.)
+	for (const float width : {0.0f, 700.0f, 820.0f, 1200.0f}) {
+		SCOPED_TRACE(width);
+		if (width > 0.0f) {
+			ImGui::SetCurrentContext(sim::render::FrameRenderer::active()->context());
+			ImGui::SetWindowSize("Settings", ImVec2(width, 600.0f));
+			frame(2);
+		}
+		const ImGuiWindow* window = settings().lastPage().window;
+		ASSERT_NE(window, nullptr);
+		EXPECT_LE(window->DC.CursorMaxPos.x, window->WorkRect.Max.x + 0.5f);
 	}
 }
 

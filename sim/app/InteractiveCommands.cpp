@@ -1,0 +1,78 @@
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "../core/ConsoleLine.h"
+#include "../core/Host.h"
+#include "ScriptCommands.h"
+
+namespace sim::app {
+
+namespace {
+
+// sim_tick, sim_frame, sim_input and the page commands are left out: the
+// window ticks, draws and reads the keyboard by itself.
+constexpr std::array<std::string_view, 10> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
+	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect"};
+
+bool interactive(const std::string& name) {
+	for (std::string_view n : kInteractive)
+		if (n == name) return true;
+	return false;
+}
+
+// The reason, led by the command's name unless it names it already.
+std::string withCommand(const std::string& command, const std::string& reason) {
+	return reason.rfind(command, 0) == 0 ? reason : command + ": " + reason;
+}
+
+} // namespace
+
+std::function<void(const std::string& line)> interactiveCommands(Host& host) {
+	auto table = std::make_shared<CommandTable>();
+	addHostCommands(*table);
+	addPhysicsCommands(*table);
+	return [&host, table](const std::string& line) {
+		const ParsedLine parsed = parseConsoleLine(line);
+		if (parsed.error) {
+			host.print("Cannot read \"" + excerpt(line) + "\": " + *parsed.error, true);
+			return;
+		}
+		ScriptContext ctx{host, "console", 0, [](std::function<void()> work) { work(); },
+			[](std::function<void()>) { throw ScriptError("this command needs the render thread"); },
+			[](const std::string& path) { return std::filesystem::absolute(path).string(); }, table.get(),
+			[&host](const std::string& text) {
+				// One console line per line of the report.
+				std::size_t start = 0;
+				while (start < text.size()) {
+					const std::size_t end = text.find('\n', start);
+					host.print(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+					if (end == std::string::npos) break;
+					start = end + 1;
+				}
+			}};
+		for (const auto& words : parsed.commands) {
+			const ScriptCommand* command = table->find(words[0]);
+			if (!command) {
+				host.print("Unknown command or variable: " + excerpt(words[0]), true);
+				return;
+			}
+			if (!interactive(words[0])) {
+				host.print(words[0] + " works in scripts only (brantel-sim --headless --script FILE)", true);
+				return;
+			}
+			try {
+				(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
+			} catch (const ScriptError& e) {
+				host.print(withCommand(words[0], e.what()), true);
+				return;
+			} catch (const ExpectationFailed& e) {
+				host.print(withCommand(words[0], e.what()), true);
+				return;
+			}
+		}
+	};
+}
+
+} // namespace sim::app
