@@ -201,7 +201,7 @@ TEST_F(PhysicsCommands, BallSetNeedsABall) {
 	host.clearBalls();
 	EXPECT_THROW(run("sim_ball_set", {"location", "0", "0", "100"}), ScriptError);
 	EXPECT_THROW(run("sim_ball_set", {"spin", "0", "0", "100"}), ScriptError);
-	EXPECT_THROW(run("sim_expect", {"ball.speed", "0"}), sim::app::ExpectationFailed);
+	EXPECT_THROW(run("sim_expect", {"ball.speed", "0"}), sim::app::ScriptError);
 	EXPECT_THROW(run("sim_expect", {"ball.spin", "0"}), ScriptError);
 }
 
