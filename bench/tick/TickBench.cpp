@@ -10,7 +10,7 @@
 #include "AllocationCounter.h"
 #include "Brantel.h"
 #include "HostCallFloor.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 #include "sim/core/Host.h"
 
@@ -56,8 +56,8 @@ void placeCar(bool onGround) {
 	car->onGround = onGround;
 	car->controls.throttle = 1.0f;
 	car->controls.yaw = 0.3f;
-	storeRelaxed(autoAccelerationState, static_cast<int>(AutoAccelerationOn));
-	storeRelaxed(airborneTicks, 0);
+	storeRelaxed(carControlState.autoAccelerationState, static_cast<int>(AutoAccelerationOn));
+	storeRelaxed(carControlState.airborneTicks, 0);
 }
 
 std::vector<std::string> callNames(const std::vector<std::string>& lines) {
