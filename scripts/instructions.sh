@@ -13,13 +13,13 @@ run() { valgrind --tool=callgrind --compress-strings=no --compress-pos=no --call
 
 echo "== vehicle-input tick, every car feature on, and the floor of the host calls it makes"
 for bench in TickOnGround FloorOnGround TickInTheAirWithDynamicGravity FloorInTheAir; do
-  run "$build/bench/tick/tick_bench" --benchmark_filter="BM_$bench\$" --benchmark_min_time=0.05
+  run "$build/bench/tick/tick_bench" --benchmark_filter="BM_$bench\$" --benchmark_min_time=0.5
   echo "BM_$bench"
   count "$work/out" Brantel::onSetVehicleInput floorTickOnGround floorTickInTheAir | grep -v "^[^	]*	0 calls"
 done
 
 echo "== settings page, every section open"
-run "$build/bench/page/bench_page" --benchmark_filter=BM_FrameWithPage --benchmark_min_time=0.05
+run "$build/bench/page/bench_page" --benchmark_filter=BM_FrameWithPage --benchmark_min_time=2
 count "$work/out" Brantel::RenderSettings
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
