@@ -89,13 +89,26 @@ ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	variables_.push_back(std::move(variable));
 	ConsoleVariable& added = variables_.back();
 	byName_[added.name] = &added;
+	publishNames();
 	return added;
 }
 
+void ConsoleVariables::publishNames() {
+	auto index = std::make_unique<NameIndex>();
+	index->entries.reserve(byName_.size());
+	// The map's order is the names' byte order, which the lookup searches by.
+	for (const auto& [name, v] : byName_) index->entries.emplace_back(v->name, v);
+	names_.store(index.get(), std::memory_order_release);
+	nameIndexes_.push_back(std::move(index));
+}
+
 ConsoleVariable* ConsoleVariables::find(std::string_view name) {
-	std::lock_guard lock(mutex_);
-	auto it = byName_.find(name);
-	return it == byName_.end() ? nullptr : it->second;
+	const NameIndex* index = names_.load(std::memory_order_acquire);
+	if (!index) return nullptr;
+	const auto& entries = index->entries;
+	const auto it = std::lower_bound(entries.begin(), entries.end(), name,
+		[](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+	return it != entries.end() && it->first == name ? it->second : nullptr;
 }
 
 std::vector<std::string> ConsoleVariables::names() const {
@@ -108,7 +121,7 @@ std::vector<std::string> ConsoleVariables::names() const {
 std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
 	std::string oldValue;
 	{
-		std::lock_guard lock(mutex_);
+		std::lock_guard lock(variable.lock.mutex);
 		std::string stored = text;
 		if (variable.hasMin || variable.hasMax) {
 			const auto number = parseFiniteFloat(text);
@@ -139,12 +152,12 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 void ConsoleVariables::notify(ConsoleVariable& variable) { runHandlers(variable, value(variable)); }
 
 std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
-	std::lock_guard lock(mutex_);
+	std::lock_guard lock(variable.lock.mutex);
 	return variable.value;
 }
 
 void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler) {
-	std::lock_guard lock(mutex_);
+	std::lock_guard lock(variable.lock.mutex);
 	auto handlers = variable.handlers ? std::make_shared<std::vector<ConsoleVariable::Handler>>(*variable.handlers)
 									  : std::make_shared<std::vector<ConsoleVariable::Handler>>();
 	handlers->push_back(std::move(handler));
@@ -154,6 +167,7 @@ void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Ha
 void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
 	std::lock_guard lock(mutex_);
 	for (auto& v : variables_) {
+		std::lock_guard own(v.lock.mutex);
 		if (!v.handlers) continue;
 		auto kept = std::make_shared<std::vector<ConsoleVariable::Handler>>();
 		for (const auto& h : *v.handlers)
@@ -166,7 +180,7 @@ void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string&
 	// Handlers run without the lock: they read and set variables themselves.
 	std::shared_ptr<const std::vector<ConsoleVariable::Handler>> handlers;
 	{
-		std::lock_guard lock(mutex_);
+		std::lock_guard lock(variable.lock.mutex);
 		handlers = variable.handlers;
 	}
 	if (!handlers) return;
@@ -178,6 +192,7 @@ std::string ConsoleVariables::configText() const {
 	std::string out;
 	for (const auto& [name, v] : byName_) {
 		if (!v->saveToConfig) continue;
+		std::lock_guard own(v->lock.mutex);
 		out += name + ' ' + quoteValue(v->value) + '\n';
 	}
 	return out;
@@ -185,6 +200,8 @@ std::string ConsoleVariables::configText() const {
 
 void ConsoleVariables::clear() {
 	std::lock_guard lock(mutex_);
+	names_.store(nullptr, std::memory_order_release);
+	nameIndexes_.clear();
 	byName_.clear();
 	variables_.clear();
 }
