@@ -526,17 +526,13 @@ void Host::tick(int count) {
 			}
 			for (const auto& e : events) raiseEvent(e);
 			runPendingTasks();
-			{
-				std::lock_guard lock(worldMutex_);
-				tickCars_.clear();
-				for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
-			}
+			// The world is held for the whole tick, physics included.
+			tickCars_.clear();
+			for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
 			for (auto id : tickCars_) {
 				raiseVehicleInput();
-				std::lock_guard lock(worldMutex_);
 				if (auto* car = arena_.car(id)) arena_.stepCar(*car);
 			}
-			std::lock_guard lock(worldMutex_);
 			arena_.stepBalls();
 		}
 		const long n = ++tickCount_;
