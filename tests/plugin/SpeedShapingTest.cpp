@@ -167,4 +167,25 @@ TEST_F(SpeedShaping, StepsCompoundInTheirFixedOrder) {
 	EXPECT_EQ(carVelocity().X, 999.999939f);
 }
 
+// A velocity the host refuses (not a finite number) does not become what the
+// next step sees: it goes on from the velocity the car kept.
+TEST_F(SpeedShaping, AStepAfterARefusedVelocitySeesTheVelocityTheCarKept) {
+	storeRelaxed(settingsMirror.baseSpeedMultiplier, 3e38f);
+	storeRelaxed(settingsMirror.infiniteBaseSpeedLimitEnabled, true);
+	storeRelaxed(settingsMirror.autoAcceleration, 1200);
+	storeRelaxed(carControlState.autoAccelerationState, 2);
+	CarSetup car;
+	car.velocity = {1000, 0, 0};
+	car.throttle = 1.0f;
+	placeCar(car);
+	const int refusedBefore = host.refusedValueCount();
+	tick();
+	const auto written = argsOf(takeCalls(), "SetVelocity");
+	ASSERT_EQ(written.size(), 2u);
+	EXPECT_EQ(written[0][0][0], "inf");
+	EXPECT_EQ(host.refusedValueCount(), refusedBefore + 1);
+	EXPECT_EQ(traced(written[1][0][0]), 1200.0f);
+	EXPECT_EQ(carVelocity().X, 1200.0f);
+}
+
 } // namespace
