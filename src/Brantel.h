@@ -1,12 +1,13 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "carcontrol/KeyBinding.h"
+
+struct Setting;
 
 // The host's plug-in base has virtual functions but, by the host's design, no
 // virtual destructor: the object is always freed through the settings
@@ -22,6 +23,8 @@ class SettingsWindowBase : public BakkesMod::Plugin::PluginSettingsWindow {};
 // The plug-in object. The host creates it through getPlugin, fills
 // cvarManager and gameWrapper, then calls onLoad; from then on everything
 // happens in host callbacks, which hold a plain reference to this object.
+// It wires the parts together: each part takes the host handles and the
+// process-wide state it needs from here.
 class Brantel : public BakkesMod::Plugin::BakkesModPlugin, public SettingsWindowBase {
 public:
 	Brantel() = default;
@@ -48,21 +51,14 @@ public:
 	bool localCarUsable();
 
 	// The vehicle-input tick: the six car-control steps on the local car.
-	void onSetVehicleInput(std::string eventName);
+	void onSetVehicleInput(const std::string& eventName);
 
 	// Runs on the game thread, now when called there, else with the next tick.
 	// Key bindings are only ever touched on the game thread, because the tick
 	// walks them there without a lock.
 	void onKeySettingChanged(const CVarWrapper& variable);
 
-	// The four shift keys, resolved by onLoad; entries of keyBindings never
-	// move, so these stay valid for the object's life.
-	KeyBinding* shiftDownKey = nullptr;
-	KeyBinding* shiftDownPadKey = nullptr;
-	KeyBinding* shiftUpKey = nullptr;
-	KeyBinding* shiftUpPadKey = nullptr;
-
-	std::map<std::string, KeyBinding> keyBindings;
+	KeyBindings keyBindings;
 	std::shared_ptr<ImageWrapper> speedometerImage;
 
 private:
@@ -71,12 +67,18 @@ private:
 	void saveConfig();
 
 	void addBuiltInKeyBindings();
+	void onSettingChanged(const Setting& setting, const CVarWrapper& variable);
+	void scheduleGameRules(int selector);
+	void runEnableFollowUp();
+	void runCarScaleFollowUp();
 	void hookGameEvents();
 	void loadSpeedometerImage();
 	void registerSpeedometerDrawable();
 	void storeKeyIndex(const std::string& keyName, int nameIndex);
 	bool onGameThread() const;
 
+	// The four built-in shift keys among keyBindings, found by onLoad.
+	ShiftKeys shiftKeys_;
 	// The thread onLoad ran on: the host's game thread.
 	std::atomic<std::thread::id> gameThread_{};
 

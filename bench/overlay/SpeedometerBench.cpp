@@ -8,7 +8,7 @@
 #include <random>
 
 #include "Brantel.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 #include "sim/core/Host.h"
 
@@ -45,7 +45,7 @@ struct LoadedPlugin {
 		host.console("brantel_speedgui_horizontal 100; brantel_speedgui_vertical 50");
 		host.console("brantel_manual_transmission_0 1000; brantel_manual_transmission_1 1500; brantel_manual_transmission_2 2000");
 		host.tick();
-		storeRelaxed(currentGear, 3);
+		storeRelaxed(carControlState.currentGear, 3);
 		std::lock_guard lock(host.worldMutex());
 		host.localCar()->velocity = {500.0f, 0.0f, 0.0f};
 	}

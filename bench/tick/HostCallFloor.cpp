@@ -4,12 +4,6 @@
 
 namespace {
 
-void localCarTest(GameWrapper& game) {
-	benchmark::DoNotOptimize(game.GetLocalCar().IsNull());
-	benchmark::DoNotOptimize(game.IsInGame());
-	benchmark::DoNotOptimize(game.IsInOnlineGame());
-}
-
 void pollKeys(GameWrapper& game, const int keyIndices[4]) {
 	for (int i = 0; i < 4; ++i) {
 		benchmark::DoNotOptimize(game.IsKeyPressed(keyIndices[i]));
@@ -22,60 +16,43 @@ T kept(T value) {
 	return value;
 }
 
+// The local-car test, keeping its handle as the tick does.
+CarWrapper usableCar(GameWrapper& game) {
+	CarWrapper car = game.GetLocalCar();
+	benchmark::DoNotOptimize(car.IsNull());
+	benchmark::DoNotOptimize(game.IsInGame());
+	benchmark::DoNotOptimize(game.IsInOnlineGame());
+	return car;
+}
+
 } // namespace
 
 void floorTickOnGround(GameWrapper& game, const int keyIndices[4]) {
-	localCarTest(game);
+	CarWrapper car = usableCar(game);
 	// Turning torque.
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetVelocity());
-	kept(game.GetLocalCar().GetInput());
+	kept(car.IsOnGround());
+	Vector velocity = kept(car.GetVelocity());
+	kept(car.GetInput());
 	const Vector torque{0.0f, 0.0f, 100.0f};
-	game.GetLocalCar().AddTorque(torque, 0);
-	// Base speed.
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetVelocity());
-	Vector velocity = kept(game.GetLocalCar().GetVelocity());
-	game.GetLocalCar().SetVelocity(velocity);
-	// Auto acceleration.
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetVelocity());
-	velocity = kept(game.GetLocalCar().GetVelocity());
-	game.GetLocalCar().SetVelocity(velocity);
+	car.AddTorque(torque, 0);
+	// Base speed, then auto acceleration on the velocity it left.
+	kept(car.GetForwardSpeed());
+	car.SetVelocity(velocity);
+	car.SetVelocity(velocity);
 	// Braking force.
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
+	kept(car.GetForwardSpeed());
 	// Manual transmission.
 	pollKeys(game, keyIndices);
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
-	kept(game.GetLocalCar().GetVelocity());
-	kept(game.GetLocalCar().GetInput());
-	velocity = kept(game.GetLocalCar().GetVelocity());
-	game.GetLocalCar().SetVelocity(velocity);
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
-	// Dynamic gravity.
-	kept(game.GetLocalCar().IsOnGround());
+	car.SetVelocity(velocity);
+	kept(car.GetForwardSpeed());
 }
 
 void floorTickInTheAir(GameWrapper& game, CVarManagerWrapper& console, const int keyIndices[4],
 	const std::string& gravityCommand) {
-	localCarTest(game);
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().GetInput());
-	kept(game.GetLocalCar().GetForwardSpeed());
+	CarWrapper car = usableCar(game);
+	kept(car.IsOnGround());
+	kept(car.GetInput());
+	kept(car.GetForwardSpeed());
 	pollKeys(game, keyIndices);
-	kept(game.GetLocalCar().IsOnGround());
-	kept(game.GetLocalCar().IsOnGround());
 	console.executeCommand(gravityCommand, false);
 }

@@ -10,7 +10,7 @@
 #include "AllocationCounter.h"
 #include "Brantel.h"
 #include "HostCallFloor.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 #include "sim/core/Host.h"
 
@@ -56,8 +56,8 @@ void placeCar(bool onGround) {
 	car->onGround = onGround;
 	car->controls.throttle = 1.0f;
 	car->controls.yaw = 0.3f;
-	storeRelaxed(autoAccelerationState, static_cast<int>(AutoAccelerationOn));
-	storeRelaxed(airborneTicks, 0);
+	storeRelaxed(carControlState.autoAccelerationState, static_cast<int>(AutoAccelerationOn));
+	storeRelaxed(carControlState.airborneTicks, 0);
 }
 
 std::vector<std::string> callNames(const std::vector<std::string>& lines) {
@@ -98,6 +98,9 @@ bool sameHostCalls(Tick&& tick, Floor&& floor, std::string& difference) {
 
 template <class Work>
 void measure(benchmark::State& state, Work&& work) {
+	// As in the host's tick: the game thread holds the world while the
+	// plug-in's handler runs.
+	sim::Host::WorldHold world(sim::Host::get());
 	const std::uint64_t before = allocationCount();
 	for (auto _ : state) {
 		work();
@@ -106,6 +109,7 @@ void measure(benchmark::State& state, Work&& work) {
 		static_cast<double>(state.iterations()));
 }
 
+const std::string eventName = "Function TAGame.Car_TA.SetVehicleInput";
 int keyIndices[4];
 void resolveKeys() {
 	const char* names[4] = {"E", "Q", "XboxTypeS_DPad_Down", "XboxTypeS_DPad_Up"};
@@ -117,7 +121,7 @@ void resolveKeys() {
 void BM_TickOnGround(benchmark::State& state) {
 	Brantel& plugin = loadedPlugin();
 	placeCar(true);
-	measure(state, [&] { plugin.onSetVehicleInput(std::string()); });
+	measure(state, [&] { plugin.onSetVehicleInput(eventName); });
 }
 
 void BM_FloorOnGround(benchmark::State& state) {
@@ -125,7 +129,7 @@ void BM_FloorOnGround(benchmark::State& state) {
 	resolveKeys();
 	placeCar(true);
 	std::string difference;
-	if (!sameHostCalls([&] { plugin.onSetVehicleInput(std::string()); },
+	if (!sameHostCalls([&] { plugin.onSetVehicleInput(eventName); },
 			[&] { floorTickOnGround(*plugin.gameWrapper, keyIndices); }, difference)) {
 		state.SkipWithError(("the floor makes other calls than the tick: " + difference).c_str());
 		return;
@@ -137,7 +141,7 @@ void BM_FloorOnGround(benchmark::State& state) {
 void BM_TickInTheAirWithDynamicGravity(benchmark::State& state) {
 	Brantel& plugin = loadedPlugin();
 	placeCar(false);
-	measure(state, [&] { plugin.onSetVehicleInput(std::string()); });
+	measure(state, [&] { plugin.onSetVehicleInput(eventName); });
 }
 
 void BM_FloorInTheAir(benchmark::State& state) {
@@ -147,7 +151,7 @@ void BM_FloorInTheAir(benchmark::State& state) {
 	// A command as long as the tick's after a few hundred thousand ticks.
 	const std::string command = "sv_soccar_gravity -100650";
 	std::string difference;
-	if (!sameHostCalls([&] { plugin.onSetVehicleInput(std::string()); },
+	if (!sameHostCalls([&] { plugin.onSetVehicleInput(eventName); },
 			[&] { floorTickInTheAir(*plugin.gameWrapper, *plugin.cvarManager, keyIndices, command); },
 			difference)) {
 		state.SkipWithError(("the floor makes other calls than the tick: " + difference).c_str());

@@ -90,13 +90,26 @@ ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	variables_.push_back(std::move(variable));
 	ConsoleVariable& added = variables_.back();
 	byName_[added.name] = &added;
+	publishNames();
 	return added;
 }
 
+void ConsoleVariables::publishNames() {
+	auto index = std::make_unique<NameIndex>();
+	index->entries.reserve(byName_.size());
+	// The map's order is the names' byte order, which the lookup searches by.
+	for (const auto& [name, v] : byName_) index->entries.emplace_back(v->name, v);
+	names_.store(index.get(), std::memory_order_release);
+	nameIndexes_.push_back(std::move(index));
+}
+
 ConsoleVariable* ConsoleVariables::find(std::string_view name) {
-	std::lock_guard lock(mutex_);
-	auto it = byName_.find(name);
-	return it == byName_.end() ? nullptr : it->second;
+	const NameIndex* index = names_.load(std::memory_order_acquire);
+	if (!index) return nullptr;
+	const auto& entries = index->entries;
+	const auto it = std::lower_bound(entries.begin(), entries.end(), name,
+		[](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+	return it != entries.end() && it->first == name ? it->second : nullptr;
 }
 
 std::vector<std::string> ConsoleVariables::names() const {
@@ -109,7 +122,7 @@ std::vector<std::string> ConsoleVariables::names() const {
 std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
 	std::string oldValue;
 	{
-		std::lock_guard lock(mutex_);
+		std::lock_guard lock(variable.lock.mutex);
 		std::string stored = text;
 		if (variable.hasMin || variable.hasMax) {
 			const auto number = parseFiniteFloat(text);
@@ -141,12 +154,12 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 void ConsoleVariables::notify(ConsoleVariable& variable) { runHandlers(variable, value(variable)); }
 
 std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
-	std::lock_guard lock(mutex_);
+	std::lock_guard lock(variable.lock.mutex);
 	return variable.value;
 }
 
 void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler) {
-	std::lock_guard lock(mutex_);
+	std::lock_guard lock(variable.lock.mutex);
 	auto handlers = variable.handlers ? std::make_shared<std::vector<ConsoleVariable::Handler>>(*variable.handlers)
 									  : std::make_shared<std::vector<ConsoleVariable::Handler>>();
 	handlers->push_back(std::move(handler));
@@ -156,6 +169,7 @@ void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Ha
 void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
 	std::lock_guard lock(mutex_);
 	for (auto& v : variables_) {
+		std::lock_guard own(v.lock.mutex);
 		if (!v.handlers) continue;
 		auto kept = std::make_shared<std::vector<ConsoleVariable::Handler>>();
 		for (const auto& h : *v.handlers)
@@ -168,7 +182,7 @@ void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string&
 	// Handlers run without the lock: they read and set variables themselves.
 	std::shared_ptr<const std::vector<ConsoleVariable::Handler>> handlers;
 	{
-		std::lock_guard lock(mutex_);
+		std::lock_guard lock(variable.lock.mutex);
 		handlers = variable.handlers;
 	}
 	if (!handlers) return;
@@ -177,7 +191,14 @@ void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string&
 
 std::string ConsoleVariables::configText(std::string_view saved) const {
 	std::lock_guard lock(mutex_);
-	auto line = [](const ConsoleVariable& v) { return v.name + ' ' + quoteValue(v.value) + '\n'; };
+	auto line = [](const ConsoleVariable& v) {
+		std::lock_guard own(v.lock.mutex);
+		return v.name + ' ' + quoteValue(v.value) + '\n';
+	};
+	auto changed = [](const ConsoleVariable& v) {
+		std::lock_guard own(v.lock.mutex);
+		return v.changed;
+	};
 	std::string out;
 	std::set<std::string_view> written;
 	for (std::size_t start = 0; start < saved.size();) {
@@ -190,7 +211,7 @@ std::string ConsoleVariables::configText(std::string_view saved) const {
 			const auto it = byName_.find(parsed.commands[0][0]);
 			if (it != byName_.end() && it->second->saveToConfig) v = it->second;
 		}
-		if (v && v->changed) {
+		if (v && changed(*v)) {
 			// Replaced where it stood; a second line for it would undo the change when read back.
 			if (written.insert(v->name).second) out += line(*v);
 			continue;
@@ -206,6 +227,8 @@ std::string ConsoleVariables::configText(std::string_view saved) const {
 
 void ConsoleVariables::clear() {
 	std::lock_guard lock(mutex_);
+	names_.store(nullptr, std::memory_order_release);
+	nameIndexes_.clear();
 	byName_.clear();
 	variables_.clear();
 }

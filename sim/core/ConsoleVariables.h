@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -34,6 +35,16 @@ struct ConsoleVariable {
 	// Replaced whole when a handler is added or removed, so that a set takes
 	// the current list without copying it.
 	std::shared_ptr<const std::vector<Handler>> handlers;
+
+	// Guards value and handlers: a set of one variable never waits for a
+	// reader or a writer of another. A copy gets a lock of its own.
+	struct Lock {
+		std::mutex mutex;
+		Lock() = default;
+		Lock(const Lock&) {}
+		Lock& operator=(const Lock&) { return *this; }
+	};
+	mutable Lock lock;
 };
 
 // Every console variable registered by a plug-in. Values are text; a variable
@@ -42,6 +53,7 @@ class ConsoleVariables {
 public:
 	// A second registration of the same name returns the variable as it is.
 	ConsoleVariable& add(ConsoleVariable variable);
+	// Takes no lock and allocates nothing.
 	ConsoleVariable* find(std::string_view name);
 	std::vector<std::string> names() const;
 
@@ -58,13 +70,25 @@ public:
 	// this run gets its line replaced by NAME "VALUE"; every such variable
 	// without a line gets one at the end.
 	std::string configText(std::string_view saved = {}) const;
+	// Forgets every variable; no other thread may use them meanwhile.
 	void clear();
 
 private:
 	void runHandlers(ConsoleVariable& variable, const std::string& oldValue);
+	void publishNames(); // with mutex_ held
+
+	// Guards the set of variables (not their values).
 	mutable std::mutex mutex_;
 	std::deque<ConsoleVariable> variables_; // addresses stay put: handles point here
 	std::map<std::string, ConsoleVariable*, std::less<>> byName_;
+	// The names in order, for lookups that take no lock: replaced whole when
+	// a variable is added, which is rare; the replaced ones are kept until
+	// clear(), so a lookup that still reads one stays sound.
+	struct NameIndex {
+		std::vector<std::pair<std::string_view, ConsoleVariable*>> entries;
+	};
+	std::atomic<const NameIndex*> names_{nullptr};
+	std::vector<std::unique_ptr<const NameIndex>> nameIndexes_;
 };
 
 // Quotes a value for a console line so that it reads back unchanged.

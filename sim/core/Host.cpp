@@ -531,11 +531,26 @@ void Host::setGameThread() {
 bool Host::onGameThread() const { return tIsGameThread || !gameThreadSet_.load(std::memory_order_relaxed); }
 
 void Host::rebuildVehicleInputHandlers() {
-	auto handlers = std::make_shared<std::vector<std::function<void(std::string)>>>();
+	auto handlers = std::make_shared<std::vector<EventHandler>>();
 	for (const auto& h : hooks_)
 		if (h.event == kEventSetVehicleInput) handlers->push_back(h.handler);
 	vehicleInputHandlers_ = std::move(handlers);
+	hookSnapshot_ = std::make_shared<const std::vector<Hook>>(hooks_);
 }
+
+namespace {
+__attribute__((tls_model("initial-exec"))) thread_local int tWorldHolds = 0;
+} // namespace
+
+Host::WorldHold::WorldHold(Host& host) : host_(host) {
+	if (tWorldHolds++ == 0) host_.worldMutex_.lock();
+}
+
+Host::WorldHold::~WorldHold() {
+	if (--tWorldHolds == 0) host_.worldMutex_.unlock();
+}
+
+bool Host::worldHeldHere() { return tWorldHolds > 0; }
 
 void Host::addHook(Hook hook) {
 	std::lock_guard lock(hooksMutex_);
@@ -584,14 +599,16 @@ void Host::queueEvent(std::string name) {
 
 void Host::raiseEvent(const std::string& name) {
 	PluginCodeGuard guard;
-	trace::Trace::get().marker("event", "name", name);
-	std::vector<std::function<void(std::string)>> handlers;
+	WorldHold world(*this);
+	if (trace::Trace::get().active()) trace::Trace::get().marker("event", "name", name);
+	std::shared_ptr<const std::vector<Hook>> hooks;
 	{
 		std::lock_guard lock(hooksMutex_);
-		for (const auto& h : hooks_)
-			if (h.event == name) handlers.push_back(h.handler);
+		hooks = hookSnapshot_;
 	}
-	for (auto& h : handlers) h(name);
+	if (!hooks) return;
+	for (const auto& h : *hooks)
+		if (h.event == name) h.handler(name);
 }
 
 void Host::tick(int count) {
@@ -599,6 +616,7 @@ void Host::tick(int count) {
 		runDeferredLines();
 		{
 			PluginCodeGuard guard;
+			WorldHold world(*this);
 			std::vector<std::string> events;
 			{
 				std::lock_guard lock(tasksMutex_);
@@ -606,17 +624,13 @@ void Host::tick(int count) {
 			}
 			for (const auto& e : events) raiseEvent(e);
 			runPendingTasks();
-			{
-				std::lock_guard lock(worldMutex_);
-				tickCars_.clear();
-				for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
-			}
+			// The world is held for the whole tick, physics included.
+			tickCars_.clear();
+			for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
 			for (auto id : tickCars_) {
 				raiseVehicleInput();
-				std::lock_guard lock(worldMutex_);
 				if (auto* car = arena_.car(id)) arena_.stepCar(*car);
 			}
-			std::lock_guard lock(worldMutex_);
 			arena_.stepBalls();
 			for (const int team : arena_.goalsOfLastTick()) trace::Trace::get().marker("goal", "team", team);
 		}
@@ -627,13 +641,14 @@ void Host::tick(int count) {
 
 void Host::raiseVehicleInput() {
 	// Raised per car; the handlers see no car argument, as in the game.
-	std::shared_ptr<const std::vector<std::function<void(std::string)>>> handlers;
+	static const std::string name(kEventSetVehicleInput);
+	std::shared_ptr<const std::vector<EventHandler>> handlers;
 	{
 		std::lock_guard lock(hooksMutex_);
 		handlers = vehicleInputHandlers_;
 	}
 	if (!handlers) return;
-	for (const auto& h : *handlers) h(kEventSetVehicleInput);
+	for (const auto& h : *handlers) h(name);
 }
 
 void Host::setPlace(Place where) {
@@ -654,6 +669,7 @@ std::uint32_t Host::spawnLocalCar(game::Vec3 location, float pitch, float yaw, f
 		std::lock_guard lock(worldMutex_);
 		if (localCarId_ != 0) arena_.removeCar(localCarId_);
 		localCarId_ = arena_.addCar(location, pitch, yaw, roll).id;
+		localCarSlot_ = static_cast<std::uint32_t>(arena_.cars().size() - 1);
 	}
 	raiseEvent(kEventSetPlayerData);
 	return localCarId_;

@@ -135,6 +135,9 @@ public:
 	std::uint32_t spawnLocalCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
 	void despawnLocalCar();
 	std::uint32_t localCarId() const { return localCarId_.load(std::memory_order_relaxed); }
+	// Where the local car was in arena().cars() when it spawned: its handles
+	// go there first.
+	std::uint32_t localCarSlot() const { return localCarSlot_.load(std::memory_order_relaxed); }
 	void spawnBall();
 	void clearBalls();
 	long tickCount() const { return tickCount_.load(std::memory_order_relaxed); }
@@ -142,6 +145,22 @@ public:
 	// other threads read it under worldMutex(); the game thread reads freely.
 	game::Arena& arena() { return arena_; }
 	std::recursive_mutex& worldMutex() { return worldMutex_; }
+	// Held by the game thread around the plug-in code it runs there (events,
+	// Execute closures, the input event), so that the plug-in's changes of
+	// the world take no lock of their own and other threads, which read
+	// under worldMutex(), always see the world between two such runs.
+	class WorldHold {
+	public:
+		explicit WorldHold(Host& host);
+		~WorldHold();
+		WorldHold(const WorldHold&) = delete;
+		WorldHold& operator=(const WorldHold&) = delete;
+
+	private:
+		Host& host_;
+	};
+	// This thread holds the world through a WorldHold.
+	static bool worldHeldHere();
 
 	// ---- keys ----
 	void setKey(const std::string& name, bool held);
@@ -175,10 +194,11 @@ public:
 	void countRefusedValue(const char* what);
 
 	// Internals for the SDK implementation.
+	using EventHandler = std::function<void(const std::string&)>;
 	struct Hook {
 		std::uintptr_t plugin;
 		std::string event;
-		std::function<void(std::string)> handler;
+		EventHandler handler;
 	};
 	struct Drawable {
 		std::uintptr_t plugin;
@@ -239,6 +259,7 @@ private:
 	game::Arena arena_;
 	std::atomic<Place> place_{Place::Menu};
 	std::atomic<std::uint32_t> localCarId_{0};
+	std::atomic<std::uint32_t> localCarSlot_{0};
 	std::atomic<long> tickCount_{0};
 	std::vector<std::uint32_t> tickCars_; // the cars of the running tick, kept to spare an allocation a tick
 	std::atomic<long> frameCount_{0};
@@ -254,7 +275,10 @@ private:
 	std::atomic<bool> gameThreadSet_{false};
 	// The handlers of the per-tick input event, rebuilt when hooks change, so
 	// that a tick takes them without copying each one.
-	std::shared_ptr<const std::vector<std::function<void(std::string)>>> vehicleInputHandlers_;
+	std::shared_ptr<const std::vector<EventHandler>> vehicleInputHandlers_;
+	// Every hook, replaced whole when hooks change, so that raising an event
+	// copies nothing.
+	std::shared_ptr<const std::vector<Hook>> hookSnapshot_;
 	void rebuildVehicleInputHandlers(); // with hooksMutex_ held
 	bool startingUp_ = false;
 	std::map<std::string, Command, std::less<>> commands_;

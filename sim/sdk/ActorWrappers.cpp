@@ -21,10 +21,12 @@ Vector toVector(const sim::game::Vec3& v) { return {v.x, v.y, v.z}; }
 enum class Access { Read, Write };
 
 // Only the game thread changes the world, so its own reads need no lock;
-// everything else takes it.
+// nor do its changes while the host holds the world for the plug-in code it
+// runs there. Everything else takes the lock.
 std::unique_lock<std::recursive_mutex> lockFor(Host& host, Access access) {
 	std::unique_lock<std::recursive_mutex> lock(host.worldMutex(), std::defer_lock);
-	if (access == Access::Write || !host.onGameThread()) lock.lock();
+	const bool gameThread = host.onGameThread();
+	if (!gameThread || (access == Access::Write && !Host::worldHeldHere())) lock.lock();
 	return lock;
 }
 
@@ -33,20 +35,17 @@ template <class F>
 bool withBody(std::uintptr_t address, Access access, F&& f) {
 	auto& host = Host::get();
 	const auto lock = lockFor(host, access);
-	const auto id = handles::idOf(address);
 	switch (handles::kindOf(address)) {
 	case handles::Kind::Car:
-		if (auto* car = host.arena().car(id)) {
+		if (auto* car = handles::resolve(host.arena().cars(), address)) {
 			f(car->location, car->velocity, static_cast<sim::game::CarState*>(car));
 			return true;
 		}
 		return false;
 	case handles::Kind::Ball:
-		for (auto& ball : host.arena().balls()) {
-			if (ball.id == id) {
-				f(ball.location, ball.velocity, static_cast<sim::game::CarState*>(nullptr));
-				return true;
-			}
+		if (auto* ball = handles::resolve(host.arena().balls(), address)) {
+			f(ball->location, ball->velocity, static_cast<sim::game::CarState*>(nullptr));
+			return true;
 		}
 		return false;
 	default: return false;
@@ -58,7 +57,7 @@ bool withCar(std::uintptr_t address, Access access, F&& f) {
 	if (handles::kindOf(address) != handles::Kind::Car) return false;
 	auto& host = Host::get();
 	const auto lock = lockFor(host, access);
-	auto* car = host.arena().car(handles::idOf(address));
+	auto* car = handles::resolve(host.arena().cars(), address);
 	if (!car) return false;
 	f(*car);
 	return true;

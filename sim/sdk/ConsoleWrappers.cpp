@@ -114,13 +114,13 @@ CVarWrapper CVarManagerWrapper::registerCvar(std::string name, std::string defau
 	return CVarWrapper(reinterpret_cast<std::uintptr_t>(&added));
 }
 
-CVarWrapper CVarManagerWrapper::getCvar(std::string name) {
+CVarWrapper CVarManagerWrapper::getCvar(const std::string& name) {
 	auto* variable = Host::get().variables().find(name);
 	SIM_TRACE_READ("getCvar", {name}, variable != nullptr);
 	return CVarWrapper(reinterpret_cast<std::uintptr_t>(variable));
 }
 
-void CVarManagerWrapper::executeCommand(std::string command, bool log) {
+void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 	SIM_TRACE_CALL("executeCommand", {command, log});
 	auto& host = Host::get();
 	if (host.onGameThread()) {

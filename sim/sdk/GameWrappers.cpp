@@ -10,7 +10,7 @@ using sim::Host;
 using sim::trace::Trace;
 namespace handles = sim::handles;
 
-void GameWrapper::HookEvent(std::string eventName, std::function<void(std::string eventName)> callback) {
+void GameWrapper::HookEvent(std::string eventName, std::function<void(const std::string& eventName)> callback) {
 	SIM_TRACE_CALL("HookEvent", {eventName});
 	Host::get().addHook({plugin_id, std::move(eventName), std::move(callback)});
 }
@@ -34,7 +34,8 @@ std::filesystem::path GameWrapper::GetDataFolder() { return Host::get().dataFold
 
 CarWrapper GameWrapper::GetLocalCar() {
 	auto& host = Host::get();
-	const std::uintptr_t address = host.hasGameState() ? handles::make(handles::Kind::Car, host.localCarId()) : 0;
+	const std::uintptr_t address =
+		host.hasGameState() ? handles::make(handles::Kind::Car, host.localCarSlot(), host.localCarId()) : 0;
 	SIM_TRACE_READ("GetLocalCar", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return CarWrapper(address);
 }
@@ -52,7 +53,7 @@ bool GameWrapper::IsInOnlineGame() {
 }
 
 ServerWrapper GameWrapper::GetCurrentGameState() {
-	const std::uintptr_t address = Host::get().hasGameState() ? handles::make(handles::Kind::GameState, 1) : 0;
+	const std::uintptr_t address = Host::get().hasGameState() ? handles::make(handles::Kind::GameState, 0, 1) : 0;
 	SIM_TRACE_READ("GetCurrentGameState", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return ServerWrapper(address);
 }
@@ -80,7 +81,9 @@ ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
 	auto& host = Host::get();
 	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) {
 		std::lock_guard lock(host.worldMutex());
-		for (const auto& b : host.arena().balls()) balls.push_back(handles::make(handles::Kind::Ball, b.id));
+		const auto& all = host.arena().balls();
+		for (std::uint32_t slot = 0; slot < all.size(); ++slot)
+			balls.push_back(handles::make(handles::Kind::Ball, slot, all[slot].id));
 	}
 	SIM_TRACE_READ("GetGameBalls", {}, static_cast<int>(balls.size()));
 	return ArrayWrapper<BallWrapper>(std::move(balls));

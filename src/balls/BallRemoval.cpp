@@ -1,6 +1,6 @@
 #include "balls/BallRemoval.h"
 
-#include "Brantel.h"
+#include "host/pluginsdk.h"
 #include "settings/SettingsMirror.h"
 
 bool gameStateUsable(GameWrapper& gameWrapper) {
@@ -21,14 +21,9 @@ void destroyAllBalls(GameWrapper& gameWrapper) {
 	gameWrapper.GetCurrentGameState().DestroyBalls();
 }
 
-void ballRemovalCheck(Brantel& plugin) {
-	if (!loadRelaxed(pluginEnabled) || !loadRelaxed(destroyBallsAlways)) {
+void ballRemovalCheck(GameWrapper& gameWrapper, const SettingsMirror& settings) {
+	if (!loadRelaxed(settings.pluginEnabled) || !loadRelaxed(settings.destroyBallsAlways)) {
 		return;
 	}
-	destroyAllBalls(*plugin.gameWrapper);
-}
-
-void onBallAdded(Brantel& plugin) {
-	// Every test waits for the check, so it sees the settings of that moment.
-	plugin.gameWrapper->Execute([&plugin](GameWrapper*) { ballRemovalCheck(plugin); });
+	destroyAllBalls(gameWrapper);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-class Brantel;
 class GameWrapper;
+struct SettingsMirror;
 
 // An offline game is running: a game state exists, the player is in a game
 // and the game is not online. Needs no car.
@@ -11,7 +11,4 @@ bool gameStateUsable(GameWrapper& gameWrapper);
 void destroyAllBalls(GameWrapper& gameWrapper);
 
 // Removes every ball when the plug-in is on and balls are to be removed always.
-void ballRemovalCheck(Brantel& plugin);
-
-// Hooked to the game adding a ball: schedules the removal check.
-void onBallAdded(Brantel& plugin);
+void ballRemovalCheck(GameWrapper& gameWrapper, const SettingsMirror& settings);

@@ -1,11 +1,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include <string>
+
 #include "carcontrol/FeatureSteps.h"
-#include "carcontrol/Int32Saturation.h"
-#include "carcontrol/RuntimeState.h"
 #include "carcontrol/VelocityMath.h"
-#include "settings/SettingsMirror.h"
+#include "host/wrappers/CVarManagerWrapper.h"
+#include "settings/Int32Saturation.h"
 
 namespace {
 
@@ -44,72 +45,83 @@ bool modeApplied(int state) {
 	return state == AutoAccelerationOn || state == AutoAccelerationTurningOff;
 }
 
+// The tick's own settings and host calls, handed down the steps below.
+struct Cruise {
+	LocalCarSnapshot& car;
+	SettingsMirror& settings;
+	CarControlState& state;
+	CVarManagerWrapper& console;
+};
+
 // The setting is written back so that the page and the configuration follow;
 // its handler copies the stored (range-clamped) value back into the mirror.
-void changeTarget(Brantel& plugin, std::int64_t delta) {
-	const std::int32_t target = saturateToInt32(static_cast<std::int64_t>(loadRelaxed(autoAcceleration)) + delta);
-	storeRelaxed(autoAcceleration, target);
-	plugin.cvarManager->getCvar("brantel_auto_acceleration").setValue(target);
+void changeTarget(Cruise& cruise, std::int64_t delta) {
+	// Built once: the name is looked up on every change.
+	static const std::string kTargetSetting = "brantel_auto_acceleration";
+	const std::int32_t target =
+		saturateToInt32(static_cast<std::int64_t>(loadRelaxed(cruise.settings.autoAcceleration)) + delta);
+	storeRelaxed(cruise.settings.autoAcceleration, target);
+	cruise.console.getCvar(kTargetSetting).setValue(target);
 }
 
-void runBoostScheme(Brantel& plugin) {
-	const ControllerInput input = localCar(plugin).GetInput();
+void runBoostScheme(Cruise& cruise) {
+	const ControllerInput& input = cruise.car.input();
 	const bool boost = input.HoldingBoost;
-	const int state = nextState(loadRelaxed(autoAccelerationState), boost, !boost);
-	storeRelaxed(autoAccelerationState, state);
+	const int state = nextState(loadRelaxed(cruise.state.autoAccelerationState), boost, !boost);
+	storeRelaxed(cruise.state.autoAccelerationState, state);
 
-	const std::int32_t step = loadRelaxed(autoAccelerationAdditionSubtraction);
+	const std::int32_t step = loadRelaxed(cruise.settings.autoAccelerationAdditionSubtraction);
 	if (step != 0 && state != AutoAccelerationOff && !boost) {
 		if (input.Throttle > 0.0f) {
-			changeTarget(plugin, step);
+			changeTarget(cruise, step);
 		} else if (input.Throttle < 0.0f) {
-			changeTarget(plugin, -static_cast<std::int64_t>(step));
+			changeTarget(cruise, -static_cast<std::int64_t>(step));
 		}
 	}
 }
 
 // Keyboard and mouse in the air: boost and jump together toggle, boost alone
 // raises and jump alone lowers.
-void runBoostAndJumpScheme(Brantel& plugin) {
-	const ControllerInput input = localCar(plugin).GetInput();
+void runBoostAndJumpScheme(Cruise& cruise) {
+	const ControllerInput& input = cruise.car.input();
 	const bool boost = input.HoldingBoost;
 	const bool jump = input.Jump;
-	const int state = nextState(loadRelaxed(autoAccelerationState), boost && jump, !boost && !jump);
-	storeRelaxed(autoAccelerationState, state);
+	const int state = nextState(loadRelaxed(cruise.state.autoAccelerationState), boost && jump, !boost && !jump);
+	storeRelaxed(cruise.state.autoAccelerationState, state);
 
-	const std::int32_t step = loadRelaxed(autoAccelerationAdditionSubtraction);
+	const std::int32_t step = loadRelaxed(cruise.settings.autoAccelerationAdditionSubtraction);
 	if (step != 0 && state != AutoAccelerationOff) {
 		if (boost) {
-			changeTarget(plugin, step);
+			changeTarget(cruise, step);
 		} else if (jump) {
-			changeTarget(plugin, -static_cast<std::int64_t>(step));
+			changeTarget(cruise, -static_cast<std::int64_t>(step));
 		}
 	}
 }
 
-void applyMode(Brantel& plugin) {
-	const bool onGround = localCar(plugin).IsOnGround();
+void applyMode(Cruise& cruise) {
+	LocalCarSnapshot& car = cruise.car;
+	const bool onGround = car.onGround();
 	// Read after the schemes: lowering the target to 0 switched the mode off.
-	const bool applied = modeApplied(loadRelaxed(autoAccelerationState));
+	const bool applied = modeApplied(loadRelaxed(cruise.state.autoAccelerationState));
 	if (onGround && applied) {
 		// A car at rest has no direction to keep: start it along its nose.
-		if (lengthOf(localCar(plugin).GetVelocity()) < 1.0f) {
-			Vector direction = facingDirection(localCar(plugin).GetRotation());
-			if (localCar(plugin).GetInput().Throttle < 0.0f) {
+		if (lengthOf(car.velocity()) < 1.0f) {
+			Vector direction = facingDirection(car.rotation());
+			if (car.input().Throttle < 0.0f) {
 				direction = negated(direction);
 			}
-			localCar(plugin).SetVelocity(scaledBy(direction, 10.0f));
+			car.setVelocity(scaledBy(direction, 10.0f));
 		}
-		const Vector velocity = localCar(plugin).GetVelocity();
+		const Vector velocity = car.velocity();
 		const float speed = lengthOf(velocity);
-		localCar(plugin).SetVelocity(
-			scaledBy(velocity, static_cast<float>(loadRelaxed(autoAcceleration)) / speed));
-	} else if (loadRelaxed(autoAccelerationFlyModeEnabled) && !onGround && applied) {
-		Vector direction = facingDirection(localCar(plugin).GetRotation());
-		if (localCar(plugin).GetForwardSpeed() < 0.0f) {
+		car.setVelocity(scaledBy(velocity, static_cast<float>(loadRelaxed(cruise.settings.autoAcceleration)) / speed));
+	} else if (loadRelaxed(cruise.settings.autoAccelerationFlyModeEnabled) && !onGround && applied) {
+		Vector direction = facingDirection(car.rotation());
+		if (car.forwardSpeed() < 0.0f) {
 			direction = negated(direction);
 		}
-		localCar(plugin).SetVelocity(scaledBy(direction, static_cast<float>(loadRelaxed(autoAcceleration))));
+		car.setVelocity(scaledBy(direction, static_cast<float>(loadRelaxed(cruise.settings.autoAcceleration))));
 	}
 }
 
@@ -117,16 +129,18 @@ void applyMode(Brantel& plugin) {
 
 // A cruise mode: toggled with boost, it holds the car at the target speed on
 // the ground (and along its nose in the air with fly mode).
-void applyAutoAcceleration(Brantel& plugin) {
-	if (loadRelaxed(autoAcceleration) == 0) {
+void applyAutoAcceleration(
+	LocalCarSnapshot& car, SettingsMirror& settings, CarControlState& state, CVarManagerWrapper& console) {
+	if (loadRelaxed(settings.autoAcceleration) == 0) {
 		return;
 	}
-	if (!loadRelaxed(autoAccelerationKeyboardMouseEnabled)) {
-		runBoostScheme(plugin);
-	} else if (localCar(plugin).IsOnGround()) {
-		runBoostScheme(plugin);
-	} else if (loadRelaxed(autoAccelerationFlyModeEnabled)) {
-		runBoostAndJumpScheme(plugin);
+	Cruise cruise{car, settings, state, console};
+	if (!loadRelaxed(settings.autoAccelerationKeyboardMouseEnabled)) {
+		runBoostScheme(cruise);
+	} else if (car.onGround()) {
+		runBoostScheme(cruise);
+	} else if (loadRelaxed(settings.autoAccelerationFlyModeEnabled)) {
+		runBoostAndJumpScheme(cruise);
 	}
-	applyMode(plugin);
+	applyMode(cruise);
 }

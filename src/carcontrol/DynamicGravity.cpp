@@ -1,27 +1,27 @@
 #include <cstdint>
 
 #include "carcontrol/FeatureSteps.h"
-#include "carcontrol/Int32Saturation.h"
-#include "carcontrol/RuntimeState.h"
+#include "host/wrappers/CVarManagerWrapper.h"
 #include "settings/GameCommands.h"
-#include "settings/SettingsMirror.h"
+#include "settings/GameRules.h"
+#include "settings/Int32Saturation.h"
 
 // Gravity grows by the multiplier for every tick off the ground, pulling a
 // long flight back down, and drops to the base on landing.
-void applyDynamicGravity(Brantel& plugin) {
-	if (!loadRelaxed(gravityDynamicEnabled)) {
+void applyDynamicGravity(
+	LocalCarSnapshot& car, const SettingsMirror& settings, CarControlState& state, CVarManagerWrapper& console) {
+	if (!loadRelaxed(settings.gravityDynamicEnabled)) {
 		return;
 	}
-	const std::int32_t before = loadRelaxed(airborneTicks);
-	const std::int32_t after =
-		localCar(plugin).IsOnGround() ? 0 : saturateToInt32(static_cast<std::int64_t>(before) + 1);
-	storeRelaxed(airborneTicks, after);
+	const std::int32_t before = loadRelaxed(state.airborneTicks);
+	const std::int32_t after = car.onGround() ? 0 : saturateToInt32(static_cast<std::int64_t>(before) + 1);
+	storeRelaxed(state.airborneTicks, after);
 	if (after == before) {
 		return;
 	}
 	const std::int32_t value = saturateToInt32(
-		static_cast<std::int64_t>(after) * loadRelaxed(dynamicGravityMultiplier) + 650);
-	const std::int32_t sent =
-		loadRelaxed(gravityInvertedEnabled) ? saturateToInt32(-static_cast<std::int64_t>(value)) : value;
-	plugin.cvarManager->executeCommand(gravityCommand(sent), false);
+		static_cast<std::int64_t>(after) * loadRelaxed(settings.dynamicGravityMultiplier) + kDynamicGravityBase);
+	writeGravityCommand(state.gravityCommand,
+		signedGravity(value, loadRelaxed(settings.gravityInvertedEnabled)));
+	console.executeCommand(state.gravityCommand, false);
 }

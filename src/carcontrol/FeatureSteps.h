@@ -1,17 +1,22 @@
 #pragma once
-#include "Brantel.h"
+#include "carcontrol/CarControlState.h"
+#include "carcontrol/KeyBinding.h"
+#include "carcontrol/LocalCarSnapshot.h"
+#include "settings/SettingsMirror.h"
+
+class CVarManagerWrapper;
+class GameWrapper;
 
 // The six steps of the vehicle-input tick, in the order the tick runs them.
-// Each reads the local car afresh through its own handle, so every step sees
-// the velocity the steps before it left.
-void applyTurningTorque(Brantel& plugin);
-void applyBaseSpeed(Brantel& plugin);
-void applyAutoAcceleration(Brantel& plugin);
-void applyBrakingForce(Brantel& plugin);
-void applyManualTransmission(Brantel& plugin);
-void applyDynamicGravity(Brantel& plugin);
-
-// A fresh handle for one reading or one change of the local car.
-inline CarWrapper localCar(Brantel& plugin) {
-	return plugin.gameWrapper->GetLocalCar();
-}
+// Each makes its own entry test on the settings, reads the local car through
+// the tick's snapshot (so every step sees the velocity the steps before it
+// left) and takes only the host calls it makes itself.
+void applyTurningTorque(LocalCarSnapshot& car, const SettingsMirror& settings, CarControlState& state);
+void applyBaseSpeed(LocalCarSnapshot& car, const SettingsMirror& settings);
+void applyAutoAcceleration(
+	LocalCarSnapshot& car, SettingsMirror& settings, CarControlState& state, CVarManagerWrapper& console);
+void applyBrakingForce(LocalCarSnapshot& car, const SettingsMirror& settings);
+void applyManualTransmission(LocalCarSnapshot& car, const SettingsMirror& settings, CarControlState& state,
+	KeyBindings& keys, const ShiftKeys& shiftKeys, GameWrapper& game);
+void applyDynamicGravity(
+	LocalCarSnapshot& car, const SettingsMirror& settings, CarControlState& state, CVarManagerWrapper& console);

@@ -3,9 +3,8 @@
 
 #include "carcontrol/FeatureSteps.h"
 #include "carcontrol/MotionPredicates.h"
-#include "carcontrol/RuntimeState.h"
 #include "carcontrol/VelocityMath.h"
-#include "settings/SettingsMirror.h"
+#include "host/wrappers/GameWrapper.h"
 
 namespace {
 
@@ -18,91 +17,91 @@ bool isPressed(const KeyBinding* key) {
 }
 
 // A 0 entry ends the gear list: no gear from it on can be reached.
-void shiftDown() {
-	const int gear = loadRelaxed(currentGear);
-	if (gear > -kHighestGear && (gear > 0 || loadRelaxed(manualTransmissionGears[std::abs(gear)]) != 0)) {
-		storeRelaxed(currentGear, gear - 1);
+void shiftDown(const SettingsMirror& settings, CarControlState& state) {
+	const int gear = loadRelaxed(state.currentGear);
+	if (gear > -kHighestGear && (gear > 0 || loadRelaxed(settings.manualTransmissionGears[std::abs(gear)]) != 0)) {
+		storeRelaxed(state.currentGear, gear - 1);
 	}
 }
 
-void shiftUp() {
-	const int gear = loadRelaxed(currentGear);
-	if (gear < kHighestGear && (gear <= 0 || loadRelaxed(manualTransmissionGears[gear]) != 0)) {
-		storeRelaxed(currentGear, gear + 1);
+void shiftUp(const SettingsMirror& settings, CarControlState& state) {
+	const int gear = loadRelaxed(state.currentGear);
+	if (gear < kHighestGear && (gear <= 0 || loadRelaxed(settings.manualTransmissionGears[gear]) != 0)) {
+		storeRelaxed(state.currentGear, gear + 1);
 	}
 }
 
-void pollKeys(Brantel& plugin) {
-	for (auto& entry : plugin.keyBindings) {
+void pollKeys(KeyBindings& keys, GameWrapper& game) {
+	for (auto& entry : keys) {
 		KeyBinding& key = entry.second;
 		if (key.nameIndex > 0) {
-			key.pressed = plugin.gameWrapper->IsKeyPressed(key.nameIndex);
+			key.pressed = game.IsKeyPressed(key.nameIndex);
 		}
 	}
 }
 
 // Each press shifts once: the latch holds until every shift key is up.
-void shift(Brantel& plugin) {
-	const bool down = isPressed(plugin.shiftDownKey) || isPressed(plugin.shiftDownPadKey);
-	const bool latched = loadRelaxed(gearShiftLatched);
+void shift(const SettingsMirror& settings, CarControlState& state, const ShiftKeys& keys) {
+	const bool down = isPressed(keys.down) || isPressed(keys.downPad);
+	const bool latched = loadRelaxed(state.gearShiftLatched);
 	if (down && !latched) {
-		shiftDown();
-		storeRelaxed(gearShiftLatched, true);
+		shiftDown(settings, state);
+		storeRelaxed(state.gearShiftLatched, true);
 		return;
 	}
-	const bool up = isPressed(plugin.shiftUpKey) || isPressed(plugin.shiftUpPadKey);
+	const bool up = isPressed(keys.up) || isPressed(keys.upPad);
 	if (up && !latched) {
-		shiftUp();
-		storeRelaxed(gearShiftLatched, true);
+		shiftUp(settings, state);
+		storeRelaxed(state.gearShiftLatched, true);
 		return;
 	}
 	if (!down && !up) {
-		storeRelaxed(gearShiftLatched, false);
+		storeRelaxed(state.gearShiftLatched, false);
 	}
 }
 
 // In gear and accelerating with the motion: extra speed fading towards the
 // gear's top speed, and a brake above it.
-void shapeSpeedInGear(Brantel& plugin, int gear) {
-	const float topSpeed = static_cast<float>(loadRelaxed(manualTransmissionGears[std::abs(gear) - 1]));
-	const float gain = fadingGain(lengthOf(localCar(plugin).GetVelocity()), topSpeed);
-	const float throttle = localCar(plugin).GetInput().Throttle;
-	const float f = ((loadRelaxed(baseSpeedMultiplier) - 1.0f) * gain) * std::fabs(throttle) + 1.0f;
-	Vector velocity = scaledBy(localCar(plugin).GetVelocity(), f);
+void shapeSpeedInGear(LocalCarSnapshot& car, const SettingsMirror& settings, int gear) {
+	const float topSpeed = static_cast<float>(loadRelaxed(settings.manualTransmissionGears[std::abs(gear) - 1]));
+	const float gain = fadingGain(lengthOf(car.velocity()), topSpeed);
+	const float throttle = car.input().Throttle;
+	const float f = ((loadRelaxed(settings.baseSpeedMultiplier) - 1.0f) * gain) * std::fabs(throttle) + 1.0f;
+	Vector velocity = scaledBy(car.velocity(), f);
 	if (lengthOf(velocity) > topSpeed) {
 		velocity = dividedBy(velocity, kOverTopSpeedDivisor);
 	}
-	localCar(plugin).SetVelocity(velocity);
+	car.setVelocity(velocity);
 }
 
 } // namespace
 
 // Up to eight forward and as many reverse gears and a neutral, shifted with
 // Q / E and the pad's down / up.
-void applyManualTransmission(Brantel& plugin) {
-	if (loadRelaxed(manualTransmissionGears[0]) == 0) {
+void applyManualTransmission(LocalCarSnapshot& car, const SettingsMirror& settings, CarControlState& state,
+	KeyBindings& keys, const ShiftKeys& shiftKeys, GameWrapper& game) {
+	if (loadRelaxed(settings.manualTransmissionGears[0]) == 0) {
 		return;
 	}
-	pollKeys(plugin);
-	shift(plugin);
-	if (!localCar(plugin).IsOnGround()) {
+	pollKeys(keys, game);
+	shift(settings, state, shiftKeys);
+	if (!car.onGround()) {
 		return;
 	}
 
-	const int gear = loadRelaxed(currentGear);
+	const int gear = loadRelaxed(state.currentGear);
 	if (gear == 0) {
-		localCar(plugin).SetVelocity(Vector{0.0f, 0.0f, 0.0f});
+		car.setVelocity(Vector{0.0f, 0.0f, 0.0f});
 		return;
 	}
-	const ControllerInput input = localCar(plugin).GetInput();
-	if (throttleAlongMotion(input.Throttle, localCar(plugin).GetForwardSpeed())) {
-		shapeSpeedInGear(plugin, gear);
+	if (throttleAlongMotion(car.input().Throttle, car.forwardSpeed())) {
+		shapeSpeedInGear(car, settings, gear);
 	}
 
 	// A forward gear cannot drive backwards, nor a reverse gear forwards.
-	const float throttle = localCar(plugin).GetInput().Throttle;
-	const float forwardSpeed = localCar(plugin).GetForwardSpeed();
+	const float throttle = car.input().Throttle;
+	const float forwardSpeed = car.forwardSpeed();
 	if ((gear > 0 && throttle < 0.0f && forwardSpeed < 0.0f) || (gear < 0 && throttle > 0.0f && forwardSpeed > 0.0f)) {
-		localCar(plugin).SetVelocity(Vector{0.0f, 0.0f, 0.0f});
+		car.setVelocity(Vector{0.0f, 0.0f, 0.0f});
 	}
 }

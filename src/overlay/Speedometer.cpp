@@ -6,9 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "Brantel.h"
-#include "carcontrol/RuntimeState.h"
-#include "settings/SettingsMirror.h"
+#include "overlay/Speedometer.h"
+
+#include "carcontrol/VehicleInputTick.h"
+#include "host/pluginsdk.h"
 
 namespace {
 
@@ -64,26 +65,27 @@ std::string gearLabel(int gear) {
 
 } // namespace
 
-void Brantel::renderSpeedometer(CanvasWrapper canvas) {
-	if (!localCarUsable()) {
+void drawSpeedometer(CanvasWrapper canvas, GameWrapper& game, const SettingsMirror& settings,
+	const CarControlState& carControl, ImageWrapper* speedometerImage) {
+	if (!usableLocalCar(game)) {
 		return;
 	}
-	if (!pluginEnabled.load(std::memory_order_relaxed)) {
+	if (!loadRelaxed(settings.pluginEnabled)) {
 		return;
 	}
-	if (!speedGuiEnable.load(std::memory_order_relaxed)) {
+	if (!loadRelaxed(settings.speedGuiEnable)) {
 		return;
 	}
 
-	const int hx = speedGuiHorizontal.load(std::memory_order_relaxed);
-	const int vy = speedGuiVertical.load(std::memory_order_relaxed);
-	const float s = speedGuiScale.load(std::memory_order_relaxed);
+	const int hx = loadRelaxed(settings.speedGuiHorizontal);
+	const int vy = loadRelaxed(settings.speedGuiVertical);
+	const float s = loadRelaxed(settings.speedGuiScale);
 	// Read once so that the label and the needle's scale show the same gear.
-	const int gear = currentGear.load(std::memory_order_relaxed);
+	const int gear = loadRelaxed(carControl.currentGear);
 
 	canvas.SetColor(255, 255, 255, 255);
 	canvas.SetPosition(Vector2{hx, vy});
-	canvas.DrawTexture(speedometerImage.get(), s);
+	canvas.DrawTexture(speedometerImage, s);
 
 	// A picture that did not load reports (0, 0); everything below still
 	// works with that, it just collapses onto the dial's corner.
@@ -105,18 +107,18 @@ void Brantel::renderSpeedometer(CanvasWrapper canvas) {
 
 	canvas.SetColor(0, 0, 0, 255);
 
-	const bool transmissionOn = manualTransmissionGears[0].load(std::memory_order_relaxed) != 0;
+	const bool transmissionOn = loadRelaxed(settings.manualTransmissionGears[0]) != 0;
 	const unsigned gearMagnitude = gear < 0 ? 0u - static_cast<unsigned>(gear) : static_cast<unsigned>(gear);
 	// Neutral (or a gear the table has no entry for) has no top speed to
 	// scale the needle by, so the needle rests at standstill.
-	const bool needleAtRest = transmissionOn && (gearMagnitude == 0 || gearMagnitude > manualTransmissionGears.size());
+	const bool needleAtRest = transmissionOn && (gearMagnitude == 0 || gearMagnitude > settings.manualTransmissionGears.size());
 	const float topSpeed = (transmissionOn && !needleAtRest)
-		? static_cast<float>(manualTransmissionGears[gearMagnitude - 1].load(std::memory_order_relaxed))
+		? static_cast<float>(loadRelaxed(settings.manualTransmissionGears[gearMagnitude - 1]))
 		: 0.0f;
 
 	CarWrapper car{0};
 	if (!needleAtRest) {
-		car = gameWrapper->GetLocalCar();
+		car = game.GetLocalCar();
 	}
 	const auto needleAngle = [&]() -> float {
 		if (needleAtRest) {

@@ -2,31 +2,38 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace {
 
-// One allocation for the whole text: dynamic gravity sends a command every
-// airborne tick.
-std::string withInteger(std::string_view prefix, std::int32_t value) {
-	char text[48];
-	std::memcpy(text, prefix.data(), prefix.size());
-	const auto end = std::to_chars(text + prefix.size(), text + sizeof text, value).ptr;
-	return std::string(text, static_cast<std::size_t>(end - text));
+constexpr std::string_view kGravityPrefix = "sv_soccar_gravity ";
+
+void writeWithInteger(std::string& text, std::string_view prefix, std::int32_t value) {
+	char digits[16];
+	const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+	text.assign(prefix);
+	text.append(digits, end);
 }
 
 } // namespace
 
 std::string gravityCommand(std::int32_t value) {
-	return withInteger("sv_soccar_gravity ", value);
+	std::string text;
+	writeGravityCommand(text, value);
+	return text;
+}
+
+void writeGravityCommand(std::string& text, std::int32_t value) {
+	writeWithInteger(text, kGravityPrefix, value);
 }
 
 std::string topSpeedCommand(bool infinite, std::int32_t speed) {
 	if (infinite) {
 		return "sv_freeplay_maxspeed inf";
 	}
-	return withInteger("sv_freeplay_maxspeed ", speed);
+	std::string text;
+	writeWithInteger(text, "sv_freeplay_maxspeed ", speed);
+	return text;
 }
 
 std::string boostCommand(float modifier) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 
-class Brantel;
-class CVarWrapper;
+class CVarManagerWrapper;
+class GameWrapper;
+struct SettingsMirror;
 
 // Rule selectors of Brantel::applyGameRules.
 inline constexpr int kAllRules = -1;
@@ -11,20 +13,16 @@ inline constexpr int kBoostRule = 2;
 inline constexpr int kGravityRule = 3;
 inline constexpr int kAngularSpeedRule = 4;
 
-// Hands applyGameRules(selector) to the game thread.
-void scheduleGameRules(Brantel& plugin, int selector);
+// The game's own car scale, put back when the plug-in is switched off.
+inline constexpr float kBuiltInCarScale = 1.0f;
+// Dynamic gravity always starts from this magnitude, not from the setting.
+inline constexpr std::int32_t kDynamicGravityBase = 650;
 
-// After the plug-in is switched on or off: the rules, then the car back to
-// its normal size if it was scaled.
-void runEnableFollowUp(Brantel& plugin);
+// Top speed, boost strength, gravity, car scale and angular speed as the
+// selector says (-1 all, 0 all but car scale, 1..4 one each), from the
+// settings when the plug-in is on, else the game's own values. The caller
+// has found the local car usable. Game thread only.
+void applyRules(int selector, const SettingsMirror& settings, CVarManagerWrapper& console, GameWrapper& game);
 
-// After the car scale changed: respawn so that the next player-data event
-// applies the new scale.
-void runCarScaleFollowUp(Brantel& plugin);
-
-// The handler of the dynamic-gravity switch: sends the base gravity at once
-// when switched on, puts the fixed gravity back when switched off.
-void toggleDynamicGravity(Brantel& plugin, const CVarWrapper& variable);
-
-// Hooked to the game setting the player's data (spawns): re-applies every rule.
-void onPlayerData(Brantel& plugin);
+// The gravity the game gets: the magnitude, negated when inverted.
+std::int32_t signedGravity(std::int32_t magnitude, bool inverted);

@@ -7,34 +7,41 @@
 // without asking the host. Only the change handlers write these (and the
 // cruise mode its own target). Each is read and written whole with relaxed
 // ordering: no reader needs two of them to agree.
+struct SettingsMirror {
+	// Every value at its setting's default text, as the settings table gives it.
+	SettingsMirror();
 
-extern std::atomic<bool> pluginEnabled;
-extern std::atomic<int> maxSpeed;
-extern std::atomic<bool> infiniteSpeedEnabled;
-extern std::atomic<float> boostAcceleration;
-extern std::atomic<int> gravity;
-extern std::atomic<bool> gravityInvertedEnabled;
-extern std::atomic<bool> gravityDynamicEnabled;
-extern std::atomic<int> dynamicGravityMultiplier;
-extern std::atomic<int> torqueAddition;
-extern std::atomic<int> torqueProgressionLimit;
-extern std::atomic<float> maxAngularSpeed;
-extern std::atomic<float> baseSpeedMultiplier;
-extern std::atomic<int> baseSpeedLimit;
-extern std::atomic<bool> infiniteBaseSpeedLimitEnabled;
-extern std::atomic<float> brakingForceMultiplier;
-extern std::atomic<float> carScale;
-extern std::atomic<int> autoAcceleration;
-extern std::atomic<bool> autoAccelerationFlyModeEnabled;
-extern std::atomic<bool> autoAccelerationKeyboardMouseEnabled;
-extern std::atomic<int> autoAccelerationAdditionSubtraction;
-extern std::atomic<bool> speedGuiEnable;
-extern std::atomic<int> speedGuiHorizontal;
-extern std::atomic<int> speedGuiVertical;
-extern std::atomic<float> speedGuiScale;
-// Index n is the top speed of forward gear n + 1 and reverse gear -(n + 1).
-extern std::array<std::atomic<int>, 8> manualTransmissionGears;
-extern std::atomic<bool> destroyBallsAlways;
+	std::atomic<bool> pluginEnabled;
+	std::atomic<int> maxSpeed;
+	std::atomic<bool> infiniteSpeedEnabled;
+	std::atomic<float> boostAcceleration;
+	std::atomic<int> gravity;
+	std::atomic<bool> gravityInvertedEnabled;
+	std::atomic<bool> gravityDynamicEnabled;
+	std::atomic<int> dynamicGravityMultiplier;
+	std::atomic<int> torqueAddition;
+	std::atomic<int> torqueProgressionLimit;
+	std::atomic<float> maxAngularSpeed;
+	std::atomic<float> baseSpeedMultiplier;
+	std::atomic<int> baseSpeedLimit;
+	std::atomic<bool> infiniteBaseSpeedLimitEnabled;
+	std::atomic<float> brakingForceMultiplier;
+	std::atomic<float> carScale;
+	std::atomic<int> autoAcceleration;
+	std::atomic<bool> autoAccelerationFlyModeEnabled;
+	std::atomic<bool> autoAccelerationKeyboardMouseEnabled;
+	std::atomic<int> autoAccelerationAdditionSubtraction;
+	std::atomic<bool> speedGuiEnable;
+	std::atomic<int> speedGuiHorizontal;
+	std::atomic<int> speedGuiVertical;
+	std::atomic<float> speedGuiScale;
+	// Index n is the top speed of forward gear n + 1 and reverse gear -(n + 1).
+	std::array<std::atomic<int>, 8> manualTransmissionGears;
+	std::atomic<bool> destroyBallsAlways;
+};
+
+// The one mirror of the process.
+extern SettingsMirror settingsMirror;
 
 template <class T>
 inline T loadRelaxed(const std::atomic<T>& value) {

@@ -1,12 +1,21 @@
 #pragma once
+#include <functional>
+#include <string>
 
-class Brantel;
+#include "host/wrappers/CVarWrapper.h"
+#include "settings/SettingsTable.h"
 
-// Registration of every setting with the host, each with its change handler.
-// onLoad calls these in this order.
-void registerPlainSettings(Brantel& plugin);
-void registerGearSettings(Brantel& plugin);
-// One setting per entry of keyBindings, in map order, each notified once so
-// that its entry's name index is resolved before onLoad returns.
-void registerKeySettings(Brantel& plugin);
-void registerBallSetting(Brantel& plugin);
+class CVarManagerWrapper;
+
+using SettingHandler = std::function<void(std::string, CVarWrapper)>;
+
+// Registers every setting of the table with the host, in table order, each
+// with the change handler that handlerFor makes for its row. Each key setting
+// is notified right after its registration, so that its key is resolved
+// before this returns.
+void registerSettings(CVarManagerWrapper& console, const std::function<SettingHandler(const Setting&)>& handlerFor);
+
+// The first step of every handler: the variable's value, read with the
+// getter of the row's type, into the row's mirror variable. Key settings
+// have none.
+void storeInMirror(const Setting& setting, const CVarWrapper& variable, SettingsMirror& mirror);

@@ -11,7 +11,10 @@ inline constexpr int kGearSliderMaxStep = 9;
 // range, so the growth stops there instead of running on into an overflow.
 inline constexpr int kGearSliderMaxLimit = INT_MAX / 2;
 
-extern int gearSliderMax;
-
 // Grows the bound by one step when value sits on it, up to the limit.
-void raiseGearSliderMaxIfReached(int value);
+inline void raiseGearSliderMaxIfReached(int& bound, int value) {
+	if (value != bound) {
+		return;
+	}
+	bound = bound > kGearSliderMaxLimit - kGearSliderMaxStep ? kGearSliderMaxLimit : bound + kGearSliderMaxStep;
+}

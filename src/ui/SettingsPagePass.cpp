@@ -4,51 +4,55 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
-#include "Brantel.h"
-#include "GearSliderBound.h"
 #include "SpeedGraph.h"
 #include "SpeedUnits.h"
+#include "ValueTooltip.h"
 #include "balls/BallRemoval.h"
+#include "host/pluginsdk.h"
+#include "ui/PageState.h"
 
 namespace {
 
-constexpr int kGearCount = 8;
-constexpr std::array<const char*, kGearCount> kGearSettings = {
-	"brantel_manual_transmission_0",
-	"brantel_manual_transmission_1",
-	"brantel_manual_transmission_2",
-	"brantel_manual_transmission_3",
-	"brantel_manual_transmission_4",
-	"brantel_manual_transmission_5",
-	"brantel_manual_transmission_6",
-	"brantel_manual_transmission_7",
-};
-constexpr int kGearResetId = 14;
 constexpr float kGearSliderWidth = 36.0f;
 constexpr float kGearSliderHeight = 180.0f;
+constexpr int kGearCount = 8;
 
 // Drags and sliders are linear: no flags (the power of 1.0 of older releases).
 constexpr ImGuiSliderFlags kLinear = ImGuiSliderFlags_None;
 
-// "Reset" under the row's id; when pressed, writes the value with the setter
-// of its type.
-template <class Value>
-bool resetButton(int id, CVarWrapper& variable, Value resetValue) {
-	ImGui::PushID(id);
-	const bool pressed = ImGui::Button("Reset");
-	if (pressed) {
-		variable.setValue(resetValue);
-	}
-	ImGui::PopID();
-	return pressed;
+// The settings' names as the host's lookups take them, built once.
+const std::string& nameOf(const Setting& setting) {
+	static const std::array<std::string, kSettings.size()> names = [] {
+		std::array<std::string, kSettings.size()> built;
+		for (std::size_t i = 0; i < kSettings.size(); ++i) {
+			built[i] = kSettings[i].name;
+		}
+		return built;
+	}();
+	return names[static_cast<std::size_t>(&setting - kSettings.data())];
+}
+
+// The gear rows of the table, gear 0 to 7.
+const std::array<const Setting*, kGearCount>& gearSettings() {
+	static const std::array<const Setting*, kGearCount> gears = [] {
+		std::array<const Setting*, kGearCount> found{};
+		for (const Setting& setting : kSettings) {
+			if (setting.gear >= 0) {
+				found[static_cast<std::size_t>(setting.gear)] = &setting;
+			}
+		}
+		return found;
+	}();
+	return gears;
 }
 
 } // namespace
 
-SettingsPagePass::SettingsPagePass(Brantel& plugin, CVarManagerWrapper& cvarManager,
-	std::function<void()> saveConfig)
-	: plugin_(plugin), cvarManager_(cvarManager), saveConfig_(std::move(saveConfig)) {}
+SettingsPagePass::SettingsPagePass(
+	CVarManagerWrapper& console, GameWrapper& game, PageState& state, std::function<void()> saveConfig)
+	: console_(console), game_(game), state_(state), saveConfig_(std::move(saveConfig)) {}
 
 SettingsPagePass::~SettingsPagePass() {
 	if (sectionOpen_) {
@@ -56,8 +60,8 @@ SettingsPagePass::~SettingsPagePass() {
 	}
 }
 
-CVarWrapper SettingsPagePass::lookUp(const char* setting) {
-	CVarWrapper variable = cvarManager_.getCvar(setting);
+CVarWrapper SettingsPagePass::lookUp(const Setting& setting) {
+	CVarWrapper variable = console_.getCvar(nameOf(setting));
 	if (!variable) {
 		stop();
 	}
@@ -76,7 +80,7 @@ void SettingsPagePass::written() {
 	saveConfig_();
 }
 
-bool SettingsPagePass::checkbox(const char* setting, const char* label, const char* tooltip) {
+bool SettingsPagePass::checkbox(const Setting& setting) {
 	if (stopped_) {
 		return false;
 	}
@@ -85,18 +89,17 @@ bool SettingsPagePass::checkbox(const char* setting, const char* label, const ch
 		return false;
 	}
 	bool checked = variable.getBoolValue();
-	if (ImGui::Checkbox(label, &checked)) {
+	if (ImGui::Checkbox(setting.page.label, &checked)) {
 		variable.setValue(checked ? 1 : 0);
 		written();
 	}
 	if (ImGui::IsItemHovered()) {
-		ImGui::SetTooltip("%s", tooltip);
+		ImGui::SetTooltip("%s", setting.page.tooltip);
 	}
 	return checked;
 }
 
-void SettingsPagePass::intResetRow(int id, const char* setting, const char* label, int resetValue, IntDrag drag,
-	ValueTooltip tooltip) {
+void SettingsPagePass::dragRow(const Setting& setting) {
 	if (stopped_) {
 		return;
 	}
@@ -104,70 +107,45 @@ void SettingsPagePass::intResetRow(int id, const char* setting, const char* labe
 	if (!variable) {
 		return;
 	}
-	if (resetButton(id, variable, resetValue)) {
-		written();
+	const PageEntry& row = setting.page;
+	const bool isInt = setting.type == SettingType::Int;
+	if (row.widget == PageWidget::ResetDrag) {
+		// "Reset" under the row's id; the value goes out with the setter of
+		// the setting's type.
+		ImGui::PushID(row.resetId);
+		if (ImGui::Button("Reset")) {
+			if (isInt) {
+				variable.setValue(static_cast<int>(row.resetValue));
+			} else {
+				variable.setValue(static_cast<float>(row.resetValue));
+			}
+			written();
+		}
+		ImGui::PopID();
+		ImGui::SameLine();
 	}
-	ImGui::SameLine();
-	intDragField(variable, label, drag, tooltip);
-}
-
-void SettingsPagePass::floatResetRow(int id, const char* setting, const char* label, float resetValue,
-	FloatDrag drag, ValueTooltip tooltip) {
-	if (stopped_) {
-		return;
-	}
-	CVarWrapper variable = lookUp(setting);
-	if (!variable) {
-		return;
-	}
-	if (resetButton(id, variable, resetValue)) {
-		written();
-	}
-	ImGui::SameLine();
-	floatDragField(variable, label, drag, tooltip);
-}
-
-void SettingsPagePass::intField(const char* setting, const char* label, IntDrag drag, ValueTooltip tooltip) {
-	if (stopped_) {
-		return;
-	}
-	CVarWrapper variable = lookUp(setting);
-	if (variable) {
-		intDragField(variable, label, drag, tooltip);
-	}
-}
-
-void SettingsPagePass::floatField(const char* setting, const char* label, FloatDrag drag, ValueTooltip tooltip) {
-	if (stopped_) {
-		return;
-	}
-	CVarWrapper variable = lookUp(setting);
-	if (variable) {
-		floatDragField(variable, label, drag, tooltip);
-	}
-}
-
-void SettingsPagePass::intDragField(CVarWrapper& variable, const char* label, IntDrag drag, ValueTooltip tooltip) {
 	// Read after the reset button, so a reset is already visible here.
-	int value = variable.getIntValue();
-	if (ImGui::DragInt(label, &value, drag.speed, drag.min, drag.max, "%d", kLinear)) {
-		variable.setValue(value);
-		written();
-	}
-	if (ImGui::IsItemHovered()) {
-		tooltip.show(value);
-	}
-}
-
-void SettingsPagePass::floatDragField(CVarWrapper& variable, const char* label, FloatDrag drag,
-	ValueTooltip tooltip) {
-	float value = variable.getFloatValue();
-	if (ImGui::DragFloat(label, &value, drag.speed, drag.min, drag.max, drag.format, kLinear)) {
-		variable.setValue(value);
-		written();
-	}
-	if (ImGui::IsItemHovered()) {
-		tooltip.show(value);
+	const ValueTooltip tooltip = ValueTooltip::of(row);
+	if (isInt) {
+		int value = variable.getIntValue();
+		if (ImGui::DragInt(row.label, &value, row.dragSpeed, static_cast<int>(row.dragMin),
+				static_cast<int>(row.dragMax), row.format, kLinear)) {
+			variable.setValue(value);
+			written();
+		}
+		if (ImGui::IsItemHovered()) {
+			tooltip.show(value);
+		}
+	} else {
+		float value = variable.getFloatValue();
+		if (ImGui::DragFloat(row.label, &value, row.dragSpeed, static_cast<float>(row.dragMin),
+				static_cast<float>(row.dragMax), row.format, kLinear)) {
+			variable.setValue(value);
+			written();
+		}
+		if (ImGui::IsItemHovered()) {
+			tooltip.show(value);
+		}
 	}
 }
 
@@ -186,7 +164,7 @@ void SettingsPagePass::helpBlock(std::span<const char* const> texts) {
 	}
 	for (const char* text : texts) {
 		ImGui::Spacing();
-		ImGui::TextWrapped("%s", text);
+		state_.helpTextSizes.drawWrapped(text);
 	}
 	ImGui::NewLine();
 	ImGui::TreePop();
@@ -195,7 +173,7 @@ void SettingsPagePass::helpBlock(std::span<const char* const> texts) {
 
 void SettingsPagePass::speedGraph(bool pluginOn) {
 	if (!stopped_) {
-		drawSpeedGraphRow(plugin_, pluginOn);
+		drawSpeedGraphRow(state_, game_, pluginOn);
 	}
 }
 
@@ -204,20 +182,21 @@ void SettingsPagePass::gearSliders() {
 		return;
 	}
 	// All eight first: one missing gear stops the pass before its "Reset".
+	const auto& rows = gearSettings();
 	std::array<CVarWrapper, kGearCount> gears;
-	for (int gear = 0; gear < kGearCount; ++gear) {
-		gears[static_cast<std::size_t>(gear)] = lookUp(kGearSettings[static_cast<std::size_t>(gear)]);
+	for (std::size_t gear = 0; gear < rows.size(); ++gear) {
+		gears[gear] = lookUp(*rows[gear]);
 		if (stopped_) {
 			return;
 		}
 	}
 
-	ImGui::PushID(kGearResetId);
+	ImGui::PushID(rows[0]->page.resetId);
 	if (ImGui::Button("Reset")) {
 		for (CVarWrapper& gear : gears) {
 			gear.setValue(0);
 		}
-		gearSliderMax = kGearSliderMaxAtLoad;
+		state_.gearSliderMax = kGearSliderMaxAtLoad;
 		written();
 	}
 	ImGui::PopID();
@@ -228,13 +207,13 @@ void SettingsPagePass::gearSliders() {
 		int value = variable.getIntValue();
 		// Before this slider is drawn, so a gear held at the top extends the
 		// range of this and every following slider at once.
-		raiseGearSliderMaxIfReached(value);
+		raiseGearSliderMaxIfReached(state_.gearSliderMax, value);
 		ImGui::PushID(gear);
 		const bool last = gear == kGearCount - 1;
 		// Only the last slider carries a visible label, which then reads as
 		// the title of the whole row of sliders.
 		if (ImGui::VSliderInt(last ? "Manual transmission" : "##v", ImVec2(kGearSliderWidth, kGearSliderHeight),
-				&value, 0, gearSliderMax, "%d", kLinear)) {
+				&value, 0, state_.gearSliderMax, "%d", kLinear)) {
 			variable.setValue(value);
 			written();
 		}
@@ -255,13 +234,12 @@ void SettingsPagePass::ballRemovalButton() {
 	if (stopped_) {
 		return;
 	}
-	GameWrapper& game = *plugin_.gameWrapper;
 	int balls = 0;
 	{
 		// The same three tests as the removal itself, so the count is 0
 		// exactly when pressing the button would remove nothing.
-		ServerWrapper state = game.GetCurrentGameState();
-		if (!state.IsNull() && game.IsInGame() && !game.IsInOnlineGame()) {
+		ServerWrapper state = game_.GetCurrentGameState();
+		if (!state.IsNull() && game_.IsInGame() && !game_.IsInOnlineGame()) {
 			balls = state.GetGameBalls().Count();
 		}
 	}
@@ -269,8 +247,7 @@ void SettingsPagePass::ballRemovalButton() {
 	std::snprintf(label, sizeof label, "Destroy all balls (current number of balls: %d)", balls);
 	if (ImGui::Button(label)) {
 		// Even with the plug-in off: the button is the user's explicit wish.
-		Brantel& plugin = plugin_;
-		game.Execute([&plugin](GameWrapper*) { destroyAllBalls(*plugin.gameWrapper); });
+		game_.Execute([](GameWrapper* game) { destroyAllBalls(*game); });
 	}
 }
 

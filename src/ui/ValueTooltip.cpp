@@ -22,7 +22,7 @@ void showText(const char* text) {
 
 void ValueTooltip::show(int value) const {
 	char text[kTooltipCapacity];
-	if (form == Form::Speed) {
+	if (form == ValueForm::Speed) {
 		std::snprintf(text, sizeof text, "%s%f km/h", prefix, static_cast<double>(speedInKmh(value)));
 	} else {
 		std::snprintf(text, sizeof text, "%s%d", prefix, value);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -12,7 +12,7 @@ class AutoAcceleration : public PluginFixture {
 protected:
 	void SetUp() override {
 		PluginFixture::SetUp();
-		storeRelaxed(pluginEnabled, true);
+		storeRelaxed(settingsMirror.pluginEnabled, true);
 		console("brantel_auto_acceleration 1000");
 		CarSetup car;
 		car.velocity = {500, 0, 0};
@@ -32,7 +32,7 @@ protected:
 		for (const auto& input : inputs) {
 			setControls(input.throttle, input.boost, input.jump);
 			tick();
-			states.push_back(loadRelaxed(autoAccelerationState));
+			states.push_back(loadRelaxed(carControlState.autoAccelerationState));
 		}
 		return states;
 	}
@@ -87,25 +87,25 @@ TEST_F(AutoAcceleration, KeyboardAndMouseInTheAirWithoutFlyModeChangesNothing) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	setOnGround(false);
 	EXPECT_EQ(drive({{true, true, 1.0f}, {false, false, 1.0f}}), (std::vector<int>{Off, Off}));
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1000);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1000);
 	EXPECT_TRUE(velocitiesWritten().empty());
 }
 
 TEST_F(AutoAcceleration, ThrottleRaisesAndLowersTheTargetEveryTick) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	drive({{true}, {false}});
-	ASSERT_EQ(loadRelaxed(autoAccelerationState), On);
-	const int afterToggle = loadRelaxed(autoAcceleration);
+	ASSERT_EQ(loadRelaxed(carControlState.autoAccelerationState), On);
+	const int afterToggle = loadRelaxed(settingsMirror.autoAcceleration);
 	EXPECT_EQ(afterToggle, 1000);
 	drive({{false, false, 1.0f}, {false, false, 1.0f}, {false, false, 0.5f}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1030);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1030);
 	EXPECT_EQ(targetSetting(), "1030");
 	drive({{false, false, -1.0f}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1020);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1020);
 	EXPECT_EQ(targetSetting(), "1020");
 	// Boost held (turning off) does not adjust.
 	drive({{true, false, 1.0f}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1020);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1020);
 }
 
 TEST_F(AutoAcceleration, TargetLoweredToZeroSwitchesTheModeOff) {
@@ -113,7 +113,7 @@ TEST_F(AutoAcceleration, TargetLoweredToZeroSwitchesTheModeOff) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	drive({{true}, {false}});
 	EXPECT_EQ(drive({{false, false, -1.0f}, {false, false, -1.0f}}), (std::vector<int>{On, Off}));
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 0);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 0);
 	EXPECT_EQ(targetSetting(), "0");
 }
 
@@ -122,16 +122,16 @@ TEST_F(AutoAcceleration, TargetLoweredBelowZeroIsClampedByTheSetting) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	drive({{true}, {false}});
 	drive({{false, false, -1.0f}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 0);
-	EXPECT_EQ(loadRelaxed(autoAccelerationState), Off);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 0);
+	EXPECT_EQ(loadRelaxed(carControlState.autoAccelerationState), Off);
 }
 
 TEST_F(AutoAcceleration, TargetRaisedPastTheIntegerRangeStaysAtItsTop) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	drive({{true}, {false}});
-	storeRelaxed(autoAcceleration, INT_MAX - 5);
+	storeRelaxed(settingsMirror.autoAcceleration, INT_MAX - 5);
 	drive({{false, false, 1.0f}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), INT_MAX);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), INT_MAX);
 	EXPECT_EQ(targetSetting(), "2147483647");
 }
 
@@ -141,9 +141,9 @@ TEST_F(AutoAcceleration, BoostAndJumpSchemeRaisesWithBoostEvenWhileToggling) {
 	console("brantel_auto_acceleration_addition_subtraction 10");
 	setOnGround(false);
 	drive({{true, true}, {true, true}, {false, false}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1020);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1020);
 	drive({{false, true}});
-	EXPECT_EQ(loadRelaxed(autoAcceleration), 1010);
+	EXPECT_EQ(loadRelaxed(settingsMirror.autoAcceleration), 1010);
 }
 
 class AutoAccelerationOn : public AutoAcceleration {
@@ -228,7 +228,7 @@ TEST_F(AutoAccelerationOn, TargetZeroStopsTheStepEntirely) {
 	place({300, 400, 0}, true, 1.0f);
 	tick();
 	EXPECT_TRUE(velocitiesWritten().empty());
-	EXPECT_EQ(loadRelaxed(autoAccelerationState), Off);
+	EXPECT_EQ(loadRelaxed(carControlState.autoAccelerationState), Off);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(BallRemoval, EveryAddedBallIsRemovedWhileOnAndSwitchingOnClearsTheField) 
 
 TEST_F(BallRemoval, SwitchingItOffRemovesNothing) {
 	host.setPlace(sim::Place::Freeplay);
-	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
 	console("brantel_destroy_balls_always 0");
 	host.tick();
 	EXPECT_EQ(removals(), 0u);
@@ -51,8 +51,8 @@ TEST_F(BallRemoval, SwitchingItOffRemovesNothing) {
 }
 
 TEST_F(BallRemoval, NoRemovalOnlineOrInTheMenu) {
-	storeRelaxed(pluginEnabled, true);
-	storeRelaxed(destroyBallsAlways, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
+	storeRelaxed(settingsMirror.destroyBallsAlways, true);
 	host.setPlace(sim::Place::Online);
 	host.spawnBall();
 	host.tick();

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST_F(Concurrency, SettingsChangedOnAnotherThreadWhileTheGameTicks) {
 		done.store(true);
 	});
 	while (!done.load()) {
-		host.setKey(loadRelaxed(currentGear) % 2 == 0 ? "E" : "Q", true);
+		host.setKey(loadRelaxed(carControlState.currentGear) % 2 == 0 ? "E" : "Q", true);
 		tick();
 	}
 	render.join();
@@ -47,7 +47,7 @@ TEST_F(Concurrency, SettingsChangedOnAnotherThreadWhileTheGameTicks) {
 	EXPECT_EQ(plugin().keyBindings.count("LeftShift"), 1u);
 	EXPECT_EQ(plugin().keyBindings.at("E").nameIndex, sim::Host::keyIndex("E"));
 	// 299 % 5 == 4.
-	EXPECT_EQ(loadRelaxed(baseSpeedMultiplier), 2.0f);
+	EXPECT_EQ(loadRelaxed(settingsMirror.baseSpeedMultiplier), 2.0f);
 	EXPECT_EQ(host.refusedValueCount(), 0);
 }
 

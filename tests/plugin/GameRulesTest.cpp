@@ -71,15 +71,15 @@ TEST_F(GameRules, EachSelectorSendsItsCommandsInOrder) {
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
-		storeRelaxed(pluginEnabled, c.enabled);
-		storeRelaxed(infiniteSpeedEnabled, c.infinite);
-		storeRelaxed(maxSpeed, c.topSpeed);
-		storeRelaxed(boostAcceleration, c.boost);
-		storeRelaxed(gravity, c.gravityMagnitude);
-		storeRelaxed(gravityInvertedEnabled, c.inverted);
-		storeRelaxed(gravityDynamicEnabled, c.dynamic);
-		storeRelaxed(carScale, c.scale);
-		storeRelaxed(maxAngularSpeed, c.angularSpeed);
+		storeRelaxed(settingsMirror.pluginEnabled, c.enabled);
+		storeRelaxed(settingsMirror.infiniteSpeedEnabled, c.infinite);
+		storeRelaxed(settingsMirror.maxSpeed, c.topSpeed);
+		storeRelaxed(settingsMirror.boostAcceleration, c.boost);
+		storeRelaxed(settingsMirror.gravity, c.gravityMagnitude);
+		storeRelaxed(settingsMirror.gravityInvertedEnabled, c.inverted);
+		storeRelaxed(settingsMirror.gravityDynamicEnabled, c.dynamic);
+		storeRelaxed(settingsMirror.carScale, c.scale);
+		storeRelaxed(settingsMirror.maxAngularSpeed, c.angularSpeed);
 
 		plugin().applyGameRules(c.selector);
 		const auto calls = takeCalls();
@@ -102,7 +102,7 @@ TEST_F(GameRules, EachSelectorSendsItsCommandsInOrder) {
 }
 
 TEST_F(GameRules, NothingIsAppliedOnlineInTheMenuOrWithoutACar) {
-	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
 	const auto appliedNothing = [this](int selector) {
 		tick();
 		takeCalls();
@@ -121,18 +121,18 @@ TEST_F(GameRules, NothingIsAppliedOnlineInTheMenuOrWithoutACar) {
 }
 
 TEST_F(GameRules, GravityPastTheIntegerRangeIsHeldAtItsEnd) {
-	storeRelaxed(pluginEnabled, true);
-	storeRelaxed(gravity, INT_MIN);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
+	storeRelaxed(settingsMirror.gravity, INT_MIN);
 	plugin().applyGameRules(3);
 	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity 2147483647"});
-	storeRelaxed(gravity, INT_MAX);
+	storeRelaxed(settingsMirror.gravity, INT_MAX);
 	plugin().applyGameRules(3);
 	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity -2147483647"});
 }
 
 TEST_F(GameRules, LargestBoostIsWrittenInFull) {
-	storeRelaxed(pluginEnabled, true);
-	storeRelaxed(boostAcceleration, 3.4028235e38f);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
+	storeRelaxed(settingsMirror.boostAcceleration, 3.4028235e38f);
 	plugin().applyGameRules(2);
 	EXPECT_EQ(commandsOf(takeCalls()),
 		std::vector<std::string>{"sv_soccar_boostmodifier 340282346638528859811704183484516925440.000000"});
@@ -170,9 +170,9 @@ TEST_F(GameRules, CarScaleChangeRespawnsOnlyWhileThePluginIsOn) {
 	console("brantel_car_scale 1.5");
 	tick();
 	EXPECT_TRUE(argsOf(takeCalls(), "RespawnInPlace").empty());
-	EXPECT_EQ(loadRelaxed(carScale), 1.5f);
+	EXPECT_EQ(loadRelaxed(settingsMirror.carScale), 1.5f);
 
-	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
 	console("brantel_car_scale 2");
 	tick();
 	const auto calls = takeCalls();
@@ -198,12 +198,12 @@ TEST_F(GameRules, ChangedRuleSettingsScheduleTheirSelectorEvenWhileOff) {
 		tick();
 		EXPECT_EQ(commandsOf(takeCalls()), commands);
 	}
-	EXPECT_EQ(loadRelaxed(maxSpeed), 5000);
-	EXPECT_TRUE(loadRelaxed(infiniteSpeedEnabled));
-	EXPECT_EQ(loadRelaxed(boostAcceleration), 2.0f);
-	EXPECT_EQ(loadRelaxed(gravity), 700);
-	EXPECT_FALSE(loadRelaxed(gravityInvertedEnabled));
-	EXPECT_EQ(loadRelaxed(maxAngularSpeed), 4.0f);
+	EXPECT_EQ(loadRelaxed(settingsMirror.maxSpeed), 5000);
+	EXPECT_TRUE(loadRelaxed(settingsMirror.infiniteSpeedEnabled));
+	EXPECT_EQ(loadRelaxed(settingsMirror.boostAcceleration), 2.0f);
+	EXPECT_EQ(loadRelaxed(settingsMirror.gravity), 700);
+	EXPECT_FALSE(loadRelaxed(settingsMirror.gravityInvertedEnabled));
+	EXPECT_EQ(loadRelaxed(settingsMirror.maxAngularSpeed), 4.0f);
 }
 
 TEST_F(GameRules, DynamicGravitySendsItsBaseAtOnceAndGivesTheFixedGravityBackWhenOff) {
@@ -223,7 +223,7 @@ TEST_F(GameRules, DynamicGravitySendsItsBaseAtOnceAndGivesTheFixedGravityBackWhe
 
 	host.setPlace(sim::Place::Freeplay);
 	host.spawnLocalCar({0, 0, 17});
-	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
 	tick();
 	takeCalls();
 	console("brantel_gravity_dynamic_enabled 0");
@@ -235,8 +235,8 @@ TEST_F(GameRules, DynamicGravitySendsItsBaseAtOnceAndGivesTheFixedGravityBackWhe
 }
 
 TEST_F(GameRules, PlayerDataReappliesEveryRule) {
-	storeRelaxed(pluginEnabled, true);
-	storeRelaxed(carScale, 1.25f);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
+	storeRelaxed(settingsMirror.carScale, 1.25f);
 	host.raiseEvent(sim::kEventSetPlayerData);
 	EXPECT_TRUE(commandsOf(takeCalls()).empty());
 	tick();

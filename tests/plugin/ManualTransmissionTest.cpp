@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -11,7 +11,7 @@ class ManualTransmission : public PluginFixture {
 protected:
 	void SetUp() override {
 		PluginFixture::SetUp();
-		storeRelaxed(pluginEnabled, true);
+		storeRelaxed(settingsMirror.pluginEnabled, true);
 		// Two reachable gears: the 0 entry ends the list.
 		for (const char* line : {"brantel_manual_transmission_0 1500", "brantel_manual_transmission_1 2500",
 				 "brantel_manual_transmission_2 0", "brantel_manual_transmission_3 3000"}) {
@@ -33,7 +33,7 @@ protected:
 				host.setKey(key, true);
 			}
 			tick();
-			gears.push_back(loadRelaxed(currentGear));
+			gears.push_back(loadRelaxed(carControlState.currentGear));
 		}
 		return gears;
 	}
@@ -74,17 +74,17 @@ TEST_F(ManualTransmission, OffTheKeysAreNotPolledAndTheLatchStays) {
 	shiftWith({{"E"}});
 	EXPECT_TRUE(plugin().keyBindings.at("E").pressed);
 	console("brantel_manual_transmission_0 0");
-	EXPECT_EQ(loadRelaxed(currentGear), 1);
+	EXPECT_EQ(loadRelaxed(carControlState.currentGear), 1);
 	EXPECT_EQ(shiftWith({{}, {"Q"}}), (std::vector<int>{1, 1}));
 	EXPECT_TRUE(plugin().keyBindings.at("E").pressed);
-	EXPECT_TRUE(loadRelaxed(gearShiftLatched));
+	EXPECT_TRUE(loadRelaxed(carControlState.gearShiftLatched));
 }
 
 TEST_F(ManualTransmission, NothingIsPolledWhileThePluginIsOff) {
-	storeRelaxed(pluginEnabled, false);
+	storeRelaxed(settingsMirror.pluginEnabled, false);
 	EXPECT_EQ(shiftWith({{"Q"}}), std::vector<int>{1});
 	EXPECT_FALSE(plugin().keyBindings.at("Q").pressed);
-	EXPECT_FALSE(loadRelaxed(gearShiftLatched));
+	EXPECT_FALSE(loadRelaxed(carControlState.gearShiftLatched));
 }
 
 struct GearCase {
@@ -112,11 +112,11 @@ TEST_F(ManualTransmission, EachGearShapesTheSpeedTowardsItsTopSpeed) {
 	};
 	// The base-speed step shares the multiplier; with a limit of 1 its factor
 	// is exactly 1, so the transmission sees the velocity as placed.
-	storeRelaxed(baseSpeedLimit, 1);
+	storeRelaxed(settingsMirror.baseSpeedLimit, 1);
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
-		storeRelaxed(currentGear, c.gear);
-		storeRelaxed(baseSpeedMultiplier, c.multiplier);
+		storeRelaxed(carControlState.currentGear, c.gear);
+		storeRelaxed(settingsMirror.baseSpeedMultiplier, c.multiplier);
 		CarSetup car;
 		car.velocity = c.velocity;
 		car.throttle = c.throttle;
@@ -140,7 +140,7 @@ TEST_F(ManualTransmission, EachGearShapesTheSpeedTowardsItsTopSpeed) {
 }
 
 TEST_F(ManualTransmission, InTheAirTheGearLeavesTheSpeedAlone) {
-	storeRelaxed(currentGear, 0);
+	storeRelaxed(carControlState.currentGear, 0);
 	CarSetup car;
 	car.velocity = {700, 0, 300};
 	car.onGround = false;

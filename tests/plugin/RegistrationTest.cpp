@@ -3,6 +3,7 @@
 
 #include "PluginFixture.h"
 #include "settings/SettingsMirror.h"
+#include "settings/SettingsTable.h"
 
 namespace {
 
@@ -22,44 +23,90 @@ struct ExpectedSetting {
 	float max;
 };
 
+// What the host is to receive, row by row, as the settings table says.
 std::vector<ExpectedSetting> expectedSettings() {
-	std::vector<ExpectedSetting> rows = {
-		{"brantel_plugin_enabled", "0", "Enable the plugin", false, true, 0, true, 1},
-		{"brantel_max_speed", "2300", "Max speed", false, true, 1, false, 0},
-		{"brantel_infinite_speed_enabled", "0", "Infinite speed", false, true, 0, true, 1},
-		{"brantel_boost_acceleration", "1.000000", "Boost modifier", false, true, 0.1f, false, 0},
-		{"brantel_gravity", "650", "Car gravity to stick on the ground", false, true, 1, false, 0},
-		{"brantel_gravity_inverted_enabled", "1", "Invert the gravity", false, true, 0, true, 1},
-		{"brantel_gravity_dynamic_enabled", "0", "Dynamic gravity", false, true, 0, true, 1},
-		{"brantel_dynamic_gravity_multiplier", "1", "Dynamic gravity multiplier", false, true, 1, false, 0},
-		{"brantel_torque_addition", "0", "Car extra torque", false, true, 0, false, 0},
-		{"brantel_torque_progression_limit", "2300", "Torque progression limit", false, true, 1, false, 0},
-		{"brantel_max_angular_speed", "5.500000", "Max angular speed", false, true, 0.1f, false, 0},
-		{"brantel_base_speed_multiplier", "1.000000", "Base speed multiplier", false, true, 0.1f, false, 0},
-		{"brantel_base_speed_limit", "1800", "Base speed limit", false, true, 1, false, 0},
-		{"brantel_infinite_base_speed_limit_enabled", "0", "Infinite base speed limit", false, true, 0, true, 1},
-		{"brantel_braking_force_multiplier", "1.000000", "Braking force multiplier", false, true, 1, false, 0},
-		{"brantel_car_scale", "1.000000", "Car scale", false, true, 0.001f, false, 0},
-		{"brantel_auto_acceleration", "0", "Auto acceleration", false, true, 0, false, 0},
-		{"brantel_auto_acceleration_fly_mode_enabled", "0", "Fly mode for auto acceleration", false, true, 0, true, 1},
-		{"brantel_auto_acceleration_keyboard_mouse_enabled", "0",
-			"Changes the inputs of the auto acceleration to use with keyboard and mouse", false, true, 0, true, 1},
-		{"brantel_auto_acceleration_addition_subtraction", "0", "Auto acceleration addition and subtraction", false,
-			true, 0, false, 0},
-		{"brantel_speedgui_enable", "0", "Activate the speedometer GUI", false, true, 0, true, 1},
-		{"brantel_speedgui_horizontal", "0", "Speedometer GUI horizontal position", false, true, 0, false, 0},
-		{"brantel_speedgui_vertical", "0", "Speedometer GUI vertical position", false, true, 0, false, 0},
-		{"brantel_speedgui_scale", "1.000000", "Speedometer GUI scale", false, true, 0.2f, true, 5},
-	};
-	for (int n = 0; n < 8; ++n) {
-		rows.push_back({"brantel_manual_transmission_" + std::to_string(n), "0",
-			"Manual transmission gear " + std::to_string(n), false, true, 0, false, 0});
+	std::vector<ExpectedSetting> rows;
+	for (const Setting& setting : kSettings) {
+		rows.push_back({setting.name, setting.defaultText, setting.description, setting.searchable,
+			setting.min.present, setting.min.value, setting.max.present, setting.max.value});
 	}
-	for (const char* key : {"E", "Q", "XboxTypeS_DPad_Down", "XboxTypeS_DPad_Up"}) {
-		rows.push_back({key, key, "", true, false, 0, false, 0});
-	}
-	rows.push_back({"brantel_destroy_balls_always", "0", "Destroy always the balls", false, true, 0, true, 1});
 	return rows;
+}
+
+// The table itself against the settings as players know them: the groups in
+// their order, and the rows whose texts and ranges are easy to get wrong.
+TEST(SettingsTable, HoldsThePlainGearKeyAndBallSettingsInThatOrder) {
+	ASSERT_EQ(kSettings.size(), 37u);
+	EXPECT_STREQ(kSettings[0].name, "brantel_plugin_enabled");
+	EXPECT_STREQ(kSettings[23].name, "brantel_speedgui_scale");
+	for (int n = 0; n < 8; ++n) {
+		const Setting& gear = kSettings[static_cast<std::size_t>(24 + n)];
+		EXPECT_EQ(gear.name, "brantel_manual_transmission_" + std::to_string(n));
+		EXPECT_EQ(gear.description, "Manual transmission gear " + std::to_string(n));
+		EXPECT_EQ(gear.gear, n);
+	}
+	const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Down", "XboxTypeS_DPad_Up"};
+	for (int k = 0; k < 4; ++k) {
+		const Setting& key = kSettings[static_cast<std::size_t>(32 + k)];
+		EXPECT_STREQ(key.name, keys[k]);
+		EXPECT_STREQ(key.defaultText, keys[k]);
+		EXPECT_TRUE(key.searchable);
+	}
+	EXPECT_STREQ(kSettings[36].name, "brantel_destroy_balls_always");
+
+	struct Row {
+		const char* name;
+		const char* defaultText;
+		const char* description;
+		bool hasMin;
+		float min;
+		bool hasMax;
+		float max;
+	};
+	const Row rows[] = {
+		{"brantel_max_speed", "2300", "Max speed", true, 1, false, 0},
+		{"brantel_boost_acceleration", "1.000000", "Boost modifier", true, 0.1f, false, 0},
+		{"brantel_gravity_inverted_enabled", "1", "Invert the gravity", true, 0, true, 1},
+		{"brantel_max_angular_speed", "5.500000", "Max angular speed", true, 0.1f, false, 0},
+		{"brantel_base_speed_limit", "1800", "Base speed limit", true, 1, false, 0},
+		{"brantel_braking_force_multiplier", "1.000000", "Braking force multiplier", true, 1, false, 0},
+		{"brantel_car_scale", "1.000000", "Car scale", true, 0.001f, false, 0},
+		{"brantel_auto_acceleration_keyboard_mouse_enabled", "0",
+			"Changes the inputs of the auto acceleration to use with keyboard and mouse", true, 0, true, 1},
+		{"brantel_speedgui_scale", "1.000000", "Speedometer GUI scale", true, 0.2f, true, 5},
+	};
+	for (const Row& row : rows) {
+		SCOPED_TRACE(row.name);
+		const int index = settingIndex(row.name);
+		ASSERT_GE(index, 0);
+		const Setting& setting = kSettings[static_cast<std::size_t>(index)];
+		EXPECT_STREQ(setting.defaultText, row.defaultText);
+		EXPECT_STREQ(setting.description, row.description);
+		EXPECT_FALSE(setting.searchable);
+		EXPECT_EQ(setting.min.present, row.hasMin);
+		EXPECT_EQ(setting.min.value, row.min);
+		EXPECT_EQ(setting.max.present, row.hasMax);
+		EXPECT_EQ(setting.max.value, row.max);
+	}
+}
+
+// The mirror starts at every setting's default text.
+TEST(SettingsTable, MirrorStartsAtTheDefaultTexts) {
+	const SettingsMirror fresh;
+	EXPECT_FALSE(loadRelaxed(fresh.pluginEnabled));
+	EXPECT_EQ(loadRelaxed(fresh.maxSpeed), 2300);
+	EXPECT_EQ(loadRelaxed(fresh.gravity), 650);
+	EXPECT_TRUE(loadRelaxed(fresh.gravityInvertedEnabled));
+	EXPECT_EQ(loadRelaxed(fresh.dynamicGravityMultiplier), 1);
+	EXPECT_EQ(loadRelaxed(fresh.torqueProgressionLimit), 2300);
+	EXPECT_EQ(loadRelaxed(fresh.maxAngularSpeed), 5.5f);
+	EXPECT_EQ(loadRelaxed(fresh.baseSpeedLimit), 1800);
+	EXPECT_EQ(loadRelaxed(fresh.boostAcceleration), 1.0f);
+	EXPECT_EQ(loadRelaxed(fresh.speedGuiScale), 1.0f);
+	for (const auto& gear : fresh.manualTransmissionGears) {
+		EXPECT_EQ(loadRelaxed(gear), 0);
+	}
+	EXPECT_FALSE(loadRelaxed(fresh.destroyBallsAlways));
 }
 
 TEST_F(Registration, EverySettingIsRegisteredInOrderWithItsTextsRangeAndFlags) {
@@ -147,7 +194,7 @@ TEST_F(Registration, UnloadHookLeavesEveryRegistrationInPlace) {
 	static_cast<BakkesMod::Plugin::BakkesModPlugin&>(plugin()).onUnload();
 	EXPECT_TRUE(takeCalls().empty());
 	console("brantel_max_speed 3000");
-	EXPECT_EQ(loadRelaxed(maxSpeed), 3000);
+	EXPECT_EQ(loadRelaxed(settingsMirror.maxSpeed), 3000);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "carcontrol/Int32Saturation.h"
+#include "settings/Int32Saturation.h"
 #include "settings/GameCommands.h"
 
 namespace {

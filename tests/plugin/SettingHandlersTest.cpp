@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -17,27 +17,27 @@ TEST_F(SettingHandlers, EachSettingLandsInItsMirrorVariable) {
 		std::function<bool()> stored;
 	};
 	const std::vector<Case> cases = {
-		{"brantel_plugin_enabled 1", [] { return loadRelaxed(pluginEnabled); }},
-		{"brantel_dynamic_gravity_multiplier 7", [] { return loadRelaxed(dynamicGravityMultiplier) == 7; }},
-		{"brantel_torque_addition 250", [] { return loadRelaxed(torqueAddition) == 250; }},
-		{"brantel_torque_progression_limit 1200", [] { return loadRelaxed(torqueProgressionLimit) == 1200; }},
-		{"brantel_base_speed_multiplier 1.75", [] { return loadRelaxed(baseSpeedMultiplier) == 1.75f; }},
-		{"brantel_base_speed_limit 2100", [] { return loadRelaxed(baseSpeedLimit) == 2100; }},
-		{"brantel_infinite_base_speed_limit_enabled 1", [] { return loadRelaxed(infiniteBaseSpeedLimitEnabled); }},
-		{"brantel_braking_force_multiplier 2.5", [] { return loadRelaxed(brakingForceMultiplier) == 2.5f; }},
-		{"brantel_car_scale 0.5", [] { return loadRelaxed(carScale) == 0.5f; }},
-		{"brantel_auto_acceleration 1500", [] { return loadRelaxed(autoAcceleration) == 1500; }},
-		{"brantel_auto_acceleration_fly_mode_enabled 1", [] { return loadRelaxed(autoAccelerationFlyModeEnabled); }},
+		{"brantel_plugin_enabled 1", [] { return loadRelaxed(settingsMirror.pluginEnabled); }},
+		{"brantel_dynamic_gravity_multiplier 7", [] { return loadRelaxed(settingsMirror.dynamicGravityMultiplier) == 7; }},
+		{"brantel_torque_addition 250", [] { return loadRelaxed(settingsMirror.torqueAddition) == 250; }},
+		{"brantel_torque_progression_limit 1200", [] { return loadRelaxed(settingsMirror.torqueProgressionLimit) == 1200; }},
+		{"brantel_base_speed_multiplier 1.75", [] { return loadRelaxed(settingsMirror.baseSpeedMultiplier) == 1.75f; }},
+		{"brantel_base_speed_limit 2100", [] { return loadRelaxed(settingsMirror.baseSpeedLimit) == 2100; }},
+		{"brantel_infinite_base_speed_limit_enabled 1", [] { return loadRelaxed(settingsMirror.infiniteBaseSpeedLimitEnabled); }},
+		{"brantel_braking_force_multiplier 2.5", [] { return loadRelaxed(settingsMirror.brakingForceMultiplier) == 2.5f; }},
+		{"brantel_car_scale 0.5", [] { return loadRelaxed(settingsMirror.carScale) == 0.5f; }},
+		{"brantel_auto_acceleration 1500", [] { return loadRelaxed(settingsMirror.autoAcceleration) == 1500; }},
+		{"brantel_auto_acceleration_fly_mode_enabled 1", [] { return loadRelaxed(settingsMirror.autoAccelerationFlyModeEnabled); }},
 		{"brantel_auto_acceleration_keyboard_mouse_enabled 1",
-			[] { return loadRelaxed(autoAccelerationKeyboardMouseEnabled); }},
+			[] { return loadRelaxed(settingsMirror.autoAccelerationKeyboardMouseEnabled); }},
 		{"brantel_auto_acceleration_addition_subtraction 10",
-			[] { return loadRelaxed(autoAccelerationAdditionSubtraction) == 10; }},
-		{"brantel_speedgui_enable 1", [] { return loadRelaxed(speedGuiEnable); }},
-		{"brantel_speedgui_horizontal 120", [] { return loadRelaxed(speedGuiHorizontal) == 120; }},
-		{"brantel_speedgui_vertical 80", [] { return loadRelaxed(speedGuiVertical) == 80; }},
-		{"brantel_speedgui_scale 2.5", [] { return loadRelaxed(speedGuiScale) == 2.5f; }},
-		{"brantel_manual_transmission_5 3100", [] { return loadRelaxed(manualTransmissionGears[5]) == 3100; }},
-		{"brantel_destroy_balls_always 1", [] { return loadRelaxed(destroyBallsAlways); }},
+			[] { return loadRelaxed(settingsMirror.autoAccelerationAdditionSubtraction) == 10; }},
+		{"brantel_speedgui_enable 1", [] { return loadRelaxed(settingsMirror.speedGuiEnable); }},
+		{"brantel_speedgui_horizontal 120", [] { return loadRelaxed(settingsMirror.speedGuiHorizontal) == 120; }},
+		{"brantel_speedgui_vertical 80", [] { return loadRelaxed(settingsMirror.speedGuiVertical) == 80; }},
+		{"brantel_speedgui_scale 2.5", [] { return loadRelaxed(settingsMirror.speedGuiScale) == 2.5f; }},
+		{"brantel_manual_transmission_5 3100", [] { return loadRelaxed(settingsMirror.manualTransmissionGears[5]) == 3100; }},
+		{"brantel_destroy_balls_always 1", [] { return loadRelaxed(settingsMirror.destroyBallsAlways); }},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.line);
@@ -48,26 +48,26 @@ TEST_F(SettingHandlers, EachSettingLandsInItsMirrorVariable) {
 
 TEST_F(SettingHandlers, HandlersReadTheValueTheHostKeptAfterClamping) {
 	console("brantel_speedgui_scale 9");
-	EXPECT_EQ(loadRelaxed(speedGuiScale), 5.0f);
+	EXPECT_EQ(loadRelaxed(settingsMirror.speedGuiScale), 5.0f);
 	console("brantel_max_speed -20");
-	EXPECT_EQ(loadRelaxed(maxSpeed), 1);
+	EXPECT_EQ(loadRelaxed(settingsMirror.maxSpeed), 1);
 }
 
 TEST_F(SettingHandlers, AutoAccelerationTargetZeroSwitchesTheModeOffAndOtherTargetsDoNot) {
-	storeRelaxed(autoAccelerationState, static_cast<int>(AutoAccelerationOn));
+	storeRelaxed(carControlState.autoAccelerationState, static_cast<int>(AutoAccelerationOn));
 	console("brantel_auto_acceleration 5");
-	EXPECT_EQ(loadRelaxed(autoAccelerationState), AutoAccelerationOn);
+	EXPECT_EQ(loadRelaxed(carControlState.autoAccelerationState), AutoAccelerationOn);
 	console("brantel_auto_acceleration 0");
-	EXPECT_EQ(loadRelaxed(autoAccelerationState), AutoAccelerationOff);
+	EXPECT_EQ(loadRelaxed(carControlState.autoAccelerationState), AutoAccelerationOff);
 }
 
 TEST_F(SettingHandlers, EveryGearSettingPutsTheTransmissionBackInFirstGear) {
 	for (int n = 0; n < 8; ++n) {
 		SCOPED_TRACE(n);
-		storeRelaxed(currentGear, -3);
+		storeRelaxed(carControlState.currentGear, -3);
 		// The same value as before still counts as a change.
 		console("brantel_manual_transmission_" + std::to_string(n) + " 0");
-		EXPECT_EQ(loadRelaxed(currentGear), 1);
+		EXPECT_EQ(loadRelaxed(carControlState.currentGear), 1);
 	}
 }
 

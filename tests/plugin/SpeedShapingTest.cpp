@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -25,7 +25,7 @@ class SpeedShaping : public PluginFixture {
 protected:
 	void SetUp() override {
 		PluginFixture::SetUp();
-		storeRelaxed(pluginEnabled, true);
+		storeRelaxed(settingsMirror.pluginEnabled, true);
 		placeCar({});
 		tick();
 		takeCalls();
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(SpeedShaping, BaseSpeedFadesTowardsItsLimit) {
-	storeRelaxed(baseSpeedLimit, 1800);
+	storeRelaxed(settingsMirror.baseSpeedLimit, 1800);
 	const std::vector<ShapingCase> cases = {
 		{"gain of a half at half the limit", 2.0f, {900, 0, 0}, 1.0f, false, true, Vector{944.999939f, 0, 0}},
 		{"half throttle, half the gain", 2.0f, {900, 0, 0}, 0.5f, false, true, Vector{922.5f, 0, 0}},
@@ -62,13 +62,13 @@ TEST_F(SpeedShaping, BaseSpeedFadesTowardsItsLimit) {
 		{"multiplier 1 is off", 1.0f, {900, 0, 0}, 1.0f, false, true, std::nullopt},
 	};
 	for (const auto& c : cases) {
-		storeRelaxed(baseSpeedMultiplier, c.multiplier);
+		storeRelaxed(settingsMirror.baseSpeedMultiplier, c.multiplier);
 		check(c);
 	}
 }
 
 TEST_F(SpeedShaping, InfiniteLimitGivesAConstantGain) {
-	storeRelaxed(infiniteBaseSpeedLimitEnabled, true);
+	storeRelaxed(settingsMirror.infiniteBaseSpeedLimitEnabled, true);
 	const std::vector<ShapingCase> cases = {
 		{"double at full throttle", 2.0f, {900, 0, 0}, 1.0f, false, true, Vector{1800, 0, 0}},
 		{"a quarter at half throttle", 1.5f, {900, 0, 0}, 0.5f, false, true, Vector{1125, 0, 0}},
@@ -76,7 +76,7 @@ TEST_F(SpeedShaping, InfiniteLimitGivesAConstantGain) {
 		{"far above any limit", 2.0f, {-5000, 0, 0}, -1.0f, false, true, Vector{-10000, 0, 0}},
 	};
 	for (const auto& c : cases) {
-		storeRelaxed(baseSpeedMultiplier, c.multiplier);
+		storeRelaxed(settingsMirror.baseSpeedMultiplier, c.multiplier);
 		check(c);
 	}
 }
@@ -94,17 +94,17 @@ TEST_F(SpeedShaping, BrakingDividesTheVelocityWhileTheThrottleOpposesTheMotion) 
 		{"multiplier 1 is off", 1.0f, {900, 0, 0}, -1.0f, false, true, std::nullopt},
 	};
 	for (const auto& c : cases) {
-		storeRelaxed(brakingForceMultiplier, c.multiplier);
+		storeRelaxed(settingsMirror.brakingForceMultiplier, c.multiplier);
 		check(c);
 	}
 }
 
 TEST_F(SpeedShaping, NothingMovesWhileThePluginIsOffOnlineOrWithoutACar) {
-	storeRelaxed(baseSpeedMultiplier, 2.0f);
-	storeRelaxed(pluginEnabled, false);
+	storeRelaxed(settingsMirror.baseSpeedMultiplier, 2.0f);
+	storeRelaxed(settingsMirror.pluginEnabled, false);
 	check({"plug-in off", 2.0f, {900, 0, 0}, 1.0f, false, true, std::nullopt});
 
-	storeRelaxed(pluginEnabled, true);
+	storeRelaxed(settingsMirror.pluginEnabled, true);
 	host.setPlace(sim::Place::Online);
 	check({"online", 2.0f, {900, 0, 0}, 1.0f, false, true, std::nullopt});
 
@@ -120,7 +120,7 @@ TEST_F(SpeedShaping, NothingMovesWhileThePluginIsOffOnlineOrWithoutACar) {
 // The event names no car: raised for every car, each time the local car is
 // the one changed.
 TEST_F(SpeedShaping, EveryCarsEventActsOnTheLocalCar) {
-	storeRelaxed(baseSpeedMultiplier, 2.0f);
+	storeRelaxed(settingsMirror.baseSpeedMultiplier, 2.0f);
 	CarSetup car;
 	car.velocity = {900, 0, 0};
 	car.throttle = 1.0f;
@@ -144,10 +144,10 @@ TEST_F(SpeedShaping, EveryCarsEventActsOnTheLocalCar) {
 
 // Base speed scales first, then the cruise mode sets the length.
 TEST_F(SpeedShaping, StepsCompoundInTheirFixedOrder) {
-	storeRelaxed(baseSpeedMultiplier, 2.0f);
-	storeRelaxed(autoAcceleration, 1000);
-	storeRelaxed(autoAccelerationState, 2);
-	storeRelaxed(brakingForceMultiplier, 2.0f);
+	storeRelaxed(settingsMirror.baseSpeedMultiplier, 2.0f);
+	storeRelaxed(settingsMirror.autoAcceleration, 1000);
+	storeRelaxed(carControlState.autoAccelerationState, 2);
+	storeRelaxed(settingsMirror.brakingForceMultiplier, 2.0f);
 	CarSetup car;
 	car.velocity = {900, 0, 0};
 	car.throttle = 1.0f;
@@ -159,6 +159,27 @@ TEST_F(SpeedShaping, StepsCompoundInTheirFixedOrder) {
 	// 944.999939 * (1000 / 944.999939) in single precision.
 	EXPECT_EQ(traced(written[1][0][0]), 999.999939f);
 	EXPECT_EQ(carVelocity().X, 999.999939f);
+}
+
+// A velocity the host refuses (not a finite number) does not become what the
+// next step sees: it goes on from the velocity the car kept.
+TEST_F(SpeedShaping, AStepAfterARefusedVelocitySeesTheVelocityTheCarKept) {
+	storeRelaxed(settingsMirror.baseSpeedMultiplier, 3e38f);
+	storeRelaxed(settingsMirror.infiniteBaseSpeedLimitEnabled, true);
+	storeRelaxed(settingsMirror.autoAcceleration, 1200);
+	storeRelaxed(carControlState.autoAccelerationState, 2);
+	CarSetup car;
+	car.velocity = {1000, 0, 0};
+	car.throttle = 1.0f;
+	placeCar(car);
+	const int refusedBefore = host.refusedValueCount();
+	tick();
+	const auto written = argsOf(takeCalls(), "SetVelocity");
+	ASSERT_EQ(written.size(), 2u);
+	EXPECT_EQ(written[0][0][0], "inf");
+	EXPECT_EQ(host.refusedValueCount(), refusedBefore + 1);
+	EXPECT_EQ(traced(written[1][0][0]), 1200.0f);
+	EXPECT_EQ(carVelocity().X, 1200.0f);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "PluginFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -13,7 +13,7 @@ class TorqueAndGravity : public PluginFixture {
 protected:
 	void SetUp() override {
 		PluginFixture::SetUp();
-		storeRelaxed(pluginEnabled, true);
+		storeRelaxed(settingsMirror.pluginEnabled, true);
 		placeCar({});
 		tick();
 		takeCalls();
@@ -30,8 +30,8 @@ struct TorqueCase {
 };
 
 TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
-	storeRelaxed(torqueAddition, 1000);
-	storeRelaxed(torqueProgressionLimit, 2300);
+	storeRelaxed(settingsMirror.torqueAddition, 1000);
+	storeRelaxed(settingsMirror.torqueProgressionLimit, 2300);
 	const std::vector<TorqueCase> cases = {
 		{"half the limit, half the torque", {1150, 0, 0}, 1.0f, 1.0f, true, 500.0f},
 		{"speed from all three axes", {690, 920, 0}, 1.0f, 1.0f, true, 500.0f},
@@ -58,8 +58,8 @@ TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
 }
 
 TEST_F(TorqueAndGravity, UnevenSettingsFollowTheFormula) {
-	storeRelaxed(torqueAddition, 777);
-	storeRelaxed(torqueProgressionLimit, 1000);
+	storeRelaxed(settingsMirror.torqueAddition, 777);
+	storeRelaxed(settingsMirror.torqueProgressionLimit, 1000);
 	CarSetup car;
 	car.velocity = {333, 0, 0};
 	car.throttle = 1.0f;
@@ -72,8 +72,8 @@ TEST_F(TorqueAndGravity, UnevenSettingsFollowTheFormula) {
 }
 
 TEST_F(TorqueAndGravity, TorqueAtAHugeSpeedStaysFinite) {
-	storeRelaxed(torqueAddition, 1000);
-	storeRelaxed(torqueProgressionLimit, INT_MAX);
+	storeRelaxed(settingsMirror.torqueAddition, 1000);
+	storeRelaxed(settingsMirror.torqueProgressionLimit, INT_MAX);
 	CarSetup car;
 	car.velocity = {3.0e9f, 0, 0};
 	car.throttle = 1.0f;
@@ -126,30 +126,30 @@ TEST_F(DynamicGravity, SwitchedOffMidFlightTheCountWaitsAndResumes) {
 	fly({false, false});
 	console("brantel_gravity_dynamic_enabled 0");
 	fly({false, false});
-	EXPECT_EQ(loadRelaxed(airborneTicks), 2);
+	EXPECT_EQ(loadRelaxed(carControlState.airborneTicks), 2);
 	enable();
 	EXPECT_EQ(fly({false, true}), (std::vector<std::string>{"sv_soccar_gravity -653", "sv_soccar_gravity -650"}));
 }
 
 TEST_F(DynamicGravity, PastTheIntegerRangeTheGravityIsHeldAtItsEnd) {
 	enable();
-	storeRelaxed(dynamicGravityMultiplier, INT_MAX);
+	storeRelaxed(settingsMirror.dynamicGravityMultiplier, INT_MAX);
 	EXPECT_EQ(fly({false, false}),
 		(std::vector<std::string>{"sv_soccar_gravity -2147483647", "sv_soccar_gravity -2147483647"}));
 	console("brantel_gravity_inverted_enabled 0");
-	storeRelaxed(airborneTicks, INT_MAX - 1);
-	storeRelaxed(dynamicGravityMultiplier, 1);
+	storeRelaxed(carControlState.airborneTicks, INT_MAX - 1);
+	storeRelaxed(settingsMirror.dynamicGravityMultiplier, 1);
 	// The last count that fits, then the count stays and no command repeats.
 	EXPECT_EQ(fly({false, false, false}), std::vector<std::string>{"sv_soccar_gravity 2147483647"});
-	EXPECT_EQ(loadRelaxed(airborneTicks), INT_MAX);
+	EXPECT_EQ(loadRelaxed(carControlState.airborneTicks), INT_MAX);
 	EXPECT_EQ(fly({true}), std::vector<std::string>{"sv_soccar_gravity 650"});
 }
 
 TEST_F(DynamicGravity, NothingCountsWhileThePluginIsOff) {
 	enable();
-	storeRelaxed(pluginEnabled, false);
+	storeRelaxed(settingsMirror.pluginEnabled, false);
 	EXPECT_TRUE(fly({false, false}).empty());
-	EXPECT_EQ(loadRelaxed(airborneTicks), 0);
+	EXPECT_EQ(loadRelaxed(carControlState.airborneTicks), 0);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "SpeedometerFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 #include "sim/render/FrameRenderer.h"
 
@@ -52,7 +52,7 @@ TEST_F(SpeedometerScreenshot, ShowsNeedleAndLabelWhereTheCallsPutThem) {
 	console("brantel_manual_transmission_0 1000");
 	console("brantel_manual_transmission_1 1500");
 	console("brantel_manual_transmission_2 2000");
-	storeRelaxed(currentGear, 3);
+	storeRelaxed(carControlState.currentGear, 3);
 	setForwardSpeed(500.0f);
 
 	sim::render::FrameRenderer renderer(host);

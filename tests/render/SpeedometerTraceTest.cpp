@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "SpeedometerFixture.h"
-#include "carcontrol/RuntimeState.h"
+#include "carcontrol/CarControlState.h"
 #include "settings/SettingsMirror.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_P(SpeedometerTrace, DrawsDialLabelAndNeedleWhereTheyBelong) {
 	for (std::size_t i = 0; i < c.gears.size(); ++i) {
 		console("brantel_manual_transmission_" + std::to_string(i) + " " + std::to_string(c.gears[i]));
 	}
-	storeRelaxed(currentGear, c.gear); // the gear handlers put it back to 1
+	storeRelaxed(carControlState.currentGear, c.gear); // the gear handlers put it back to 1
 	setForwardSpeed(c.speed);
 	takeCalls();
 	EXPECT_EQ(json(drawOnce()), expectedCalls(c));
@@ -84,8 +84,8 @@ using SpeedometerEdges = SpeedometerFixture;
 // The position has no upper bound; a dial pushed to the end of the int range
 // must stay there instead of wrapping round to negative pixels.
 TEST_F(SpeedometerEdges, PositionAtTheEndOfTheIntRangeSticksThere) {
-	storeRelaxed(speedGuiHorizontal, INT_MAX);
-	storeRelaxed(speedGuiVertical, INT_MAX);
+	storeRelaxed(settingsMirror.speedGuiHorizontal, INT_MAX);
+	storeRelaxed(settingsMirror.speedGuiVertical, INT_MAX);
 	console("brantel_speedgui_scale 5");
 	const auto calls = drawOnce();
 	ASSERT_EQ(calls.size(), 8u);
@@ -97,7 +97,7 @@ TEST_F(SpeedometerEdges, PositionAtTheEndOfTheIntRangeSticksThere) {
 // by zero; the needle must still land on a defined pixel.
 TEST_F(SpeedometerEdges, GearWithoutTopSpeedGivesADefinedNeedle) {
 	console("brantel_manual_transmission_0 1000");
-	storeRelaxed(currentGear, 2);
+	storeRelaxed(carControlState.currentGear, 2);
 	setForwardSpeed(100.0f);
 	const auto calls = drawOnce();
 	ASSERT_EQ(calls.size(), 8u);

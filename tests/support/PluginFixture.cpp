@@ -1,53 +1,17 @@
 #include "PluginFixture.h"
 
+#include "PluginState.h"
 #include "TestRoot.h"
-#include "carcontrol/RuntimeState.h"
-#include "settings/SettingsMirror.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 extern "C" void deleteMe();
-
-void resetPluginGlobals() {
-	storeRelaxed(pluginEnabled, false);
-	storeRelaxed(maxSpeed, 2300);
-	storeRelaxed(infiniteSpeedEnabled, false);
-	storeRelaxed(boostAcceleration, 1.0f);
-	storeRelaxed(gravity, 650);
-	storeRelaxed(gravityInvertedEnabled, true);
-	storeRelaxed(gravityDynamicEnabled, false);
-	storeRelaxed(dynamicGravityMultiplier, 1);
-	storeRelaxed(torqueAddition, 0);
-	storeRelaxed(torqueProgressionLimit, 2300);
-	storeRelaxed(maxAngularSpeed, 5.5f);
-	storeRelaxed(baseSpeedMultiplier, 1.0f);
-	storeRelaxed(baseSpeedLimit, 1800);
-	storeRelaxed(infiniteBaseSpeedLimitEnabled, false);
-	storeRelaxed(brakingForceMultiplier, 1.0f);
-	storeRelaxed(carScale, 1.0f);
-	storeRelaxed(autoAcceleration, 0);
-	storeRelaxed(autoAccelerationFlyModeEnabled, false);
-	storeRelaxed(autoAccelerationKeyboardMouseEnabled, false);
-	storeRelaxed(autoAccelerationAdditionSubtraction, 0);
-	storeRelaxed(speedGuiEnable, false);
-	storeRelaxed(speedGuiHorizontal, 0);
-	storeRelaxed(speedGuiVertical, 0);
-	storeRelaxed(speedGuiScale, 1.0f);
-	for (auto& gear : manualTransmissionGears) {
-		storeRelaxed(gear, 0);
-	}
-	storeRelaxed(destroyBallsAlways, false);
-	storeRelaxed(currentGear, 1);
-	storeRelaxed(gearShiftLatched, false);
-	storeRelaxed(autoAccelerationState, static_cast<int>(AutoAccelerationOff));
-	storeRelaxed(airborneTicks, 0);
-	turningTorque = Vector{};
-}
 
 void PluginFixture::SetUp() {
 	root = makeTestRoot("brantel-plugin-test");
 	host.reset(root);
 	host.arena().physicsEnabled = false;
-	resetPluginGlobals();
+	// Each case starts as from a fresh library load.
+	renewPluginState();
 	startCapturingCalls();
 	if (loadOnSetUp) {
 		loadPlugin();

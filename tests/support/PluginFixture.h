@@ -54,5 +54,3 @@ private:
 	std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* pluginHandle_ = nullptr;
 };
 
-// Every process-wide value of the plug-in back to its value at library load.
-void resetPluginGlobals();

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "PageFixture.h"
-#include "ui/GearSliderBound.h"
+#include "ui/PageState.h"
 
 namespace {
 
@@ -11,15 +11,15 @@ TEST_F(GearSliders, AGearOnTheBoundRaisesItByNineBeforeItsSlider) {
 	openAllSections();
 	console("brantel_manual_transmission_0 4000");
 	frame();
-	EXPECT_EQ(gearSliderMax, 4009);
+	EXPECT_EQ(pageState.gearSliderMax, 4009);
 	// 4000 no longer sits on the bound.
 	frame(3);
-	EXPECT_EQ(gearSliderMax, 4009);
+	EXPECT_EQ(pageState.gearSliderMax, 4009);
 
 	// Held at the top, a slider keeps raising the bound, once per frame.
 	console("brantel_manual_transmission_5 4009");
 	frame();
-	EXPECT_EQ(gearSliderMax, 4018);
+	EXPECT_EQ(pageState.gearSliderMax, 4018);
 
 	page().hover("Misc/0/##v");
 	const std::string shown = text();
@@ -35,7 +35,7 @@ TEST_F(GearSliders, ResetZeroesAllEightInOrderRestoresTheBoundAndSavesOnce) {
 	}
 	console("brantel_manual_transmission_2 4000");
 	frame(2);
-	ASSERT_GT(gearSliderMax, 4000);
+	ASSERT_GT(pageState.gearSliderMax, 4000);
 	tick();
 	takeCalls();
 
@@ -46,7 +46,7 @@ TEST_F(GearSliders, ResetZeroesAllEightInOrderRestoresTheBoundAndSavesOnce) {
 		EXPECT_EQ(writes[static_cast<std::size_t>(gear)],
 			nlohmann::json::array({"brantel_manual_transmission_" + std::to_string(gear), 0, "int"}));
 	}
-	EXPECT_EQ(gearSliderMax, 4000);
+	EXPECT_EQ(pageState.gearSliderMax, 4000);
 	EXPECT_EQ(configWritesAfterTick(), 1);
 }
 
@@ -60,15 +60,15 @@ TEST_F(GearSliders, OnlyTheEighthSliderCarriesALabel) {
 
 TEST_F(GearSliders, TheBoundStopsAtTheLargestOneASliderTakes) {
 	openAllSections();
-	gearSliderMax = kGearSliderMaxLimit - 4;
+	pageState.gearSliderMax = kGearSliderMaxLimit - 4;
 	console("brantel_manual_transmission_0 " + std::to_string(kGearSliderMaxLimit - 4));
 	frame();
-	EXPECT_EQ(gearSliderMax, kGearSliderMaxLimit);
+	EXPECT_EQ(pageState.gearSliderMax, kGearSliderMaxLimit);
 	// Sitting on the limit for good: no growth, no overflow, and the slider
 	// is still drawn (Dear ImGui refuses a larger bound outright).
 	console("brantel_manual_transmission_0 " + std::to_string(kGearSliderMaxLimit));
 	frame(5);
-	EXPECT_EQ(gearSliderMax, kGearSliderMaxLimit);
+	EXPECT_EQ(pageState.gearSliderMax, kGearSliderMaxLimit);
 	EXPECT_NE(text().find(std::to_string(kGearSliderMaxLimit) + " 0 0 0 0 0 0 0 Manual transmission"),
 		std::string::npos);
 }

@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
-#include "ui/GearSliderBound.h"
+#include "ui/PageState.h"
 #include "ui/SpeedGraph.h"
-
-void resetPageGlobals() {
-	gearSliderMax = kGearSliderMaxAtLoad;
-	for (auto& sample : speedSamples) sample.store(0.0f);
-	speedSampleIndex.store(0);
-	sampleFrameCounter = 1;
-	graphScaleMax = kSpeedGraphLowestTopKmh;
-}
 
 void PageFixture::SetUp() {
 	PluginFixture::SetUp();
-	resetPageGlobals();
 	renderer_ = std::make_unique<sim::render::FrameRenderer>(host);
 	plugin().BindImGuiContext(reinterpret_cast<std::uintptr_t>(renderer_->context()));
 	windows_ = std::make_unique<sim::ui::HostWindows>(host, [this] { renderer_->frame(); });

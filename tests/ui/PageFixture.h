@@ -26,6 +26,3 @@ private:
 	std::unique_ptr<sim::render::FrameRenderer> renderer_;
 	std::unique_ptr<sim::ui::HostWindows> windows_;
 };
-
-// The page's own process-wide state back to its value at library load.
-void resetPageGlobals();

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "PageFixture.h"
-#include "ui/SpeedGraph.h"
+#include "PluginState.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ protected:
 	void showGraph() {
 		console("brantel_plugin_enabled 1");
 		page().setOpen("Misc", true);
-		resetPageGlobals();
+		renew(pageState);
 	}
 	void placeMovingCar(Vector velocity) {
 		host.setPlace(sim::Place::Freeplay);
@@ -25,14 +25,14 @@ protected:
 	static std::string overlay(const std::string& average, const std::string& maximum) {
 		return "Average speed: " + average + " km/h\n    Max. speed reached: " + maximum + " km/h";
 	}
-	static void setSample(int slot, float kmh) { speedSamples[static_cast<std::size_t>(slot)].store(kmh); }
+	static void setSample(int slot, float kmh) { pageState.speedSamples[static_cast<std::size_t>(slot)].store(kmh); }
 };
 
 TEST_F(SpeedGraph, StartsEmptyOnAScaleOfZeroToHundred) {
 	showGraph();
 	frame();
 	EXPECT_NE(text().find(overlay("0.000000", "0.000000") + " Speed graph"), std::string::npos) << text();
-	EXPECT_EQ(graphScaleMax, 100.0f);
+	EXPECT_EQ(pageState.graphScaleMax, 100.0f);
 }
 
 struct StatisticsCase {
@@ -51,11 +51,11 @@ TEST_F(SpeedGraph, StatisticsAndScaleOverAllSlots) {
 	showGraph();
 	for (const StatisticsCase& c : cases) {
 		SCOPED_TRACE(c.sample);
-		resetPageGlobals();
+		renew(pageState);
 		setSample(321, c.sample);
 		frame();
 		EXPECT_NE(text().find(overlay(c.average, c.maximum)), std::string::npos) << text();
-		EXPECT_EQ(graphScaleMax, c.scaleTop);
+		EXPECT_EQ(pageState.graphScaleMax, c.scaleTop);
 	}
 }
 
@@ -69,14 +69,14 @@ TEST_F(SpeedGraph, SamplesTheCarsFullSpeedEveryEightiethDrawnFrame) {
 	host.arena().physicsEnabled = false;
 	frame(79);
 	tick();
-	EXPECT_EQ(speedSampleIndex.load(), 0);
-	EXPECT_EQ(sampleFrameCounter, 80);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 0);
+	EXPECT_EQ(pageState.sampleFrameCounter, 80);
 	frame();
-	EXPECT_EQ(speedSampleIndex.load(), 1);
-	EXPECT_EQ(sampleFrameCounter, 1);
-	EXPECT_EQ(speedSamples[1].load(), 0.0f) << "stored by the game thread, not yet run";
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 1);
+	EXPECT_EQ(pageState.sampleFrameCounter, 1);
+	EXPECT_EQ(pageState.speedSamples[1].load(), 0.0f) << "stored by the game thread, not yet run";
 	tick();
-	EXPECT_EQ(speedSamples[1].load(), cases[0].kmh);
+	EXPECT_EQ(pageState.speedSamples[1].load(), cases[0].kmh);
 
 	{
 		std::lock_guard lock(host.worldMutex());
@@ -84,8 +84,8 @@ TEST_F(SpeedGraph, SamplesTheCarsFullSpeedEveryEightiethDrawnFrame) {
 	}
 	frame(80);
 	tick();
-	EXPECT_EQ(speedSampleIndex.load(), 2);
-	EXPECT_EQ(speedSamples[2].load(), cases[1].kmh);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 2);
+	EXPECT_EQ(pageState.speedSamples[2].load(), cases[1].kmh);
 	frame();
 	EXPECT_NE(text().find("Max. speed reached: 82.799995 km/h"), std::string::npos);
 }
@@ -95,38 +95,38 @@ TEST_F(SpeedGraph, WithoutAUsableCarTheSampleIsZero) {
 	setSample(1, 55.0f);
 	frame(80);
 	tick();
-	EXPECT_EQ(speedSamples[1].load(), 0.0f);
+	EXPECT_EQ(pageState.speedSamples[1].load(), 0.0f);
 }
 
 TEST_F(SpeedGraph, NoFramesCountWhileOffCollapsedOrHidden) {
 	showGraph();
 	frame(10);
-	const int counter = sampleFrameCounter;
+	const int counter = pageState.sampleFrameCounter;
 	ASSERT_EQ(counter, 11);
 
 	console("brantel_plugin_enabled 0");
 	frame(1000);
-	EXPECT_EQ(sampleFrameCounter, counter);
-	EXPECT_EQ(speedSampleIndex.load(), 0);
+	EXPECT_EQ(pageState.sampleFrameCounter, counter);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 0);
 
 	console("brantel_plugin_enabled 1");
 	page().setOpen("Misc", false);
 	frame(1000);
-	EXPECT_EQ(sampleFrameCounter, counter);
+	EXPECT_EQ(pageState.sampleFrameCounter, counter);
 	page().setOpen("Misc", true);
-	EXPECT_EQ(sampleFrameCounter, counter + 1) << "the frame that opened it again counts";
+	EXPECT_EQ(pageState.sampleFrameCounter, counter + 1) << "the frame that opened it again counts";
 	settings().setShown(false);
 	frame(1000);
-	EXPECT_EQ(sampleFrameCounter, counter + 1);
-	EXPECT_EQ(speedSampleIndex.load(), 0);
+	EXPECT_EQ(pageState.sampleFrameCounter, counter + 1);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 0);
 }
 
 TEST_F(SpeedGraph, ClickingTheBoxOnCountsThatVeryFrame) {
 	console("brantel_plugin_enabled 0");
 	page().setOpen("Misc", true);
-	resetPageGlobals();
+	renew(pageState);
 	page().click("Enable plugin");
-	EXPECT_EQ(sampleFrameCounter, 2);
+	EXPECT_EQ(pageState.sampleFrameCounter, 2);
 }
 
 TEST_F(SpeedGraph, ResetClearsTheSamplesButKeepsIndexAndCounter) {
@@ -135,31 +135,31 @@ TEST_F(SpeedGraph, ResetClearsTheSamplesButKeepsIndexAndCounter) {
 	host.arena().physicsEnabled = false;
 	frame(160);
 	tick();
-	ASSERT_EQ(speedSampleIndex.load(), 2);
-	ASSERT_EQ(speedSamples[2].load(), 82.799995f);
+	ASSERT_EQ(pageState.speedSampleIndex.load(), 2);
+	ASSERT_EQ(pageState.speedSamples[2].load(), 82.799995f);
 	frame(5);
-	const int counter = sampleFrameCounter;
+	const int counter = pageState.sampleFrameCounter;
 
 	page().click("Misc/12/Reset");
-	for (const auto& sample : speedSamples) ASSERT_EQ(sample.load(), 0.0f);
-	EXPECT_EQ(speedSampleIndex.load(), 2);
-	EXPECT_EQ(sampleFrameCounter, counter + 1) << "the press's own frame counts as usual";
+	for (const auto& sample : pageState.speedSamples) ASSERT_EQ(sample.load(), 0.0f);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 2);
+	EXPECT_EQ(pageState.sampleFrameCounter, counter + 1) << "the press's own frame counts as usual";
 	EXPECT_NE(text().find(overlay("0.000000", "0.000000")), std::string::npos);
 
-	frame(80 - sampleFrameCounter + 1);
+	frame(80 - pageState.sampleFrameCounter + 1);
 	tick();
-	EXPECT_EQ(speedSampleIndex.load(), 3);
-	EXPECT_EQ(speedSamples[3].load(), 82.799995f);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 3);
+	EXPECT_EQ(pageState.speedSamples[3].load(), 82.799995f);
 }
 
 TEST_F(SpeedGraph, TheIndexWrapsAfterFiveHundredRequests) {
 	showGraph();
-	speedSampleIndex.store(499);
+	pageState.speedSampleIndex.store(499);
 	setSample(0, 40.0f);
 	frame(80);
-	EXPECT_EQ(speedSampleIndex.load(), 0);
+	EXPECT_EQ(pageState.speedSampleIndex.load(), 0);
 	tick();
-	EXPECT_EQ(speedSamples[0].load(), 0.0f) << "the oldest sample is overwritten";
+	EXPECT_EQ(pageState.speedSamples[0].load(), 0.0f) << "the oldest sample is overwritten";
 }
 
 TEST_F(SpeedGraph, OverlayTextIsCutToItsBuffer) {

@@ -13,8 +13,9 @@ class HOST_API GameWrapper {
 public:
 	explicit GameWrapper(std::uintptr_t pluginId) : plugin_id(pluginId) {}
 
-	// The handler runs on the game thread each time the game runs the function.
-	void HookEvent(std::string eventName, std::function<void(std::string eventName)> callback);
+	// The handler runs on the game thread each time the game runs the
+	// function; the name it gets is the host's own text, built once.
+	void HookEvent(std::string eventName, std::function<void(const std::string& eventName)> callback);
 	void UnhookEvent(std::string eventName);
 	// The callback runs on the render thread each time the canvas is drawn.
 	void RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback);

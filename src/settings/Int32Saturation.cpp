@@ -1,4 +1,4 @@
-#include "carcontrol/Int32Saturation.h"
+#include "settings/Int32Saturation.h"
 
 #include <cmath>
 

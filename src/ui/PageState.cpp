@@ -1,0 +1,3 @@
+#include "ui/PageState.h"
+
+PageState pageState;
