@@ -59,7 +59,7 @@ BRANTEL_EXPORT PluginInfo exports = {
 	95,
 	__FILE__,
 	"Brantel",
-	"Brantel: Modify the config of the car",
+	BRANTEL_DISPLAY_NAME,
 	BRANTEL_VERSION,
 	1,
 	&getPlugin,

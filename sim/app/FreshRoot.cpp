@@ -1,8 +1,8 @@
 #include "FreshRoot.h"
 
-#include <stdlib.h>
-
 #include <system_error>
+
+#include "../platform/Platform.h"
 
 namespace sim::app {
 
@@ -16,17 +16,16 @@ FreshRoot::~FreshRoot() {
 }
 
 bool FreshRoot::make(const fs::path& root, std::string& error) {
-	std::string pattern = (fs::temp_directory_path() / "brantel-fresh-XXXXXX").string();
-	if (mkdtemp(pattern.data()) == nullptr) {
-		error = "cannot make a folder for a fresh run in " + fs::temp_directory_path().string();
+	std::string why;
+	if (!platform::makeTemporaryFolder("brantel-fresh-", folder_, why)) {
+		error = "cannot make a folder for a fresh run: " + why;
 		return false;
 	}
-	folder_ = pattern;
 	std::error_code ec;
 	for (const fs::directory_entry& entry : fs::directory_iterator(root, ec)) {
 		const fs::path name = entry.path().filename();
 		if (name == "cfg") continue;
-		fs::create_symlink(fs::absolute(entry.path()), folder_ / name, ec);
+		platform::linkOrCopy(fs::absolute(entry.path()), folder_ / name, ec);
 		if (ec) break;
 	}
 	if (!ec && fs::is_directory(root / "cfg"))

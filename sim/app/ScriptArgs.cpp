@@ -18,8 +18,9 @@ float parseFloatArg(const std::string& text, const std::string& what) {
 int parseIntArg(const std::string& text, const std::string& what) {
 	char* end = nullptr;
 	errno = 0;
-	const long v = std::strtol(text.c_str(), &end, 10);
-	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648L || v > 2147483647L)
+	// long long: a long is 32 bits on Windows, too few to see a number out of range.
+	const long long v = std::strtoll(text.c_str(), &end, 10);
+	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648LL || v > 2147483647LL)
 		throw ScriptError(what + ": \"" + text + "\" is not a whole number");
 	return static_cast<int>(v);
 }

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "../core/Host.h"
-#include "../core/WholeFile.h"
+#include "../platform/WholeFile.h"
 #include "../ui/HostWindows.h"
 #include "ScriptCommands.h"
 

@@ -10,6 +10,7 @@
 
 #include "../core/Host.h"
 #include "../core/TextEscape.h"
+#include "../platform/Platform.h"
 #include "../render/FrameRenderer.h"
 #include "../render/Window.h"
 #include "../ui/HostWindows.h"
@@ -20,9 +21,8 @@
 namespace {
 
 std::filesystem::path programFolder() {
-	std::error_code ec;
-	const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-	return ec ? std::filesystem::current_path() : self.parent_path();
+	const auto self = sim::platform::programFile();
+	return self.empty() ? std::filesystem::current_path() : self.parent_path();
 }
 
 // The build lays out a ready root folder beside the program.

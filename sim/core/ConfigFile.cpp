@@ -1,62 +1,29 @@
 #include "ConfigFile.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+
+#include "../platform/Platform.h"
 
 namespace sim {
 
 namespace {
 std::string temporaryPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp."; }
-
-bool syncFolder(const std::filesystem::path& folder, std::string& error) {
-	const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd < 0 || ::fsync(fd) != 0) {
-		error = "cannot sync the folder " + folder.string() + ": " + std::strerror(errno);
-		if (fd >= 0) ::close(fd);
-		return false;
-	}
-	::close(fd);
-	return true;
-}
 } // namespace
 
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
 	std::error_code ec;
 	std::filesystem::create_directories(file.parent_path(), ec);
-	const std::filesystem::path temporary = file.string() + ".tmp." + std::to_string(getpid());
-	const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-	if (fd < 0) {
-		error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
+	std::filesystem::path temporary = file;
+	temporary += ".tmp." + std::to_string(platform::processId());
+	if (!platform::writeDurably(temporary, text, error)) {
+		platform::removeFile(temporary);
 		return false;
 	}
-	std::size_t written = 0;
-	while (written < text.size()) {
-		const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-		if (n < 0) {
-			if (errno == EINTR) continue;
-			error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-			::close(fd);
-			::unlink(temporary.c_str());
-			return false;
-		}
-		written += static_cast<std::size_t>(n);
-	}
-	if (::fsync(fd) != 0 || ::close(fd) != 0) {
-		error = "cannot flush " + temporary.string() + ": " + std::strerror(errno);
-		::unlink(temporary.c_str());
+	if (!platform::replaceFile(temporary, file, error)) {
+		platform::removeFile(temporary);
 		return false;
 	}
-	if (::rename(temporary.c_str(), file.c_str()) != 0) {
-		error = "cannot replace " + file.string() + ": " + std::strerror(errno);
-		::unlink(temporary.c_str());
-		return false;
-	}
-	return syncFolder(file.parent_path(), error);
+	return platform::syncFolder(file.parent_path(), error);
 }
 
 int removeStaleTemporaries(const std::filesystem::path& file) {
@@ -73,7 +40,7 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
 		if (why != std::errc{} || stop != end || pid <= 0) continue;
 		// A process of that number still running may be writing it; this
 		// process is not writing while it starts.
-		const bool running = pid != getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH);
+		const bool running = pid != platform::processId() && platform::processRunning(pid);
 		if (running) continue;
 		std::error_code removeError;
 		if (std::filesystem::remove(entry.path(), removeError)) ++removed;

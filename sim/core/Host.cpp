@@ -10,7 +10,8 @@
 #include "ConsoleLine.h"
 #include "PluginLoader.h"
 #include "Presets.h"
-#include "WholeFile.h"
+#include "../platform/WholeFile.h"
+#include "../platform/Platform.h"
 
 namespace sim {
 
@@ -77,6 +78,11 @@ PluginCodeGuard::~PluginCodeGuard() {
 	if (--tGuardDepth == 0) Host::get().pluginCodeLock().unlock_shared();
 }
 bool PluginCodeGuard::held() { return tGuardDepth > 0; }
+
+Host& Host::get() {
+	static Host host;
+	return host;
+}
 
 Host::Host() : plugins_(std::make_unique<PluginLoader>()) {
 	addGameVariables();
@@ -414,7 +420,7 @@ bool Host::loadPlugin(const std::string& name) {
 	}
 	const auto file = plugins_->find(root_ / "plugins", name);
 	if (file.empty()) {
-		print("plugin load: no plug-in library " + name + ".so in " + (root_ / "plugins").string(), true);
+		print("plugin load: no plug-in library " + name + platform::libraryExtension() + " in " + (root_ / "plugins").string(), true);
 		return false;
 	}
 	std::unique_ptr<LoadedPlugin> plugin;

@@ -58,10 +58,10 @@ public:
 
 class Host {
 public:
-	static Host& get() {
-		static Host host;
-		return host;
-	}
+	// The one host of the process. Defined in the host library: an inline
+	// function's static would exist once per module on Windows, one host for
+	// the program and another for the library.
+	static Host& get();
 
 	// Unloads every plug-in and starts over with an empty console and game;
 	// variables registered by plug-ins are forgotten too.

@@ -1,11 +1,9 @@
 #include "PluginLoader.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 
-#include "SharedObjectCheck.h"
+#include "../platform/Platform.h"
 
 namespace sim {
 
@@ -27,30 +25,26 @@ std::filesystem::path PluginLoader::find(const std::filesystem::path& folder, co
 	std::error_code ec;
 	const std::string wanted = lower(name);
 	for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-		if (!entry.is_regular_file(ec) || entry.path().extension() != ".so") continue;
+		if (!entry.is_regular_file(ec) || !platform::isLibraryFile(entry.path())) continue;
 		if (lower(entry.path().stem().string()) == wanted) return entry.path();
 	}
 	return {};
 }
 
 std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& file, std::string& error) {
-	if (const auto problem = sharedObjectProblem(file)) {
-		error = "cannot open " + file.string() + ": " + *problem;
-		return nullptr;
-	}
-	void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+	std::string why;
+	void* library = platform::openLibrary(file, why);
 	if (!library) {
-		const char* why = dlerror();
-		error = "cannot open " + file.string() + ": " + (why ? why : "unknown reason");
+		error = "cannot open " + file.string() + ": " + why;
 		return nullptr;
 	}
-	auto* info = static_cast<const BakkesMod::Plugin::PluginInfo*>(dlsym(library, "exports"));
-	auto* factory = reinterpret_cast<std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* (*)()>(dlsym(library, "getPlugin"));
-	auto* deleter = reinterpret_cast<void (*)()>(dlsym(library, "deleteMe"));
+	auto* info = static_cast<const BakkesMod::Plugin::PluginInfo*>(platform::findSymbol(library, "exports"));
+	auto* factory = reinterpret_cast<std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* (*)()>(platform::findSymbol(library, "getPlugin"));
+	auto* deleter = reinterpret_cast<void (*)()>(platform::findSymbol(library, "deleteMe"));
 	if (!info || !factory || !deleter) {
 		error = file.filename().string() + " is not a plug-in: it lacks the exported "
 			+ std::string(!info ? "exports" : !factory ? "getPlugin" : "deleteMe");
-		dlclose(library);
+		platform::closeLibrary(library);
 		return nullptr;
 	}
 	auto plugin = std::make_unique<LoadedPlugin>();
@@ -63,7 +57,7 @@ std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& fi
 	if (!handle || !*handle) {
 		error = plugin->name + ": getPlugin gave no plug-in object";
 		deleter();
-		dlclose(library);
+		platform::closeLibrary(library);
 		return nullptr;
 	}
 	plugin->object = *handle;
@@ -72,12 +66,12 @@ std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& fi
 }
 
 void PluginLoader::close(LoadedPlugin& plugin) {
-	auto* deleter = reinterpret_cast<void (*)()>(dlsym(plugin.library, "deleteMe"));
+	auto* deleter = reinterpret_cast<void (*)()>(platform::findSymbol(plugin.library, "deleteMe"));
 	if (deleter) deleter();
 	// The host's copy goes last: destroying the object runs code of the library.
 	plugin.settingsWindow = nullptr;
 	plugin.object.reset();
-	dlclose(plugin.library);
+	platform::closeLibrary(plugin.library);
 	plugin.library = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include "TextEscape.h"
+#include "../platform/Platform.h"
 
 #include <cerrno>
 #include <cmath>
@@ -57,6 +58,11 @@ void appendArgs(std::string& out, std::initializer_list<Arg> args) {
 }
 } // namespace
 
+Trace& Trace::get() {
+	static Trace trace;
+	return trace;
+}
+
 void setThreadName(const char* name) { tThreadName = name; }
 const char* threadName() { return tThreadName; }
 
@@ -73,7 +79,7 @@ bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	if (file_) std::fclose(file_);
 	path_ = file;
 	writeError_.clear();
-	file_ = std::fopen(file.c_str(), "w");
+	file_ = platform::openFile(file, "wb");
 	if (!file_) writeError_ = std::strerror(errno);
 	reads_ = withReads;
 	active_ = file_ != nullptr || capture_;

@@ -42,10 +42,8 @@ std::string formatFloat(float f);
 // draws something (and, when asked, of every read), plus host markers.
 class Trace {
 public:
-	static Trace& get() {
-		static Trace trace;
-		return trace;
-	}
+	// The one trace of the process, defined in the host library (see Host::get).
+	static Trace& get();
 
 	bool open(const std::filesystem::path& file, bool withReads);
 	// Keeps the call lines in memory besides the file (the most recent

@@ -7,6 +7,7 @@
 
 #include "Arena.h"
 #include "VecMath.h"
+#include "../platform/Platform.h"
 
 namespace sim::game {
 
@@ -23,7 +24,7 @@ bool Telemetry::start(const std::filesystem::path& file) {
 	error_.clear();
 	rows_ = 0;
 	path_ = file;
-	file_ = std::fopen(file.c_str(), "w");
+	file_ = platform::openFile(file, "wb");
 	if (file_ == nullptr) {
 		error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
 		return false;

@@ -1,7 +1,5 @@
 #include "GameView.h"
 
-#include <SDL_scancode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "../core/Host.h"
 #include "../core/ShownNumber.h"
 #include "../game/Arena.h"
+#include "BackendKeys.h"
 
 namespace sim::render {
 namespace {
@@ -181,12 +180,13 @@ void Camera::zoomBy(float steps) {
 
 void Camera::takeInput() {
 	const ImGuiIO& io = ImGui::GetIO();
-	// The window's backend reports keys by SDL scancode; headless no key is
-	// ever down. Typing into a host window is not steering the camera.
+	namespace keys = backend_keys;
+	// Headless no key is ever down. Typing into a host window is not
+	// steering the camera.
 	if (!io.WantCaptureKeyboard) {
-		if (ImGui::IsKeyPressed(SDL_SCANCODE_C, false)) followCar = !followCar;
-		if (ImGui::IsKeyPressed(SDL_SCANCODE_EQUALS) || ImGui::IsKeyPressed(SDL_SCANCODE_KP_PLUS)) zoomBy(1.0f);
-		if (ImGui::IsKeyPressed(SDL_SCANCODE_MINUS) || ImGui::IsKeyPressed(SDL_SCANCODE_KP_MINUS)) zoomBy(-1.0f);
+		if (ImGui::IsKeyPressed(keys::kC, false)) followCar = !followCar;
+		if (ImGui::IsKeyPressed(keys::kEquals) || ImGui::IsKeyPressed(keys::kKeypadPlus)) zoomBy(1.0f);
+		if (ImGui::IsKeyPressed(keys::kMinus) || ImGui::IsKeyPressed(keys::kKeypadMinus)) zoomBy(-1.0f);
 	}
 	if (!io.WantCaptureMouse && io.MouseWheel != 0.0f) zoomBy(io.MouseWheel);
 }

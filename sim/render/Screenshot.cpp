@@ -1,6 +1,6 @@
 #include "Screenshot.h"
 
-#include "sim/core/WholeFile.h"
+#include "sim/platform/WholeFile.h"
 
 #include <GL/gl.h>
 #include <stb_image_write.h>

@@ -1,8 +1,6 @@
 #include "TextureRegistry.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "GlTextures.h"
 
 namespace sim::render {
 namespace {
@@ -13,22 +11,6 @@ ImTextureID toTextureId(std::uintptr_t id) {
 
 std::uintptr_t fromTextureId(ImTextureID id) {
 	return reinterpret_cast<std::uintptr_t>(id);
-}
-
-unsigned upload(const Picture& picture) {
-	GLuint texture = 0;
-	glGenTextures(1, &texture);
-	glBindTexture(GL_TEXTURE_2D, texture);
-	glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-	glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-		picture.rgba.data());
-	// Mipmaps keep a dial drawn at a fifth of its size smooth.
-	glGenerateMipmap(GL_TEXTURE_2D);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-	glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-	return texture;
 }
 
 } // namespace
@@ -67,7 +49,7 @@ unsigned TextureRegistry::glTexture(ImTextureID textureId) {
 		if (!picture || picture->width <= 0 || picture->height <= 0) {
 			return 0;
 		}
-		entry->second.texture = upload(*picture);
+		entry->second.texture = uploadTexture(*picture);
 	}
 	return entry->second.texture;
 }
@@ -83,7 +65,7 @@ void TextureRegistry::collect(bool glCurrent) {
 				++it; // keep it until the texture can be deleted
 				continue;
 			}
-			glDeleteTextures(1, &it->second.texture);
+			deleteTexture(it->second.texture);
 		}
 		for (auto byPicture = idsByPicture_.begin(); byPicture != idsByPicture_.end(); ++byPicture) {
 			if (byPicture->second == it->first) {
@@ -98,7 +80,7 @@ void TextureRegistry::collect(bool glCurrent) {
 void TextureRegistry::releaseTextures() {
 	for (auto& [id, entry] : entries_) {
 		if (entry.texture != 0) {
-			glDeleteTextures(1, &entry.texture);
+			deleteTexture(entry.texture);
 			entry.texture = 0;
 		}
 	}

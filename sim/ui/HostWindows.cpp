@@ -1,9 +1,9 @@
 #include "HostWindows.h"
 
-#include <SDL_scancode.h>
 #include <imgui.h>
 
 #include "../core/Host.h"
+#include "../render/BackendKeys.h"
 #include "../render/FrameRenderer.h"
 
 namespace sim::ui {
@@ -24,9 +24,9 @@ void HostWindows::beforeNewFrame() {
 void HostWindows::drawWindows() {
 	// The window's backend reports keys by SDL scancode; headless, no key
 	// is ever down here.
-	if (ImGui::IsKeyPressed(SDL_SCANCODE_F2, false)) settings_.setShown(!settings_.shown());
-	if (ImGui::IsKeyPressed(SDL_SCANCODE_F6, false)) console_.setShown(!console_.shown());
-	if (ImGui::IsKeyPressed(SDL_SCANCODE_F4, false)) telemetry_.setShown(!telemetry_.shown());
+	if (ImGui::IsKeyPressed(render::backend_keys::kF2, false)) settings_.setShown(!settings_.shown());
+	if (ImGui::IsKeyPressed(render::backend_keys::kF6, false)) console_.setShown(!console_.shown());
+	if (ImGui::IsKeyPressed(render::backend_keys::kF4, false)) telemetry_.setShown(!telemetry_.shown());
 	settings_.draw();
 	console_.draw();
 	telemetry_.draw();

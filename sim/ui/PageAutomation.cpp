@@ -1,7 +1,6 @@
 #include "PageAutomation.h"
 
-#include <SDL_scancode.h>
-
+#include "../render/BackendKeys.h"
 #include "ItemPath.h"
 #include "SettingsWindow.h"
 
@@ -64,8 +63,8 @@ void PageAutomation::beforeNewFrame() {
 	if (mouse_) io.MousePos = *mouse_;
 	io.MouseDown[0] = next_.mouseDown;
 	io.KeyCtrl = next_.ctrl;
-	io.KeysDown[keyIndex(ImGuiKey_A, SDL_SCANCODE_A)] = next_.selectAllKey;
-	io.KeysDown[keyIndex(ImGuiKey_Enter, SDL_SCANCODE_RETURN)] = next_.enterKey;
+	io.KeysDown[keyIndex(ImGuiKey_A, render::backend_keys::kA)] = next_.selectAllKey;
+	io.KeysDown[keyIndex(ImGuiKey_Enter, render::backend_keys::kEnter)] = next_.enterKey;
 	if (!next_.characters.empty()) io.AddInputCharactersUTF8(next_.characters.c_str());
 }
 

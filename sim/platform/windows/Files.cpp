@@ -1,0 +1,106 @@
+#include "../Platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "SystemError.h"
+
+namespace sim::platform {
+
+std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
+	// Text mode would turn every "\n" into "\r\n".
+	std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+	if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
+	return _wfopen(file.c_str(), wideMode.c_str());
+}
+
+bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
+	HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	if (handle == INVALID_HANDLE_VALUE) {
+		error = "cannot write " + file.string() + ": " + systemMessage(GetLastError());
+		return false;
+	}
+	std::size_t written = 0;
+	while (written < text.size()) {
+		const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1u << 30));
+		DWORD n = 0;
+		if (!WriteFile(handle, text.data() + written, chunk, &n, nullptr)) {
+			error = "cannot write " + file.string() + ": " + systemMessage(GetLastError());
+			CloseHandle(handle);
+			return false;
+		}
+		written += n;
+	}
+	if (!FlushFileBuffers(handle)) {
+		error = "cannot flush " + file.string() + ": " + systemMessage(GetLastError());
+		CloseHandle(handle);
+		return false;
+	}
+	if (!CloseHandle(handle)) {
+		error = "cannot flush " + file.string() + ": " + systemMessage(GetLastError());
+		return false;
+	}
+	return true;
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+	// A plain rename refuses an existing target here; this one replaces it in
+	// a single step and returns only once the change is on the disk.
+	if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+		error = "cannot replace " + to.string() + ": " + systemMessage(GetLastError());
+		return false;
+	}
+	return true;
+}
+
+bool removeFile(const std::filesystem::path& file) { return DeleteFileW(file.c_str()) != 0; }
+
+// MOVEFILE_WRITE_THROUGH in replaceFile already waits for the folder's entry.
+bool syncFolder(const std::filesystem::path&, std::string&) { return true; }
+
+bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folder, std::string& error) {
+	std::error_code ec;
+	const auto temporary = std::filesystem::temp_directory_path(ec);
+	if (!ec) {
+		// No mkdtemp here: a name from the process and a counter, until one is new.
+		for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+			const auto candidate = temporary
+				/ (prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
+			if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+				folder = candidate;
+				return true;
+			}
+			if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+		}
+	}
+	error = "cannot make a folder in " + temporary.string();
+	return false;
+}
+
+void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path& name, std::error_code& ec) {
+	std::filesystem::copy(target, name, std::filesystem::copy_options::recursive, ec);
+}
+
+long processId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool processRunning(long pid) {
+	HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+	if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+	const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+	CloseHandle(process);
+	return running;
+}
+
+std::filesystem::path programFile() {
+	std::vector<wchar_t> buffer(MAX_PATH);
+	for (;;) {
+		const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+		if (length == 0) return {};
+		if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
+		buffer.resize(buffer.size() * 2);
+	}
+}
+
+} // namespace sim::platform

@@ -1,0 +1,101 @@
+#include "../WholeFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "SystemError.h"
+
+namespace sim {
+
+namespace {
+std::string named(const std::filesystem::path& file) { return file.empty() ? std::string("\"\"") : file.string(); }
+
+struct Handle {
+	HANDLE handle;
+	~Handle() {
+		if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+	}
+};
+} // namespace
+
+std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error) {
+	if (file.empty()) {
+		error = "no file name given (\"\")";
+		return std::nullopt;
+	}
+	// Folders open only with backup semantics; opening one is how it is told apart.
+	const Handle in{CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+		OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+	if (in.handle == INVALID_HANDLE_VALUE) {
+		error = "cannot open " + named(file) + ": " + platform::systemMessage(GetLastError());
+		return std::nullopt;
+	}
+	BY_HANDLE_FILE_INFORMATION about{};
+	if (!GetFileInformationByHandle(in.handle, &about)) {
+		error = "cannot read " + named(file) + ": " + platform::systemMessage(GetLastError());
+		return std::nullopt;
+	}
+	if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+		error = named(file) + " is a folder, not a file";
+		return std::nullopt;
+	}
+	if (GetFileType(in.handle) != FILE_TYPE_DISK) {
+		error = named(file) + " is not a regular file";
+		return std::nullopt;
+	}
+	const std::uint64_t size = (static_cast<std::uint64_t>(about.nFileSizeHigh) << 32) | about.nFileSizeLow;
+	if (size > maxSize) {
+		error = named(file) + " is larger than " + std::to_string(maxSize >> 20) + " MB";
+		return std::nullopt;
+	}
+	// The volume and the file's index name it whatever path reached it, as a
+	// device and an inode do elsewhere.
+	WholeFile out;
+	out.device = about.dwVolumeSerialNumber;
+	out.inode = (static_cast<std::uint64_t>(about.nFileIndexHigh) << 32) | about.nFileIndexLow;
+	out.text.resize(static_cast<std::size_t>(size));
+	std::size_t got = 0;
+	while (got < out.text.size()) {
+		const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.text.size() - got, 1u << 30));
+		DWORD n = 0;
+		if (!ReadFile(in.handle, out.text.data() + got, chunk, &n, nullptr)) {
+			error = "cannot read " + named(file) + ": " + platform::systemMessage(GetLastError());
+			return std::nullopt;
+		}
+		if (n == 0) break;
+		got += n;
+	}
+	out.text.resize(got);
+	return out;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+	if (file.empty()) {
+		error = "no file name given (\"\")";
+		return false;
+	}
+	Handle out{CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+	if (out.handle == INVALID_HANDLE_VALUE) {
+		error = "cannot write " + file.string() + ": " + platform::systemMessage(GetLastError());
+		return false;
+	}
+	std::size_t written = 0;
+	while (written < bytes.size()) {
+		const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+		DWORD n = 0;
+		if (!WriteFile(out.handle, bytes.data() + written, chunk, &n, nullptr)) {
+			error = "cannot write " + file.string() + ": " + platform::systemMessage(GetLastError());
+			return false;
+		}
+		written += n;
+	}
+	if (!CloseHandle(std::exchange(out.handle, INVALID_HANDLE_VALUE))) {
+		error = "cannot write " + file.string() + ": " + platform::systemMessage(GetLastError());
+		return false;
+	}
+	return true;
+}
+
+} // namespace sim

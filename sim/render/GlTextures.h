@@ -1,0 +1,10 @@
+#pragma once
+#include "../core/Canvas.h"
+
+namespace sim::render {
+
+// OpenGL textures for canvas pictures, with a context current.
+unsigned uploadTexture(const Picture& picture);
+void deleteTexture(unsigned texture);
+
+} // namespace sim::render

@@ -1,0 +1,43 @@
+// The renderer's OpenGL side for a build without OpenGL and without a window
+// (the Windows build): frames are still built, so page automation works, but
+// nothing is ever drawn and every request for a picture or a window fails
+// with the reason.
+#include <iostream>
+
+#include "../GlBackend.h"
+#include "../GlTextures.h"
+#include "../OffscreenContext.h"
+#include "../Screenshot.h"
+#include "../Window.h"
+
+namespace sim::render {
+
+namespace {
+constexpr const char* kNoOpenGl = "this build of brantel-sim has no OpenGL (pictures need the Linux build)";
+}
+
+bool GlBackend::start(TextureRegistry&) { return false; }
+void GlBackend::stop(TextureRegistry&) {}
+void GlBackend::draw(ImDrawData*, int, int, TextureRegistry&) {}
+
+unsigned uploadTexture(const Picture&) { return 0; }
+void deleteTexture(unsigned) {}
+
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int, int, std::string& error) {
+	error = kNoOpenGl;
+	return nullptr;
+}
+OffscreenContext::~OffscreenContext() = default;
+void OffscreenContext::makeCurrent() {}
+
+bool writeFramebufferPng(const std::filesystem::path&, int, int, std::string& error) {
+	error = kNoOpenGl;
+	return false;
+}
+
+int runWindow(Host&, std::function<void(const std::string&)>) {
+	std::cerr << "brantel-sim: this build has no window; run a script with --headless --script FILE\n";
+	return 2;
+}
+
+} // namespace sim::render
