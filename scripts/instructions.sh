@@ -5,7 +5,7 @@
 # instructions.sh [BUILD_DIR] (default build/release, which it expects built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build/release}
+build=$(cd "${1:-$here/../build/release}" && pwd) # absolute: the game runs from a scratch folder
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 count() { "$here/callgrind_calls.py" "$@"; }
