@@ -67,6 +67,26 @@ Contact nearestContact(const Hitbox& box, Vec3 centre) {
 	return contact;
 }
 
+// Every point of the hitbox lies within this distance of the car's location
+// at scale 1: at most the offset of the box's centre plus its half diagonal,
+// a + b, which is at most sqrt(2 (a² + b²)).
+constexpr float kHitboxReach = 112.0f;
+constexpr float kHitboxOffsetSquared = figures::kHitboxForwardOffset * figures::kHitboxForwardOffset
+	+ figures::kHitboxUpOffset * figures::kHitboxUpOffset;
+constexpr float kHitboxHalfDiagonalSquared = 0.25f
+	* (figures::kHitboxLength * figures::kHitboxLength + figures::kHitboxWidth * figures::kHitboxWidth
+		+ figures::kHitboxHeight * figures::kHitboxHeight);
+static_assert(kHitboxReach * kHitboxReach >= 2.0f * (kHitboxOffsetSquared + kHitboxHalfDiagonalSquared));
+
+// Whether the ball is surely too far from the car to touch it, told without
+// the trigonometry of the box's axes. A NaN is never far.
+bool surelyApart(const CarState& car, const BallState& ball) {
+	const Vec3 d = ball.location - car.location;
+	// A margin well above the rounding of the exact test.
+	const float reach = (kHitboxReach * std::fabs(car.scale) + Arena::kBallRadius) * 1.01f + 1.0f;
+	return d.x * d.x + d.y * d.y + d.z * d.z > reach * reach;
+}
+
 } // namespace
 
 bool touches(const CarState& car, const BallState& ball) {
@@ -74,6 +94,8 @@ bool touches(const CarState& car, const BallState& ball) {
 }
 
 bool bounceOffCar(BallState& ball, const CarState& car) {
+	// Most ticks the ball is nowhere near the car.
+	if (surelyApart(car, ball)) return false;
 	const Hitbox box = hitboxOf(car);
 	const Contact contact = nearestContact(box, ball.location);
 	if (contact.distance >= Arena::kBallRadius) return false;

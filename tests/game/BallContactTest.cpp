@@ -106,6 +106,40 @@ TEST(BallContact, TheBoxTurnsAndGrowsWithTheCar) {
 	EXPECT_FALSE(touches(car, beside));
 }
 
+// Balls all round the box, from well inside to just past where they touch,
+// for cars turned every way and of several sizes: the contact step finds
+// every touch the exact test finds, and no other.
+TEST(BallContact, EveryTouchIsFoundWhereverTheBallIs) {
+	const float scales[] = {0.3f, 1.0f, 2.5f, -1.5f};
+	const Vec3 turns[] = {{0, 0, 0}, {5000, 12000, -3000}, {-16000, 30000, 9000}, {16384, -8000, 32000}};
+	int touching = 0;
+	for (const float scale : scales) {
+		for (const Vec3& turn : turns) {
+			CarState car = carAt({300, -200, 80}, {400, 0, 0});
+			car.scale = scale;
+			car.pitch = turn.x;
+			car.yaw = turn.y;
+			car.roll = turn.z;
+			for (int i = 0; i < 2000; ++i) {
+				// Directions spread over the sphere, distances out to past the corners.
+				const float z = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / 2000.0f;
+				const float around = 2.39996f * static_cast<float>(i);
+				const float flat = std::sqrt(1.0f - z * z);
+				const float reach = (20.0f + static_cast<float>(i % 50) * 2.0f) * std::fabs(scale) + kR;
+				BallState ball;
+				ball.location = car.location
+					+ Vec3{flat * std::cos(around), flat * std::sin(around), z} * reach;
+				const bool exact = touches(car, ball);
+				touching += exact ? 1 : 0;
+				EXPECT_EQ(bounceOffCar(ball, car), exact) << "scale " << scale << ", ball " << i;
+			}
+		}
+	}
+	// The sweep reaches both sides of the surface.
+	EXPECT_GT(touching, 1000);
+	EXPECT_LT(touching, 30000);
+}
+
 TEST(BallContact, DrivingIntoTheBallSendsItAheadFasterThanTheCar) {
 	OneCarArena game;
 	game.arena.addBall({-2000.0f, 0.0f, kR});
