@@ -33,7 +33,7 @@ struct LoadedPlugin {
 			root / "data" / "Brantel" / "speedometer.png");
 		sim::Host& host = sim::Host::get();
 		host.reset(root);
-		host.arena().physicsEnabled = false;
+		host.setPhysicsEnabled(false);
 		auto* handle = getPlugin();
 		(*handle)->cvarManager = std::make_shared<CVarManagerWrapper>(kPluginId);
 		(*handle)->gameWrapper = std::make_shared<GameWrapper>(kPluginId);
@@ -46,8 +46,9 @@ struct LoadedPlugin {
 		host.console("brantel_manual_transmission_0 1000; brantel_manual_transmission_1 1500; brantel_manual_transmission_2 2000");
 		host.tick();
 		storeRelaxed(carControlState.currentGear, 3);
-		std::lock_guard lock(host.worldMutex());
-		host.localCar()->velocity = {500.0f, 0.0f, 0.0f};
+		host.withLocalCar([&](auto& car) {
+			car.velocity = {500.0f, 0.0f, 0.0f};
+		});
 	}
 	~LoadedPlugin() {
 		sim::Host::get().forgetPlugin(kPluginId);

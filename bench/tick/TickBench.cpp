@@ -40,7 +40,7 @@ Brantel& loadedPlugin() {
 		}
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0, 0, 17});
-		host.arena().physicsEnabled = false;
+		host.setPhysicsEnabled(false);
 		host.tick();
 		return static_cast<Brantel*>(handle->get());
 	}();
@@ -50,14 +50,14 @@ Brantel& loadedPlugin() {
 // Cruising forwards at full throttle with a touch of yaw, the cruise mode on.
 void placeCar(bool onGround) {
 	auto& host = sim::Host::get();
-	std::lock_guard lock(host.worldMutex());
-	auto* car = host.localCar();
-	car->velocity = {1200, 0, 0};
-	car->onGround = onGround;
-	car->controls.throttle = 1.0f;
-	car->controls.yaw = 0.3f;
-	storeRelaxed(carControlState.autoAccelerationState, static_cast<int>(AutoAccelerationOn));
-	storeRelaxed(carControlState.airborneTicks, 0);
+	host.withLocalCar([&](auto& car) {
+		car.velocity = {1200, 0, 0};
+		car.onGround = onGround;
+		car.controls.throttle = 1.0f;
+		car.controls.yaw = 0.3f;
+		storeRelaxed(carControlState.autoAccelerationState, static_cast<int>(AutoAccelerationOn));
+		storeRelaxed(carControlState.airborneTicks, 0);
+	});
 }
 
 std::vector<std::string> callNames(const std::vector<std::string>& lines) {

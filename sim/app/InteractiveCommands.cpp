@@ -31,7 +31,8 @@ std::string withCommand(const std::string& command, const std::string& reason) {
 
 std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 	auto table = std::make_shared<CommandTable>();
-	addHostCommands(*table);
+	addGameCommands(*table);
+	addExpectCommand(*table);
 	addPhysicsCommands(*table);
 	return [&host, table](const std::string& line) {
 		const ParsedLine parsed = parseConsoleLine(line);

@@ -18,10 +18,7 @@ void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
 		throw ScriptError("usage: sim_physics on | off");
 	const bool on = args[0] == "on";
-	ctx.onGameThread([&] {
-		std::lock_guard lock(ctx.host.worldMutex());
-		ctx.host.arena().physicsEnabled = on;
-	});
+	ctx.onGameThread([&] { ctx.host.setPhysicsEnabled(on); });
 }
 
 // A stick axis: a finite number in -1 … 1.
@@ -76,13 +73,7 @@ void simInput(ScriptContext& ctx, const std::vector<std::string>& args) {
 	// leaves the input as it was.
 	const InputChange change = parseInput(args);
 	bool found = false;
-	ctx.onGameThread([&] {
-		std::lock_guard lock(ctx.host.worldMutex());
-		if (auto* car = ctx.host.localCar()) {
-			change.applyTo(car->controls);
-			found = true;
-		}
-	});
+	ctx.onGameThread([&] { found = ctx.host.withLocalCar([&](game::CarState& car) { change.applyTo(car.controls); }); });
 	if (!found) throw ScriptError("sim_input: there is no local car (sim_car spawn first)");
 }
 
@@ -124,15 +115,9 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 		// No tick at all when it is so already: braking a car that stands
 		// would start it backwards.
 		for (;;) {
-			{
-				std::lock_guard lock(ctx.host.worldMutex());
-				const game::CarState* car = ctx.host.localCar();
-				if (car == nullptr) {
-					found = false;
-					return;
-				}
-				reached = stopped ? game::length(car->velocity) < 1.0f : car->onGround;
-			}
+			found = ctx.host.withLocalCar(
+				[&](const game::CarState& car) { reached = stopped ? game::length(car.velocity) < 1.0f : car.onGround; });
+			if (!found) return;
 			if (reached || ticks == most) return;
 			ctx.host.tick(1);
 			++ticks;

@@ -53,24 +53,22 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	bool found = false;
 	std::string heldText;
 	ctx.onGameThread([&] {
-		std::lock_guard lock(ctx.host.worldMutex());
-		game::CarState* car = ctx.host.localCar();
-		if (car == nullptr) return;
-		found = true;
-		const DriveRow& first = rows.front();
-		car->location = first.location;
-		car->velocity = first.velocity;
-		car->angularVelocity = first.angularVelocity;
-		car->pitch = first.pitch;
-		car->yaw = first.yaw;
-		car->roll = first.roll;
-		car->onGround = first.onGround;
-		car->pendingTorque = {};
-		// The row's jump was held in its tick; a jump held on is not a new one.
-		car->jumpWasHeld = first.inputs[6] == "1";
-		car->jumping = false;
-		car->jumpHeldTime = 0.0f;
-		ctx.host.heldKeyNames(heldText);
+		found = ctx.host.withLocalCar([&](game::CarState& car) {
+			const DriveRow& first = rows.front();
+			car.location = first.location;
+			car.velocity = first.velocity;
+			car.angularVelocity = first.angularVelocity;
+			car.pitch = first.pitch;
+			car.yaw = first.yaw;
+			car.roll = first.roll;
+			car.onGround = first.onGround;
+			car.pendingTorque = {};
+			// The row's jump was held in its tick; a jump held on is not a new one.
+			car.jumpWasHeld = first.inputs[6] == "1";
+			car.jumping = false;
+			car.jumpHeldTime = 0.0f;
+			ctx.host.heldKeyNames(heldText);
+		});
 	});
 	if (!found) throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
 

@@ -105,7 +105,8 @@ int run(int argc, char** argv) {
 		game.run([&] { host.startup(); });
 
 		sim::app::CommandTable commands;
-		sim::app::addHostCommands(commands);
+		sim::app::addGameCommands(commands);
+		sim::app::addExpectCommand(commands);
 		sim::app::addPhysicsCommands(commands);
 		sim::app::addRenderCommands(commands);
 		sim::app::addUiCommands(commands);

@@ -19,41 +19,44 @@ std::shared_ptr<game::Telemetry> recorder() {
 
 bool start(Host& host, const std::filesystem::path& file, std::string& error) {
 	const std::shared_ptr<game::Telemetry> telemetry = recorder();
-	std::lock_guard lock(host.worldMutex());
-	host.arena().tickEnded = nullptr;
-	if (!telemetry->start(file)) {
-		error = telemetry->error();
-		return false;
-	}
-	// The tick holds the world lock while it ends, so the local car can be
-	// read here as it is; time counts from the recording's start.
-	const long startTick = host.arena().ticksEnded();
-	host.arena().tickEnded = [telemetry, &host, startTick, keys = std::string()](game::Arena& arena) mutable {
-		const double seconds = static_cast<double>(arena.ticksEnded() - startTick) / game::Arena::kTicksPerSecond;
-		host.heldKeyNames(keys);
-		telemetry->record(seconds, host.localCar(), arena.rules, keys);
-	};
-	return true;
+	return host.withWorld([&](game::Arena& world) {
+		world.tickEnded = nullptr;
+		if (!telemetry->start(file)) {
+			error = telemetry->error();
+			return false;
+		}
+		// The tick holds the world lock while it ends, so the local car can be
+		// read here as it is; time counts from the recording's start.
+		const long startTick = world.ticksEnded();
+		world.tickEnded = [telemetry, &host, startTick, keys = std::string()](game::Arena& arena) mutable {
+			const double seconds = static_cast<double>(arena.ticksEnded() - startTick) / game::Arena::kTicksPerSecond;
+			host.heldKeyNames(keys);
+			telemetry->record(seconds, host.localCar(), arena.rules, keys);
+		};
+		return true;
+	});
 }
 
 long stop(Host& host) {
 	const std::shared_ptr<game::Telemetry> telemetry = recorder();
-	std::lock_guard lock(host.worldMutex());
-	host.arena().tickEnded = nullptr;
-	const long rows = telemetry->recording() ? telemetry->rows() : 0;
-	telemetry->stop();
-	return rows;
+	return host.withWorld([&](game::Arena& world) {
+		world.tickEnded = nullptr;
+		const long rows = telemetry->recording() ? telemetry->rows() : 0;
+		telemetry->stop();
+		return rows;
+	});
 }
 
 bool active() { return recorder()->recording(); }
 
 bool finish(Host& host, std::string& error) {
 	const std::shared_ptr<game::Telemetry> telemetry = recorder();
-	std::lock_guard lock(host.worldMutex());
-	host.arena().tickEnded = nullptr;
-	if (telemetry->stop()) return true;
-	error = telemetry->error();
-	return false;
+	return host.withWorld([&](game::Arena& world) {
+		world.tickEnded = nullptr;
+		if (telemetry->stop()) return true;
+		error = telemetry->error();
+		return false;
+	});
 }
 
 } // namespace sim::recording

@@ -153,6 +153,11 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 
 void ConsoleVariables::notify(ConsoleVariable& variable) { runHandlers(variable, value(variable)); }
 
+void ConsoleVariables::restore(ConsoleVariable& variable, std::string value) {
+	std::lock_guard lock(variable.lock.mutex);
+	variable.value = std::move(value);
+}
+
 std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
 	std::lock_guard lock(variable.lock.mutex);
 	return variable.value;

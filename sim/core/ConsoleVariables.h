@@ -61,6 +61,9 @@ public:
 	// the reason when the value is refused; the old value then stays.
 	std::optional<std::string> set(ConsoleVariable& variable, const std::string& text);
 	void notify(ConsoleVariable& variable);
+	// Puts a value back without running the handlers: for a handler that
+	// refuses what was set.
+	void restore(ConsoleVariable& variable, std::string value);
 	std::string value(const ConsoleVariable& variable) const;
 	void addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler);
 	void removeHandlers(std::uintptr_t plugin);

@@ -13,49 +13,25 @@
 #include <thread>
 #include <vector>
 
-#include "../game/Arena.h"
 #include "Canvas.h"
 #include "../../src/host/wrappers/CanvasWrapper.h"
+#include "Console.h"
 #include "ConsoleVariables.h"
+#include "Plugins.h"
 #include "Trace.h"
-
-namespace BakkesMod::Plugin {
-class PluginSettingsWindow;
-}
+#include "World.h"
 
 namespace sim {
 
 class Binds;
 class FrameParticipant;
-class PluginLoader;
-
-enum class Place { Menu, Freeplay, Online };
-
-struct ConsoleMessage {
-	std::string text;
-	bool error = false;
-};
-
-// Event names the game raises.
-inline constexpr const char* kEventSetVehicleInput = "Function TAGame.Car_TA.SetVehicleInput";
-inline constexpr const char* kEventAddGameBall = "Function TAGame.GameEvent_Soccar_TA.AddGameBall";
-inline constexpr const char* kEventSetPlayerData = "Function TAGame.GFxNameplatesManager_TA.SetPlayerData";
 
 // The simulated host: console, variables, plug-ins, the game, the canvas.
-// One per process. Work marked "game thread" must be called from the thread
-// that ticks; "render thread" from the thread that draws frames. In a program
-// without threads of its own (a unit test) the caller is both.
-// Held while plug-in code may run; plug-in load and unload wait for every
-// holder to leave. Nested holds on one thread count as one.
-class PluginCodeGuard {
-public:
-	PluginCodeGuard();
-	~PluginCodeGuard();
-	PluginCodeGuard(const PluginCodeGuard&) = delete;
-	PluginCodeGuard& operator=(const PluginCodeGuard&) = delete;
-	static bool held();
-};
-
+// One per process, the one object the plug-in's host calls reach; its work
+// lives in its units (Console, Plugins, World). Work marked "game thread"
+// must be called from the thread that ticks; "render thread" from the thread
+// that draws frames. In a program without threads of its own (a unit test)
+// the caller is both.
 class Host {
 public:
 	// The one host of the process. Defined in the host library: an inline
@@ -68,99 +44,79 @@ public:
 	void reset(std::filesystem::path root);
 	const std::filesystem::path& root() const { return root_; }
 	std::filesystem::path dataFolder() const { return root_ / "data"; }
-	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
+	std::filesystem::path configFile() const { return console_.configFile(); }
 
 	// Loads the plug-ins of cfg/plugins.cfg, then runs cfg/config.cfg. Game thread.
 	void startup();
 
 	// ---- console (game thread) ----
-	// Runs one console line (several commands separated by ';'). Returns false
-	// when any command was refused; the reason went to the console output.
-	bool console(std::string_view line);
-	// Runs a file of console lines; a bad line is reported with FILE:LINE and
-	// skipped, the rest goes on. Only regular files of a sane size are run;
-	// a file already being run (a loop of exec lines) is refused.
-	bool execFile(const std::filesystem::path& file);
-	bool writeConfig();
-	std::vector<ConsoleMessage> takeConsoleOutput();
-	std::vector<ConsoleMessage> consoleHistory() const;
-	void print(std::string text, bool error = false);
+	bool console(std::string_view line) { return console_.run(line); }
+	bool execFile(const std::filesystem::path& file) { return console_.execFile(file); }
+	bool writeConfig() { return console_.writeConfig(); }
+	std::vector<ConsoleMessage> takeConsoleOutput() { return console_.takeOutput(); }
+	std::vector<ConsoleMessage> consoleHistory() const { return console_.history(); }
+	void print(std::string text, bool error = false) { console_.print(std::move(text), error); }
 	// Called when the console prints, with the message (brantel-sim echoes it).
-	std::function<void(const ConsoleMessage&)> onConsoleOutput;
-
-	ConsoleVariables& variables() { return variables_; }
-
-	// A console command of the host's own, beside exec and writeconfig. It
-	// gets every word, its name first, and returns false when it refused
-	// (the reason printed). Game thread, like every console line.
-	using Command = std::function<bool(const std::vector<std::string>& words)>;
-	void addCommand(std::string name, Command run);
+	void setConsoleEcho(std::function<void(const ConsoleMessage&)> echo) { console_.setEcho(std::move(echo)); }
+	ConsoleVariables& variables() { return console_.variables(); }
+	using Command = Console::Command;
+	void addCommand(std::string name, Command run) { console_.addCommand(std::move(name), std::move(run)); }
+	using ErrorCopy = Console::ErrorCopy;
 	// The key binds, run when a key goes down.
 	Binds& binds() { return *binds_; }
 
-	// While one lives, the errors printed on its thread are also kept in it,
-	// for a caller that shows them somewhere else than the console.
-	class ErrorCopy {
-	public:
-		ErrorCopy();
-		~ErrorCopy();
-		ErrorCopy(const ErrorCopy&) = delete;
-		ErrorCopy& operator=(const ErrorCopy&) = delete;
-		std::vector<std::string> errors;
-
-	private:
-		ErrorCopy* outer_;
-	};
-
 	// ---- plug-ins (game thread) ----
-	bool loadPlugin(const std::string& name);
-	bool unloadPlugin(const std::string& name);
-	std::vector<std::string> loadedPlugins() const;
-	// Whether the variable was registered by a plug-in that is loaded now.
-	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const;
-	// Plug-in code runs under a shared hold of this lock; load and unload take
-	// it exclusively, so no plug-in code runs on another thread meanwhile.
-	std::shared_mutex& pluginCodeLock() { return pluginCodeLock_; }
+	bool loadPlugin(const std::string& name) { return plugins_.load(name); }
+	bool unloadPlugin(const std::string& name) { return plugins_.unload(name); }
+	std::vector<std::string> loadedPlugins() const { return plugins_.loadedNames(); }
+	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const { return plugins_.ownedByLoaded(variable); }
+	std::shared_mutex& pluginCodeLock() { return plugins_.codeLock(); }
+	using SettingsPage = Plugins::SettingsPage;
+	std::vector<SettingsPage> settingsPages() const { return plugins_.settingsPages(); }
 
 	// ---- the game (game thread) ----
-	// Runs pending Execute closures, then per car: the input event, then its
-	// physics; then the balls.
 	void tick(int count = 1);
-	void raiseEvent(const std::string& name);
-	// Raised at the start of the next tick, as the game tells of what happened.
-	void queueEvent(std::string name);
-	void setPlace(Place place);
-	Place place() const { return place_.load(std::memory_order_relaxed); }
-	bool hasGameState() const { return place() != Place::Menu; }
-	std::uint32_t spawnLocalCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
-	void despawnLocalCar();
-	std::uint32_t localCarId() const { return localCarId_.load(std::memory_order_relaxed); }
-	// Where the local car was in arena().cars() when it spawned: its handles
-	// go there first.
-	std::uint32_t localCarSlot() const { return localCarSlot_.load(std::memory_order_relaxed); }
-	void spawnBall();
-	void clearBalls();
-	long tickCount() const { return tickCount_.load(std::memory_order_relaxed); }
-	// The game world. Only the game thread changes it, under worldMutex();
-	// other threads read it under worldMutex(); the game thread reads freely.
-	game::Arena& arena() { return arena_; }
-	std::recursive_mutex& worldMutex() { return worldMutex_; }
-	// Held by the game thread around the plug-in code it runs there (events,
-	// Execute closures, the input event), so that the plug-in's changes of
-	// the world take no lock of their own and other threads, which read
-	// under worldMutex(), always see the world between two such runs.
+	void raiseEvent(const std::string& name) { world_.raiseEvent(name); }
+	void queueEvent(std::string name) { world_.queueEvent(std::move(name)); }
+	void setPlace(Place place) { world_.setPlace(place); }
+	Place place() const { return world_.place(); }
+	bool hasGameState() const { return world_.hasGameState(); }
+	std::uint32_t spawnLocalCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0) {
+		return world_.spawnLocalCar(location, pitch, yaw, roll);
+	}
+	void despawnLocalCar() { world_.despawnLocalCar(); }
+	std::uint32_t localCarId() const { return world_.localCarId(); }
+	std::uint32_t localCarSlot() const { return world_.localCarSlot(); }
+	void spawnBall() { world_.spawnBall(); }
+	void clearBalls() { world_.clearBalls(); }
+	long tickCount() const { return world_.tickCount(); }
+	std::uint32_t addCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0) {
+		return world_.addCar(location, pitch, yaw, roll);
+	}
+	bool removeCar(std::uint32_t id) { return world_.removeCar(id); }
+	void setPhysicsEnabled(bool on) { world_.setPhysicsEnabled(on); }
+	game::Rules rules() { return world_.rules(); }
+	// The world under its lock; see World for what each gives.
+	template <class F>
+	decltype(auto) withWorld(F&& f) { return world_.withWorld(std::forward<F>(f)); }
+	template <class F>
+	bool withLocalCar(F&& f) { return world_.withLocalCar(std::forward<F>(f)); }
+	template <class F>
+	bool withBall(F&& f) { return world_.withBall(std::forward<F>(f)); }
+	using WorldAccess = World::Access;
+	template <class F>
+	decltype(auto) withWorldFor(WorldAccess access, F&& f) { return world_.withWorldFor(access, std::forward<F>(f)); }
+	// The local car, or nullptr; with the world held (in withWorld, or in a tick).
+	game::CarState* localCar() { return world_.localCar(); }
+	// Held by the game thread around the plug-in code it runs there.
 	class WorldHold {
 	public:
-		explicit WorldHold(Host& host);
-		~WorldHold();
-		WorldHold(const WorldHold&) = delete;
-		WorldHold& operator=(const WorldHold&) = delete;
+		explicit WorldHold(Host& host) : hold_(host.world_) {}
 
 	private:
-		Host& host_;
+		World::Hold hold_;
 	};
-	// This thread holds the world through a WorldHold.
-	static bool worldHeldHere();
+	static bool worldHeldHere() { return World::heldHere(); }
 
 	// ---- keys ----
 	void setKey(const std::string& name, bool held);
@@ -175,12 +131,6 @@ public:
 	// The host's Dear ImGui context, bound into each plug-in page at load.
 	void setImGuiContext(void* context) { imguiContext_ = context; }
 	void* imguiContext() const { return imguiContext_; }
-	struct SettingsPage {
-		std::string pluginName;
-		std::string title;
-		BakkesMod::Plugin::PluginSettingsWindow* window;
-	};
-	std::vector<SettingsPage> settingsPages() const;
 	void addFrameParticipant(FrameParticipant* participant);
 	void removeFrameParticipant(FrameParticipant* participant);
 	std::vector<FrameParticipant*> frameParticipants() const;
@@ -194,77 +144,36 @@ public:
 	void countRefusedValue(const char* what);
 
 	// Internals for the SDK implementation.
-	using EventHandler = std::function<void(const std::string&)>;
-	struct Hook {
-		std::uintptr_t plugin;
-		std::string event;
-		EventHandler handler;
-	};
+	using EventHandler = World::EventHandler;
+	using Hook = World::Hook;
+	using PendingTask = World::PendingTask;
 	struct Drawable {
 		std::uintptr_t plugin;
 		std::function<void(CanvasWrapper)> draw;
 	};
-	struct PendingTask {
-		std::uintptr_t plugin;
-		std::function<void()> run;
-	};
-	void addHook(Hook hook);
-	void removeHooks(std::uintptr_t plugin, const std::string& event);
+	void addHook(Hook hook) { world_.addHook(std::move(hook)); }
+	void removeHooks(std::uintptr_t plugin, const std::string& event) { world_.removeHooks(plugin, event); }
 	void addDrawable(Drawable drawable);
-	void execute(PendingTask task);
-	bool onGameThread() const;
-	void setGameThread();
+	void execute(PendingTask task) { world_.execute(std::move(task)); }
+	bool onGameThread() const { return world_.onGameThread(); }
+	void setGameThread() { world_.setGameThread(); }
+	// Drops everything the plug-in left with the host: hooks, closures,
+	// drawables, variable handlers.
 	void forgetPlugin(std::uintptr_t plugin);
-	game::CarState* localCar();   // with worldMutex held
 	Host();
 	~Host();
 
 private:
-	bool runLine(std::string_view line);
-	bool runCommand(const std::vector<std::string>& words);
-	// The one routine that runs the lines of a file: exec, plugins.cfg,
-	// config.cfg. With onlyCommands, only the lines of one command it
-	// accepts run.
-	bool runFile(const std::filesystem::path& file, const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
-	// An error that already names its FILE:LINE.
-	void printLocated(std::string text);
-	bool runPluginCommand(const std::vector<std::string>& words);
-	void runPendingTasks();
-	void runDeferredLines();
-	void applySavedValues(std::uintptr_t plugin);
-	void addGameVariables();
-	void raiseVehicleInput();
-
 	std::filesystem::path root_;
-	ConsoleVariables variables_;
-	mutable std::mutex consoleMutex_;
-	std::vector<ConsoleMessage> consoleOutput_;
-	std::vector<ConsoleMessage> consoleHistory_;
-	std::unique_ptr<PluginLoader> plugins_;
-	std::shared_mutex pluginCodeLock_;
+	Console console_{root_};
+	World world_;
+	Plugins plugins_{*this, console_};
 
-	mutable std::mutex hooksMutex_;
-	std::vector<Hook> hooks_;
+	mutable std::mutex framesMutex_;
 	std::vector<Drawable> drawables_;
-	std::mutex tasksMutex_;
-	std::vector<PendingTask> tasks_;
 	std::vector<FrameParticipant*> participants_;
-	// The pages of plug-ins that are fully set up: what other threads see.
-	mutable std::mutex pagesMutex_;
-	std::vector<SettingsPage> pages_;
-	// The files being run, one inside the other (device and inode).
-	std::vector<std::pair<std::uint64_t, std::uint64_t>> runningFiles_;
 
-	std::recursive_mutex worldMutex_;
-	game::Arena arena_;
-	std::atomic<Place> place_{Place::Menu};
-	std::atomic<std::uint32_t> localCarId_{0};
-	std::atomic<std::uint32_t> localCarSlot_{0};
-	std::atomic<long> tickCount_{0};
-	std::vector<std::uint32_t> tickCars_; // the cars of the running tick, kept to spare an allocation a tick
 	std::atomic<long> frameCount_{0};
-	std::vector<std::string> queuedEvents_;
-	std::vector<std::string> deferredLines_; // plug-in load and unload asked for from plug-in code
 
 	// One flag per key of the game's table, read by every tick.
 	static constexpr int kFirstKeyIndex = 1000;
@@ -272,16 +181,6 @@ private:
 	std::array<std::atomic<bool>, kKeyCount> heldKeys_{};
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
-	std::atomic<bool> gameThreadSet_{false};
-	// The handlers of the per-tick input event, rebuilt when hooks change, so
-	// that a tick takes them without copying each one.
-	std::shared_ptr<const std::vector<EventHandler>> vehicleInputHandlers_;
-	// Every hook, replaced whole when hooks change, so that raising an event
-	// copies nothing.
-	std::shared_ptr<const std::vector<Hook>> hookSnapshot_;
-	void rebuildVehicleInputHandlers(); // with hooksMutex_ held
-	bool startingUp_ = false;
-	std::map<std::string, Command, std::less<>> commands_;
 	std::unique_ptr<Binds> binds_;
 };
 

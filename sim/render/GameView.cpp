@@ -154,23 +154,23 @@ void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsho
 
 GameViewSnapshot takeGameViewSnapshot(Host& host) {
 	GameViewSnapshot snapshot;
-	std::lock_guard lock(host.worldMutex());
-	const game::Arena& arena = host.arena();
-	for (const game::CarState& car : arena.cars()) {
-		const bool local = car.id == host.localCarId();
-		snapshot.cars.push_back({car.location, car.velocity, car.yaw, car.scale, local});
-		if (local) {
-			snapshot.hasLocalCar = true;
-			snapshot.localLocation = car.location;
-			snapshot.localForwardSpeed = game::forwardSpeed(car);
-			snapshot.localTrail = arena.trails().of(car.id);
+	host.withWorld([&](const game::Arena& arena) {
+		for (const game::CarState& car : arena.cars()) {
+			const bool local = car.id == host.localCarId();
+			snapshot.cars.push_back({car.location, car.velocity, car.yaw, car.scale, local});
+			if (local) {
+				snapshot.hasLocalCar = true;
+				snapshot.localLocation = car.location;
+				snapshot.localForwardSpeed = game::forwardSpeed(car);
+				snapshot.localTrail = arena.trails().of(car.id);
+			}
 		}
-	}
-	for (const game::BallState& ball : arena.balls()) {
-		snapshot.balls.push_back(ball.location);
-	}
-	snapshot.score = arena.score();
-	snapshot.place = placeName(host.place());
+		for (const game::BallState& ball : arena.balls()) {
+			snapshot.balls.push_back(ball.location);
+		}
+		snapshot.score = arena.score();
+		snapshot.place = placeName(host.place());
+	});
 	return snapshot;
 }
 

@@ -82,11 +82,8 @@ private:
 		if (host_.place() == Place::Menu) host_.setPlace(Place::Freeplay);
 		// Short of the ball, facing it and the orange goal beyond.
 		if (host_.localCarId() == 0) {
-			game::Vec3 at;
-			{
-				std::lock_guard world(host_.worldMutex());
-				at = host_.arena().clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f);
-			}
+			const game::Vec3 at = host_.withWorld(
+				[](const game::Arena& arena) { return arena.clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f); });
 			host_.spawnLocalCar(at, 0.0f, 16384.0f, 0.0f);
 		}
 		const auto tickLength = std::chrono::duration_cast<Clock::duration>(
@@ -110,10 +107,7 @@ private:
 			}
 			for (const auto& [name, held] : keyChanges) host_.setKey(name, held);
 			for (const auto& work : posted) work();
-			{
-				std::lock_guard world(host_.worldMutex());
-				if (game::CarState* car = host_.localCar()) car->controls = controls;
-			}
+			host_.withLocalCar([&](game::CarState& car) { car.controls = controls; });
 			host_.tick(1);
 			++ticks_;
 			next += tickLength;
@@ -195,21 +189,22 @@ void pushWheel(SDL_Window* window, long notches) {
 }
 
 void printLocalCar(Host& host) {
-	std::lock_guard world(host.worldMutex());
-	if (const game::CarState* car = host.localCar()) {
-		std::printf("car %.3f %.3f %.3f %.3f yaw %.0f\n", static_cast<double>(car->location.x),
-			static_cast<double>(car->location.y), static_cast<double>(car->location.z),
-			static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0));
-	} else {
-		std::printf("car none\n");
-	}
-	const auto& balls = host.arena().balls();
-	if (!balls.empty()) {
-		const game::BallState& ball = balls.front();
-		std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x), static_cast<double>(ball.location.y),
-			static_cast<double>(ball.location.z), static_cast<double>(game::length(ball.velocity)));
-	}
-	std::fflush(stdout);
+	host.withWorld([&](const game::Arena& arena) {
+		if (const game::CarState* car = host.localCar()) {
+			std::printf("car %.3f %.3f %.3f %.3f yaw %.0f\n", static_cast<double>(car->location.x),
+				static_cast<double>(car->location.y), static_cast<double>(car->location.z),
+				static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0));
+		} else {
+			std::printf("car none\n");
+		}
+		const auto& balls = arena.balls();
+		if (!balls.empty()) {
+			const game::BallState& ball = balls.front();
+			std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x), static_cast<double>(ball.location.y),
+				static_cast<double>(ball.location.z), static_cast<double>(game::length(ball.velocity)));
+		}
+		std::fflush(stdout);
+	});
 }
 
 } // namespace
@@ -272,11 +267,11 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 		}
 
 		// What the console prints shows in the terminal too, as in a script run.
-		host.onConsoleOutput = [](const ConsoleMessage& message) {
+		host.setConsoleEcho([](const ConsoleMessage& message) {
 			std::FILE* out = message.error ? stderr : stdout;
 			std::fprintf(out, "%s\n", message.text.c_str());
 			std::fflush(out);
-		};
+		});
 		RealTimeGame game(host, std::move(simCommands));
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
@@ -374,7 +369,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 
 		game.stop();
 		drives.finish(); // a drive under way ends with the window
-		host.onConsoleOutput = nullptr;
+		host.setConsoleEcho(nullptr);
 		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();

@@ -18,49 +18,39 @@ bool finite(const Vector& v) { return std::isfinite(v.X) && std::isfinite(v.Y) &
 sim::game::Vec3 toVec3(const Vector& v) { return {v.X, v.Y, v.Z}; }
 Vector toVector(const sim::game::Vec3& v) { return {v.x, v.y, v.z}; }
 
-enum class Access { Read, Write };
-
-// Only the game thread changes the world, so its own reads need no lock;
-// nor do its changes while the host holds the world for the plug-in code it
-// runs there. Everything else takes the lock.
-std::unique_lock<std::recursive_mutex> lockFor(Host& host, Access access) {
-	std::unique_lock<std::recursive_mutex> lock(host.worldMutex(), std::defer_lock);
-	const bool gameThread = host.onGameThread();
-	if (!gameThread || (access == Access::Write && !Host::worldHeldHere())) lock.lock();
-	return lock;
-}
+using Access = Host::WorldAccess;
 
 // Runs f on the car or ball the handle names; false when it is gone.
 template <class F>
 bool withBody(std::uintptr_t address, Access access, F&& f) {
-	auto& host = Host::get();
-	const auto lock = lockFor(host, access);
-	switch (handles::kindOf(address)) {
-	case handles::Kind::Car:
-		if (auto* car = handles::resolve(host.arena().cars(), address)) {
-			f(car->location, car->velocity, static_cast<sim::game::CarState*>(car));
-			return true;
+	return Host::get().withWorldFor(access, [&](sim::game::Arena& arena) {
+		switch (handles::kindOf(address)) {
+		case handles::Kind::Car:
+			if (auto* car = handles::resolve(arena.cars(), address)) {
+				f(car->location, car->velocity, static_cast<sim::game::CarState*>(car));
+				return true;
+			}
+			return false;
+		case handles::Kind::Ball:
+			if (auto* ball = handles::resolve(arena.balls(), address)) {
+				f(ball->location, ball->velocity, static_cast<sim::game::CarState*>(nullptr));
+				return true;
+			}
+			return false;
+		default: return false;
 		}
-		return false;
-	case handles::Kind::Ball:
-		if (auto* ball = handles::resolve(host.arena().balls(), address)) {
-			f(ball->location, ball->velocity, static_cast<sim::game::CarState*>(nullptr));
-			return true;
-		}
-		return false;
-	default: return false;
-	}
+	});
 }
 
 template <class F>
 bool withCar(std::uintptr_t address, Access access, F&& f) {
 	if (handles::kindOf(address) != handles::Kind::Car) return false;
-	auto& host = Host::get();
-	const auto lock = lockFor(host, access);
-	auto* car = handles::resolve(host.arena().cars(), address);
-	if (!car) return false;
-	f(*car);
-	return true;
+	return Host::get().withWorldFor(access, [&](sim::game::Arena& arena) {
+		auto* car = handles::resolve(arena.cars(), address);
+		if (!car) return false;
+		f(*car);
+		return true;
+	});
 }
 
 int toRotationUnits(float units) {

@@ -80,10 +80,11 @@ ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
 	std::vector<std::uintptr_t> balls;
 	auto& host = Host::get();
 	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) {
-		std::lock_guard lock(host.worldMutex());
-		const auto& all = host.arena().balls();
-		for (std::uint32_t slot = 0; slot < all.size(); ++slot)
-			balls.push_back(handles::make(handles::Kind::Ball, slot, all[slot].id));
+		host.withWorld([&](const sim::game::Arena& arena) {
+			const auto& all = arena.balls();
+			for (std::uint32_t slot = 0; slot < all.size(); ++slot)
+				balls.push_back(handles::make(handles::Kind::Ball, slot, all[slot].id));
+		});
 	}
 	SIM_TRACE_READ("GetGameBalls", {}, static_cast<int>(balls.size()));
 	return ArrayWrapper<BallWrapper>(std::move(balls));

@@ -46,16 +46,15 @@ void plot(const char* label, const char* unit, const std::vector<float>& values)
 
 void TelemetryPanel::draw() {
 	Sample sample;
-	{
-		std::lock_guard lock(host_.worldMutex());
+	host_.withWorld([&](const game::Arena& arena) {
 		sample.tick = host_.tickCount();
-		sample.gravity = host_.arena().rules.gravity;
+		sample.gravity = arena.rules.gravity;
 		if (const game::CarState* car = host_.localCar()) {
 			sample.hasCar = true;
 			sample.speed = game::length(car->velocity);
 			sample.height = car->location.z;
 		}
-	}
+	});
 	addSample(sample);
 	if (!shown_) return;
 

@@ -29,7 +29,8 @@ protected:
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
 		sim::app::addPhysicsCommands(table);
-		sim::app::addHostCommands(table);
+		sim::app::addGameCommands(table);
+		sim::app::addExpectCommand(table);
 	}
 	void TearDown() override {
 		run("sim_record", {"stop"});
@@ -46,8 +47,9 @@ protected:
 		(*command)(ctx, args);
 	}
 	sim::game::CarControls controls() {
-		std::lock_guard lock(host.worldMutex());
-		return host.localCar()->controls;
+		return host.withWorld([&](auto&) {
+			return host.localCar()->controls;
+		});
 	}
 
 	sim::Host& host = sim::Host::get();
@@ -111,16 +113,14 @@ TEST_F(PhysicsCommands, PhysicsOffStopsTheGame) {
 	run("sim_input", {"throttle", "1"});
 	run("sim_physics", {"off"});
 	host.tick(10);
-	{
-		std::lock_guard lock(host.worldMutex());
-		EXPECT_EQ(host.localCar()->velocity.x, 0.0f);
-	}
+	host.withLocalCar([&](auto& car) {
+		EXPECT_EQ(car.velocity.x, 0.0f);
+	});
 	run("sim_physics", {"on"});
 	host.tick(10);
-	{
-		std::lock_guard lock(host.worldMutex());
-		EXPECT_GT(host.localCar()->velocity.x, 100.0f);
-	}
+	host.withLocalCar([&](auto& car) {
+		EXPECT_GT(car.velocity.x, 100.0f);
+	});
 	EXPECT_THROW(run("sim_physics", {"maybe"}), ScriptError);
 	EXPECT_THROW(run("sim_physics", {}), ScriptError);
 }
@@ -154,22 +154,20 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 	host.tick(3);
 	EXPECT_EQ(raised, 9);
 	std::uint32_t added = 0;
-	{
-		std::lock_guard lock(host.worldMutex());
-		ASSERT_EQ(host.arena().cars().size(), 3u);
-		sim::game::CarState& car = host.arena().cars()[1];
+	host.withWorld([&](auto& arena) {
+		ASSERT_EQ(arena.cars().size(), 3u);
+		sim::game::CarState& car = arena.cars()[1];
 		added = car.id;
 		EXPECT_EQ(car.location.x, 500.0f);
 		// Nobody drives it, but the game moves it.
 		car.velocity = {600.0f, 0.0f, 0.0f};
-	}
+	});
 	host.tick(12);
-	{
-		std::lock_guard lock(host.worldMutex());
-		const sim::game::CarState& car = *host.arena().car(added);
+	host.withWorld([&](auto& arena) {
+		const sim::game::CarState& car = *arena.car(added);
 		EXPECT_GT(car.location.x, 550.0f);
 		EXPECT_EQ(car.controls.throttle, 0.0f);
-	}
+	});
 	raised = 0;
 	run("sim_car", {"remove", std::to_string(added)});
 	host.tick();
@@ -192,9 +190,10 @@ TEST_F(PhysicsCommands, AGoalIsMarkedInTheTraceAndTheBallComesBack) {
 	while (std::getline(in, line))
 		if (line.find("\"goal\"") != std::string::npos) goals.push_back(line.substr(line.find("\"host\"")));
 	EXPECT_EQ(goals, std::vector<std::string>{"\"host\":\"goal\",\"team\":1}"});
-	std::lock_guard lock(host.worldMutex());
-	EXPECT_EQ(host.arena().score()[1], 1);
-	EXPECT_EQ(host.arena().score()[0], 0);
+	host.withWorld([&](auto& arena) {
+		EXPECT_EQ(arena.score()[1], 1);
+		EXPECT_EQ(arena.score()[0], 0);
+	});
 }
 
 TEST_F(PhysicsCommands, BallSetNeedsABall) {

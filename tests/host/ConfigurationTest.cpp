@@ -172,11 +172,11 @@ TEST_F(Configuration, AStartRemovesTheTemporaryFilesOfKilledWrites) {
 
 TEST_F(Configuration, GameRulesFollowTheirVariables) {
 	ASSERT_TRUE(host.console("sv_freeplay_maxspeed inf; sv_soccar_gravity -900; sv_soccar_boostmodifier 1.5"));
-	EXPECT_TRUE(std::isinf(host.arena().rules.maxSpeed));
-	EXPECT_EQ(host.arena().rules.gravity, -900.0f);
-	EXPECT_EQ(host.arena().rules.boostModifier, 1.5f);
+	EXPECT_TRUE(std::isinf(host.rules().maxSpeed));
+	EXPECT_EQ(host.rules().gravity, -900.0f);
+	EXPECT_EQ(host.rules().boostModifier, 1.5f);
 	EXPECT_TRUE(host.console("sv_soccar_gravity nope")); // the variable takes text; the game refuses it
-	EXPECT_EQ(host.arena().rules.gravity, -900.0f);
+	EXPECT_EQ(host.rules().gravity, -900.0f);
 	EXPECT_NE(errors().find("not a number"), std::string::npos);
 }
 

@@ -13,13 +13,15 @@ namespace {
 using ConsoleFiles = HostFixture;
 
 float gravity(sim::Host& host) {
-	std::lock_guard lock(host.worldMutex());
-	return host.arena().rules.gravity;
+	return host.withWorld([&](auto& arena) {
+		return arena.rules.gravity;
+	});
 }
 
 float boost(sim::Host& host) {
-	std::lock_guard lock(host.worldMutex());
-	return host.arena().rules.boostModifier;
+	return host.withWorld([&](auto& arena) {
+		return arena.rules.boostModifier;
+	});
 }
 
 // Each set of files runs a loop of exec lines; the file is refused where it

@@ -6,9 +6,10 @@ namespace {
 using Handles = HostFixture;
 
 Vector velocityOf(sim::Host& host, std::uint32_t carId) {
-	std::lock_guard lock(host.worldMutex());
-	const auto& v = host.arena().car(carId)->velocity;
-	return Vector{v.x, v.y, v.z};
+	return host.withWorld([&](auto& arena) {
+		const auto& v = arena.car(carId)->velocity;
+		return Vector{v.x, v.y, v.z};
+	});
 }
 
 // A respawn puts a new car where the old one was: a handle of the old car
@@ -33,17 +34,15 @@ TEST_F(Handles, AHandleOfAGoneCarIsRefusedThoughAnotherCarHoldsItsPlace) {
 TEST_F(Handles, AHandleFollowsItsCarWhenTheCarsBeforeItGo) {
 	host.setPlace(sim::Place::Freeplay);
 	std::uint32_t other = 0;
-	{
-		std::lock_guard lock(host.worldMutex());
-		other = host.arena().addCar({500, 0, 17}).id;
-	}
+	host.withWorld([&](auto& arena) {
+		other = arena.addCar({500, 0, 17}).id;
+	});
 	const std::uint32_t local = host.spawnLocalCar({0, 0, 17});
 	GameWrapper game(0);
 	CarWrapper car = game.GetLocalCar();
-	{
-		std::lock_guard lock(host.worldMutex());
-		host.arena().removeCar(other);
-	}
+	host.withWorld([&](auto& arena) {
+		arena.removeCar(other);
+	});
 	ASSERT_FALSE(car.IsNull());
 	car.SetVelocity(Vector{250, 0, 0});
 	EXPECT_EQ(velocityOf(host, local).X, 250.0f);

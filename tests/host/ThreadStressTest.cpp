@@ -46,7 +46,7 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 		ASSERT_TRUE(host.loadPlugin("brantel"));
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0, 0, 17});
-		host.arena().physicsEnabled = true;
+		host.setPhysicsEnabled(true);
 		host.console("brantel_plugin_enabled 1; brantel_torque_addition 800; brantel_base_speed_multiplier 1.5; "
 					 "brantel_braking_force_multiplier 2; brantel_auto_acceleration 1200; "
 					 "brantel_auto_acceleration_addition_subtraction 5; brantel_manual_transmission_0 1500; "
@@ -57,16 +57,13 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 		std::bernoulli_distribution press(0.1);
 		const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Up", "XboxTypeS_DPad_Down"};
 		for (int tick = 0; tick < 20000 || framesDrawn.load() < 300; ++tick) {
-			{
-				std::lock_guard lock(host.worldMutex());
-				if (auto* car = host.localCar()) {
-					car->controls.throttle = axis(random);
-					car->controls.steer = axis(random);
-					car->controls.yaw = car->controls.steer;
-					car->controls.boost = press(random);
-					car->controls.jump = press(random);
-				}
-			}
+			host.withLocalCar([&](auto& car) {
+				car.controls.throttle = axis(random);
+				car.controls.steer = axis(random);
+				car.controls.yaw = car.controls.steer;
+				car.controls.boost = press(random);
+				car.controls.jump = press(random);
+			});
 			host.setKey(keys[tick % 4], press(random));
 			if (tick % 50 == 0) host.console("brantel_max_speed " + std::to_string(2300 + tick % 700));
 			if (tick % 170 == 0) host.console("brantel_gravity_dynamic_enabled " + std::to_string((tick / 170) % 2));

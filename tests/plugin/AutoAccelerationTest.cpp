@@ -55,10 +55,9 @@ TEST_F(AutoAcceleration, SpeedIsHeldOnlyWhileOnOrTurningOff) {
 		{{true}, false}, {{false}, true}, {{true}, true}, {{false}, false}, {{false}, false}};
 	for (const auto& [input, held] : ticks) {
 		setControls(input.throttle, input.boost);
-		{
-			std::lock_guard lock(host.worldMutex());
-			host.localCar()->velocity = {500, 0, 0};
-		}
+		host.withLocalCar([&](auto& car) {
+			car.velocity = {500, 0, 0};
+		});
 		tick();
 		const auto written = velocitiesWritten();
 		EXPECT_EQ(written.size(), held ? 1u : 0u);

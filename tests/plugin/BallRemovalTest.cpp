@@ -7,8 +7,9 @@ namespace {
 class BallRemoval : public PluginFixture {
 protected:
 	std::size_t balls() {
-		std::lock_guard lock(host.worldMutex());
-		return host.arena().balls().size();
+		return host.withWorld([&](auto& arena) {
+			return arena.balls().size();
+		});
 	}
 	std::size_t removals() { return argsOf(takeCalls(), "DestroyBalls").size(); }
 };

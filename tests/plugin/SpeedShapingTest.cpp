@@ -109,10 +109,9 @@ TEST_F(SpeedShaping, NothingMovesWhileThePluginIsOffOnlineOrWithoutACar) {
 	check({"online", 2.0f, {900, 0, 0}, 1.0f, false, true, std::nullopt});
 
 	host.setPlace(sim::Place::Freeplay);
-	{
-		std::lock_guard lock(host.worldMutex());
-		host.arena().addCar({500, 0, 17}).velocity = {900, 0, 0};
-	}
+	host.withWorld([&](auto& arena) {
+		arena.addCar({500, 0, 17}).velocity = {900, 0, 0};
+	});
 	tick();
 	EXPECT_TRUE(argsOf(takeCalls(), "SetVelocity").empty()) << "no local car";
 }
@@ -126,20 +125,20 @@ TEST_F(SpeedShaping, EveryCarsEventActsOnTheLocalCar) {
 	car.throttle = 1.0f;
 	placeCar(car);
 	std::uint32_t other = 0;
-	{
-		std::lock_guard lock(host.worldMutex());
-		auto& added = host.arena().addCar({500, 0, 17});
+	host.withWorld([&](auto& arena) {
+		auto& added = arena.addCar({500, 0, 17});
 		added.velocity = {300, 0, 0};
 		added.controls.throttle = 1.0f;
 		other = added.id;
-	}
+	});
 	tick();
 	const auto written = argsOf(takeCalls(), "SetVelocity");
 	ASSERT_EQ(written.size(), 2u);
 	EXPECT_EQ(traced(written[0][0][0]), 944.999939f);
 	EXPECT_GT(traced(written[1][0][0]), 944.999939f);
-	std::lock_guard lock(host.worldMutex());
-	EXPECT_EQ(host.arena().car(other)->velocity.x, 300.0f);
+	host.withWorld([&](auto& arena) {
+		EXPECT_EQ(arena.car(other)->velocity.x, 300.0f);
+	});
 }
 
 // Base speed scales first, then the cruise mode sets the length.

@@ -21,8 +21,9 @@ void SpeedometerFixture::SetUp() {
 }
 
 void SpeedometerFixture::setForwardSpeed(float speed) {
-	std::lock_guard lock(host.worldMutex());
-	host.localCar()->velocity = {speed, 0.0f, 0.0f}; // yaw 0: the nose points along +x
+	host.withLocalCar([&](auto& car) {
+		car.velocity = {speed, 0.0f, 0.0f}; // yaw 0: the nose points along +x
+	});
 }
 
 std::vector<nlohmann::json> SpeedometerFixture::drawOnce() {

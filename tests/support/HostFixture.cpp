@@ -9,7 +9,7 @@ void HostFixture::SetUp() {
 	root = makeTestRoot("brantel-host-test");
 	installBuiltPlugin(root);
 	host.reset(root);
-	host.arena().physicsEnabled = false;
+	host.setPhysicsEnabled(false);
 	startCapturingCalls();
 }
 

@@ -9,7 +9,7 @@ extern "C" void deleteMe();
 void PluginFixture::SetUp() {
 	root = makeTestRoot("brantel-plugin-test");
 	host.reset(root);
-	host.arena().physicsEnabled = false;
+	host.setPhysicsEnabled(false);
 	// Each case starts as from a fresh library load.
 	renewPluginState();
 	startCapturingCalls();
@@ -46,16 +46,16 @@ void PluginFixture::placeCar(const CarSetup& setup) {
 	if (host.localCarId() == 0) {
 		host.spawnLocalCar({0, 0, 17}, setup.pitchUnits, setup.yawUnits, 0);
 	}
-	std::lock_guard lock(host.worldMutex());
-	auto* car = host.localCar();
-	car->velocity = {setup.velocity.X, setup.velocity.Y, setup.velocity.Z};
-	car->onGround = setup.onGround;
-	car->pitch = setup.pitchUnits;
-	car->yaw = setup.yawUnits;
-	car->controls.throttle = setup.throttle;
-	car->controls.yaw = setup.yaw;
-	car->controls.boost = setup.boost;
-	car->controls.jump = setup.jump;
+	host.withLocalCar([&](auto& car) {
+		car.velocity = {setup.velocity.X, setup.velocity.Y, setup.velocity.Z};
+		car.onGround = setup.onGround;
+		car.pitch = setup.pitchUnits;
+		car.yaw = setup.yawUnits;
+		car.controls.throttle = setup.throttle;
+		car.controls.yaw = setup.yaw;
+		car.controls.boost = setup.boost;
+		car.controls.jump = setup.jump;
+	});
 }
 
 std::vector<nlohmann::json> PluginFixture::argsAfterTick(const CarSetup& setup, const std::string& name) {
@@ -65,20 +65,22 @@ std::vector<nlohmann::json> PluginFixture::argsAfterTick(const CarSetup& setup, 
 }
 
 void PluginFixture::setControls(float throttle, bool boost, bool jump) {
-	std::lock_guard lock(host.worldMutex());
-	auto* car = host.localCar();
-	car->controls.throttle = throttle;
-	car->controls.boost = boost;
-	car->controls.jump = jump;
+	host.withLocalCar([&](auto& car) {
+		car.controls.throttle = throttle;
+		car.controls.boost = boost;
+		car.controls.jump = jump;
+	});
 }
 
 void PluginFixture::setOnGround(bool onGround) {
-	std::lock_guard lock(host.worldMutex());
-	host.localCar()->onGround = onGround;
+	host.withLocalCar([&](auto& car) {
+		car.onGround = onGround;
+	});
 }
 
 Vector PluginFixture::carVelocity() {
-	std::lock_guard lock(host.worldMutex());
-	const auto& v = host.localCar()->velocity;
-	return Vector{v.x, v.y, v.z};
+	return host.withWorld([&](auto&) {
+		const auto& v = host.localCar()->velocity;
+		return Vector{v.x, v.y, v.z};
+	});
 }

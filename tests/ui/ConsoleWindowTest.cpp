@@ -50,10 +50,9 @@ TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
 	window.submit("sim_ball_set velocity 0 -800 0");
 	window.submit("sim_tick 5");
 	window.submit("sim_car remove 77");
-	{
-		std::lock_guard lock(host.worldMutex());
-		EXPECT_TRUE(host.arena().cars().empty()); // not before the tick
-	}
+	host.withWorld([&](auto& arena) {
+		EXPECT_TRUE(arena.cars().empty()); // not before the tick
+	});
 	host.tick();
 	std::vector<std::string> lines;
 	for (const auto& m : host.takeConsoleOutput()) lines.push_back((m.error ? "! " : "") + m.text);
@@ -62,11 +61,12 @@ TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
 		"! sim_tick works in scripts only (brantel-sim --headless --script FILE)",
 		"! sim_car remove: there is no car 77"};
 	EXPECT_EQ(lines, expected);
-	std::lock_guard lock(host.worldMutex());
-	ASSERT_EQ(host.arena().cars().size(), 1u);
-	EXPECT_FLOAT_EQ(host.arena().cars().front().location.x, 500.0f);
-	EXPECT_LT(host.arena().balls().front().velocity.y, -700.0f);
-	EXPECT_EQ(host.tickCount(), 1); // sim_tick did not tick
+	host.withWorld([&](auto& arena) {
+		ASSERT_EQ(arena.cars().size(), 1u);
+		EXPECT_FLOAT_EQ(arena.cars().front().location.x, 500.0f);
+		EXPECT_LT(arena.balls().front().velocity.y, -700.0f);
+		EXPECT_EQ(host.tickCount(), 1); // sim_tick did not tick
+	});
 }
 
 TEST_F(ConsoleWindowTest, WithoutARunnerSimLinesGoToTheHostConsole) {

@@ -172,7 +172,7 @@ TEST_F(SettingsPage, BallButtonCountsOnlyOfflineGamesAndRemovesEvenWithThePlugin
 	EXPECT_EQ(argsOf(takeCalls(), "DestroyBalls").size(), 0u) << "the page itself removes nothing";
 	tick();
 	EXPECT_EQ(argsOf(takeCalls(), "DestroyBalls").size(), 1u);
-	EXPECT_EQ(host.arena().balls().size(), 0u);
+	EXPECT_EQ(host.withWorld([](auto& arena) { return arena.balls().size(); }), 0u);
 
 	host.setPlace(sim::Place::Online);
 	frame();

@@ -17,8 +17,9 @@ protected:
 	void placeMovingCar(Vector velocity) {
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0, 0, 17});
-		std::lock_guard lock(host.worldMutex());
-		host.localCar()->velocity = {velocity.X, velocity.Y, velocity.Z};
+		host.withLocalCar([&](auto& car) {
+			car.velocity = {velocity.X, velocity.Y, velocity.Z};
+		});
 	}
 	// The two lines of the overlay as the page's text shows them: the log
 	// indents the second line like the row it belongs to.
@@ -66,7 +67,7 @@ TEST_F(SpeedGraph, SamplesTheCarsFullSpeedEveryEightiethDrawnFrame) {
 	} cases[] = {{{2300, 0, 0}, 82.799995f}, {{1000, 2000, 100}, 80.578903f}};
 	showGraph();
 	placeMovingCar(cases[0].velocity);
-	host.arena().physicsEnabled = false;
+	host.setPhysicsEnabled(false);
 	frame(79);
 	tick();
 	EXPECT_EQ(pageState.speedSampleIndex.load(), 0);
@@ -78,10 +79,9 @@ TEST_F(SpeedGraph, SamplesTheCarsFullSpeedEveryEightiethDrawnFrame) {
 	tick();
 	EXPECT_EQ(pageState.speedSamples[1].load(), cases[0].kmh);
 
-	{
-		std::lock_guard lock(host.worldMutex());
-		host.localCar()->velocity = {cases[1].velocity.X, cases[1].velocity.Y, cases[1].velocity.Z};
-	}
+	host.withLocalCar([&](auto& car) {
+		car.velocity = {cases[1].velocity.X, cases[1].velocity.Y, cases[1].velocity.Z};
+	});
 	frame(80);
 	tick();
 	EXPECT_EQ(pageState.speedSampleIndex.load(), 2);
@@ -132,7 +132,7 @@ TEST_F(SpeedGraph, ClickingTheBoxOnCountsThatVeryFrame) {
 TEST_F(SpeedGraph, ResetClearsTheSamplesButKeepsIndexAndCounter) {
 	showGraph();
 	placeMovingCar({2300, 0, 0});
-	host.arena().physicsEnabled = false;
+	host.setPhysicsEnabled(false);
 	frame(160);
 	tick();
 	ASSERT_EQ(pageState.speedSampleIndex.load(), 2);
