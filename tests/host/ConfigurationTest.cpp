@@ -177,6 +177,7 @@ TEST_F(Configuration, GameRulesFollowTheirVariables) {
 	EXPECT_EQ(host.rules().boostModifier, 1.5f);
 	EXPECT_TRUE(host.console("sv_soccar_gravity nope")); // the variable takes text; the game refuses it
 	EXPECT_EQ(host.rules().gravity, -900.0f);
+	EXPECT_EQ(host.variables().value(*host.variables().find("sv_soccar_gravity")), "-900");
 	EXPECT_NE(errors().find("not a number"), std::string::npos);
 }
 
