@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include <atomic>
 #include <utility>
 
 #include "Binds.h"
@@ -8,9 +9,21 @@
 
 namespace sim {
 
-Host& Host::get() {
+namespace {
+// Set once the host exists: every host call asks for it, and a function's own
+// static would cost a check of its guard each time.
+std::atomic<Host*> gHost{nullptr};
+
+Host& makeHost() {
 	static Host host;
+	gHost.store(&host, std::memory_order_release);
 	return host;
+}
+} // namespace
+
+Host& Host::get() {
+	Host* host = gHost.load(std::memory_order_acquire);
+	return host ? *host : makeHost();
 }
 
 Host::Host() {

@@ -58,10 +58,13 @@ void appendArgs(std::string& out, std::initializer_list<Arg> args) {
 }
 } // namespace
 
-Trace& Trace::get() {
-	static Trace trace;
-	return trace;
-}
+namespace {
+// Initialized before any code runs, so that every call site may use it
+// without the check a function's own static would cost at each call.
+constinit Trace gTrace;
+} // namespace
+
+Trace& Trace::get() { return gTrace; }
 
 void setThreadName(const char* name) { tThreadName = name; }
 const char* threadName() { return tThreadName; }
@@ -77,7 +80,7 @@ std::string formatFloat(float f) {
 bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	std::lock_guard lock(mutex_);
 	if (file_) std::fclose(file_);
-	path_ = file;
+	path_ = file.string();
 	writeError_.clear();
 	file_ = platform::openFile(file, "wb");
 	if (!file_) writeError_ = std::strerror(errno);
@@ -113,7 +116,7 @@ bool Trace::close() {
 
 std::string Trace::error() const {
 	std::lock_guard lock(mutex_);
-	return writeError_.empty() ? std::string() : "cannot write " + path_.string() + ": " + writeError_;
+	return writeError_.empty() ? std::string() : "cannot write " + path_ + ": " + writeError_;
 }
 
 void Trace::noteWriteError() {

@@ -69,7 +69,7 @@ private:
 	void noteWriteError(); // with mutex_ held
 	mutable std::mutex mutex_;
 	std::FILE* file_ = nullptr;
-	std::filesystem::path path_;
+	std::string path_; // for messages
 	std::string writeError_; // the first failure since open
 	bool capture_ = false;
 	std::vector<std::string> captured_;
