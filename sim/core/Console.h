@@ -23,7 +23,7 @@ struct ConsoleMessage {
 // Game thread, except where said.
 class Console {
 public:
-	// FOLDER is the root that relative exec names and the configuration are in.
+	// ROOT holds cfg/, where relative exec names and the configuration are.
 	explicit Console(const std::filesystem::path& root) : root_(root) {}
 
 	// Forgets every variable, command output and history; commands stay.

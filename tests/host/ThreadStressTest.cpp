@@ -123,4 +123,20 @@ TEST_F(ThreadStress, PluginLoadedAndUnloadedWhileTheSettingsUiIsDrawn) {
 	EXPECT_TRUE(host.settingsPages().empty());
 }
 
+// A rule value the game refuses is put back while another thread reads the
+// variable, as the window's console and settings do.
+TEST_F(ThreadStress, ARefusedRuleValueIsPutBackWhileAnotherThreadReadsIt) {
+	sim::ConsoleVariable* gravity = host.variables().find("sv_soccar_gravity");
+	ASSERT_NE(gravity, nullptr);
+	std::atomic<bool> stop{false};
+	std::thread reader([&] {
+		while (!stop.load()) (void)host.variables().value(*gravity);
+	});
+	for (int i = 0; i < 2000; ++i) host.console("sv_soccar_gravity nope");
+	stop.store(true);
+	reader.join();
+	EXPECT_EQ(host.variables().value(*gravity), "-650");
+	EXPECT_EQ(host.rules().gravity, -650.0f);
+}
+
 } // namespace
