@@ -165,13 +165,18 @@ void Plugins::loadListed(const std::filesystem::path& file) {
 void Plugins::defer(std::string line) {
 	std::lock_guard lock(deferredMutex_);
 	deferred_.push_back(std::move(line));
+	anyDeferred_.store(true, std::memory_order_release);
 }
 
 void Plugins::runDeferred() {
+	// A line deferred just after this look waits for the next tick, as one
+	// deferred just after the swap below would.
+	if (!anyDeferred_.load(std::memory_order_acquire)) return;
 	std::vector<std::string> lines;
 	{
 		std::lock_guard lock(deferredMutex_);
 		lines.swap(deferred_);
+		anyDeferred_.store(false, std::memory_order_relaxed);
 	}
 	for (const auto& l : lines) host_.console(l);
 }
@@ -179,6 +184,7 @@ void Plugins::runDeferred() {
 void Plugins::forgetDeferred() {
 	std::lock_guard lock(deferredMutex_);
 	deferred_.clear();
+	anyDeferred_.store(false, std::memory_order_relaxed);
 }
 
 std::vector<Plugins::SettingsPage> Plugins::settingsPages() const {

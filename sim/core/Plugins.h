@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,8 @@ private:
 	std::vector<SettingsPage> pages_;
 	std::mutex deferredMutex_;
 	std::vector<std::string> deferred_;
+	// Asked every tick, so that a tick with nothing deferred takes no lock.
+	std::atomic<bool> anyDeferred_{false};
 	bool loadingListed_ = false;
 };
 
