@@ -59,12 +59,22 @@ void appendArgs(std::string& out, std::initializer_list<Arg> args) {
 } // namespace
 
 namespace {
-// Initialized before any code runs, so that every call site may use it
-// without the check a function's own static would cost at each call.
-constinit Trace gTrace;
+// Set once the trace exists: every host call asks for it, and a function's
+// own static would cost a check of its guard each time. (Not a constinit
+// object: the Windows runtime's mutex is not constant-initialized.)
+std::atomic<Trace*> gTrace{nullptr};
+
+Trace& makeTrace() {
+	static Trace trace;
+	gTrace.store(&trace, std::memory_order_release);
+	return trace;
+}
 } // namespace
 
-Trace& Trace::get() { return gTrace; }
+Trace& Trace::get() {
+	Trace* trace = gTrace.load(std::memory_order_acquire);
+	return trace ? *trace : makeTrace();
+}
 
 void setThreadName(const char* name) { tThreadName = name; }
 const char* threadName() { return tThreadName; }
