@@ -1,4 +1,4 @@
-#include "Brantel.h"
+#include "src/Brantel.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -7,15 +7,15 @@
 #include <imgui.h>
 
 #include "BrantelVersion.h"
-#include "balls/BallRemoval.h"
-#include "carcontrol/CarControlState.h"
-#include "carcontrol/VehicleInputTick.h"
-#include "overlay/Speedometer.h"
-#include "settings/GameCommands.h"
-#include "settings/GameRules.h"
-#include "settings/SettingsRegistry.h"
-#include "ui/PageState.h"
-#include "ui/SettingsPage.h"
+#include "src/balls/BallRemoval.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/carcontrol/VehicleInputTick.h"
+#include "src/overlay/Speedometer.h"
+#include "src/settings/GameCommands.h"
+#include "src/settings/GameRules.h"
+#include "src/settings/SettingsRegistry.h"
+#include "src/ui/PageState.h"
+#include "src/ui/SettingsPage.h"
 
 #define BRANTEL_EXPORT __attribute__((visibility("default")))
 

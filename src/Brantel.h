@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "carcontrol/KeyBinding.h"
+#include "src/carcontrol/KeyBinding.h"
 
 struct Setting;
 
@@ -14,7 +14,7 @@ struct Setting;
 // window's virtual destructor (see getPlugin).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#include "host/pluginsdk.h"
+#include "src/host/pluginsdk.h"
 
 // The host's settings-window interface, as a base of its own so that the
 // plug-in object starts with the plug-in base. Carries no data.

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
-#include "ui/PageState.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
+#include "src/ui/PageState.h"
 
 // The plug-in's state outside the plug-in object: the settings mirror, the
 // car control's runtime state and the settings page's state, each one

@@ -3,7 +3,7 @@
 // drawable) and every saved value run through its change handler.
 #include <benchmark/benchmark.h>
 
-#include "TestRoot.h"
+#include "tests/support/TestRoot.h"
 #include "sim/core/Host.h"
 
 namespace {

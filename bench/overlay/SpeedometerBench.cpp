@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <random>
 
-#include "Brantel.h"
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
+#include "src/Brantel.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
 #include "sim/core/Host.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();

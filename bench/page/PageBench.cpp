@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "Brantel.h"
+#include "src/Brantel.h"
 #include "sim/core/Host.h"
 #include "sim/core/Trace.h"
 

@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "bench/tick/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "HostCallFloor.h"
+#include "bench/tick/HostCallFloor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "host/pluginsdk.h"
+#include "src/host/pluginsdk.h"
 
 // The host calls one vehicle-input tick makes, in the same order and on the
 // same handles, with none of the plug-in's own work in between: the cost no

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
-#include "Brantel.h"
-#include "HostCallFloor.h"
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
+#include "bench/tick/AllocationCounter.h"
+#include "src/Brantel.h"
+#include "bench/tick/HostCallFloor.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
 #include "sim/core/Host.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();

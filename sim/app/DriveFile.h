@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim::app {
 
@@ -22,8 +22,8 @@ struct DriveRow {
 	bool onGround = true;
 };
 
-inline constexpr std::array<const char*, 8> kInputColumns = {
-	"throttle", "steer", "pitch", "yaw", "roll", "boost", "jump", "handbrake"};
+inline constexpr std::array<const char*, 8> kInputColumns = {"throttle", "steer", "pitch", "yaw", "roll", "boost",
+	"jump", "handbrake"};
 
 // Reads and checks the whole file. Throws ScriptError naming FILE:LINE for a
 // missing file, a missing header or input column, a row of the wrong width,

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <limits>
 
-#include "../core/Host.h"
-#include "../game/VecMath.h"
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/core/Host.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::app {
 
@@ -19,7 +19,7 @@ namespace {
 struct Seen {
 	Host& host;
 	const game::Arena& arena;
-	const game::CarState* car;   // the local car, or nullptr
+	const game::CarState* car; // the local car, or nullptr
 	const game::BallState* ball; // the first ball, or nullptr
 };
 
@@ -45,20 +45,22 @@ const Subject kSubjects[] = {
 	{"cars", Needs::Game, "", [](const Seen& s) { return static_cast<double>(s.arena.cars().size()); }},
 	{"score.0", Needs::Game, "", [](const Seen& s) -> double { return s.arena.score()[0]; }},
 	{"score.1", Needs::Game, "", [](const Seen& s) -> double { return s.arena.score()[1]; }},
-	{"ball.speed", Needs::Ball, "uu/s", [](const Seen& s) -> double {
-		const auto& v = s.ball->velocity;
-		return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-	}},
+	{"ball.speed", Needs::Ball, "uu/s",
+		[](const Seen& s) -> double {
+			const auto& v = s.ball->velocity;
+			return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+		}},
 	{"ball.location.x", Needs::Ball, "uu", [](const Seen& s) -> double { return s.ball->location.x; }},
 	{"ball.location.y", Needs::Ball, "uu", [](const Seen& s) -> double { return s.ball->location.y; }},
 	{"ball.location.z", Needs::Ball, "uu", [](const Seen& s) -> double { return s.ball->location.z; }},
 	{"ball.velocity.x", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.x; }},
 	{"ball.velocity.y", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.y; }},
 	{"ball.velocity.z", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.z; }},
-	{"speed", Needs::LocalCar, "uu/s", [](const Seen& s) -> double {
-		const auto& v = s.car->velocity;
-		return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-	}},
+	{"speed", Needs::LocalCar, "uu/s",
+		[](const Seen& s) -> double {
+			const auto& v = s.car->velocity;
+			return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+		}},
 	{"forward_speed", Needs::LocalCar, "uu/s", [](const Seen& s) -> double { return game::forwardSpeed(*s.car); }},
 	{"velocity.x", Needs::LocalCar, "uu/s", [](const Seen& s) -> double { return s.car->velocity.x; }},
 	{"velocity.y", Needs::LocalCar, "uu/s", [](const Seen& s) -> double { return s.car->velocity.y; }},
@@ -78,13 +80,16 @@ const Subject kSubjects[] = {
 };
 
 const Subject* findSubject(const std::string& name) {
-	const auto it = std::find_if(std::begin(kSubjects), std::end(kSubjects), [&](const Subject& s) { return name == s.name; });
+	const auto it =
+		std::find_if(std::begin(kSubjects), std::end(kSubjects), [&](const Subject& s) { return name == s.name; });
 	return it == std::end(kSubjects) ? nullptr : &*it;
 }
 
 std::string subjectNames() {
 	std::string names;
-	for (const Subject& s : kSubjects) names += (names.empty() ? "" : ", ") + std::string(s.name);
+	for (const Subject& s : kSubjects) {
+		names += (names.empty() ? "" : ", ") + std::string(s.name);
+	}
 	return names;
 }
 
@@ -97,19 +102,35 @@ std::string withUnit(const std::string& number, const Subject& subject) {
 std::optional<double> measure(Host& host, const Subject& subject) {
 	return host.withWorld([&](const game::Arena& arena) -> std::optional<double> {
 		const Seen seen{host, arena, host.localCar(), arena.balls().empty() ? nullptr : &arena.balls().front()};
-		if ((subject.needs == Needs::Ball && !seen.ball) || (subject.needs == Needs::LocalCar && !seen.car)) return std::nullopt;
+		if ((subject.needs == Needs::Ball && !seen.ball) || (subject.needs == Needs::LocalCar && !seen.car)) {
+			return std::nullopt;
+		}
 		return subject.read(seen);
 	});
 }
 
 bool compare(double actual, const std::string& op, double expected, double tolerance) {
-	if (op == "==") return actual == expected;
-	if (op == "!=") return actual != expected;
-	if (op == "<") return actual < expected;
-	if (op == "<=") return actual <= expected;
-	if (op == ">") return actual > expected;
-	if (op == ">=") return actual >= expected;
-	if (op == "~") return std::fabs(actual - expected) <= tolerance;
+	if (op == "==") {
+		return actual == expected;
+	}
+	if (op == "!=") {
+		return actual != expected;
+	}
+	if (op == "<") {
+		return actual < expected;
+	}
+	if (op == "<=") {
+		return actual <= expected;
+	}
+	if (op == ">") {
+		return actual > expected;
+	}
+	if (op == ">=") {
+		return actual >= expected;
+	}
+	if (op == "~") {
+		return std::fabs(actual - expected) <= tolerance;
+	}
 	throw ScriptError("sim_expect: \"" + op + "\" is not one of == != < <= > >= ~");
 }
 
@@ -120,12 +141,15 @@ std::string numberText(double v) {
 }
 
 bool argMatches(const nlohmann::json& actual, const std::string& expected) {
-	if (actual.is_string()) return actual.get<std::string>() == expected;
+	if (actual.is_string()) {
+		return actual.get<std::string>() == expected;
+	}
 	if (actual.is_number_float() || actual.is_number_integer()) {
 		char* end = nullptr;
 		const double e = std::strtod(expected.c_str(), &end);
-		if (end == expected.c_str() + expected.size() && !expected.empty())
+		if (end == expected.c_str() + expected.size() && !expected.empty()) {
 			return static_cast<float>(actual.get<double>()) == static_cast<float>(e);
+		}
 	}
 	return actual.dump() == expected;
 }
@@ -133,30 +157,47 @@ bool argMatches(const nlohmann::json& actual, const std::string& expected) {
 // Plug-in calls seen since the last call expectation.
 std::vector<nlohmann::json> takeCalls() {
 	std::vector<nlohmann::json> calls;
-	for (const auto& line : trace::Trace::get().takeCaptured()) calls.push_back(nlohmann::json::parse(line));
+	for (const auto& line : trace::Trace::get().takeCaptured()) {
+		calls.push_back(nlohmann::json::parse(line));
+	}
 	return calls;
 }
 
 void expectCall(const std::vector<std::string>& args, bool wanted) {
-	if (args.size() < 2) throw ScriptError("usage: sim_expect call|nocall NAME [ARG...]");
+	if (args.size() < 2) {
+		throw ScriptError("usage: sim_expect call|nocall NAME [ARG...]");
+	}
 	const std::string& name = args[1];
 	int count = 0;
 	for (const auto& c : takeCalls()) {
-		if (c.value("call", "") != name) continue;
+		if (c.value("call", "") != name) {
+			continue;
+		}
 		const auto& a = c["args"];
 		bool match = true;
-		for (std::size_t i = 2; i < args.size() && match; ++i)
+		for (std::size_t i = 2; i < args.size() && match; ++i) {
 			match = i - 2 < a.size() && argMatches(a[i - 2], args[i]);
-		if (match) ++count;
+		}
+		if (match) {
+			++count;
+		}
 	}
 	std::string described = name;
-	for (std::size_t i = 2; i < args.size(); ++i) described += " " + args[i];
-	if (wanted && count == 0) throw ExpectationFailed("expected a call " + described + " since the last call expectation; there was none");
-	if (!wanted && count > 0) throw ExpectationFailed("expected no call " + described + "; there were " + std::to_string(count));
+	for (std::size_t i = 2; i < args.size(); ++i) {
+		described += " " + args[i];
+	}
+	if (wanted && count == 0) {
+		throw ExpectationFailed("expected a call " + described + " since the last call expectation; there was none");
+	}
+	if (!wanted && count > 0) {
+		throw ExpectationFailed("expected no call " + described + "; there were " + std::to_string(count));
+	}
 }
 
 void expectVariable(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 3 && args.size() != 4) throw ScriptError("usage: sim_expect var NAME [OP] VALUE");
+	if (args.size() != 3 && args.size() != 4) {
+		throw ScriptError("usage: sim_expect var NAME [OP] VALUE");
+	}
 	std::string text;
 	bool exists = false;
 	ctx.onGameThread([&] {
@@ -165,7 +206,9 @@ void expectVariable(ScriptContext& ctx, const std::vector<std::string>& args) {
 			text = ctx.host.variables().value(*v);
 		}
 	});
-	if (!exists) throw ScriptError("sim_expect var: no variable named " + args[1]);
+	if (!exists) {
+		throw ScriptError("sim_expect var: no variable named " + args[1]);
+	}
 	const std::string op = args.size() == 4 ? args[2] : "==";
 	const std::string& expected = args.back();
 	char* e1 = nullptr;
@@ -173,9 +216,16 @@ void expectVariable(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const double a = std::strtod(text.c_str(), &e1);
 	const double b = std::strtod(expected.c_str(), &e2);
 	const bool numeric = !text.empty() && !expected.empty() && *e1 == '\0' && *e2 == '\0';
-	const bool held = numeric ? compare(a, op, b, 0.0) : (op == "==" ? text == expected : op == "!=" ? text != expected : false);
-	if (!numeric && op != "==" && op != "!=") throw ScriptError("sim_expect var: " + args[1] + " holds text; use == or !=");
-	if (!held) throw ExpectationFailed(args[1] + " is \"" + text + "\", expected " + op + " " + expected);
+	const bool held = numeric ? compare(a, op, b, 0.0)
+							  : (op == "=="        ? text == expected
+									  : op == "!=" ? text != expected
+												   : false);
+	if (!numeric && op != "==" && op != "!=") {
+		throw ScriptError("sim_expect var: " + args[1] + " holds text; use == or !=");
+	}
+	if (!held) {
+		throw ExpectationFailed(args[1] + " is \"" + text + "\", expected " + op + " " + expected);
+	}
 }
 
 // SUBJECT [OP] VALUE [TOLERANCE]
@@ -188,25 +238,39 @@ void expectSubject(ScriptContext& ctx, const std::vector<std::string>& args) {
 	} else if (args.size() == 3 || args.size() == 4) {
 		op = args[1];
 		expectedText = args[2];
-		if (args.size() == 4) tolerance = parseFloatArg(args[3], "TOLERANCE");
-		if ((op == "~") != (args.size() == 4)) throw ScriptError("sim_expect: ~ takes a tolerance, and only ~ does");
+		if (args.size() == 4) {
+			tolerance = parseFloatArg(args[3], "TOLERANCE");
+		}
+		if ((op == "~") != (args.size() == 4)) {
+			throw ScriptError("sim_expect: ~ takes a tolerance, and only ~ does");
+		}
 	} else {
 		throw ScriptError("usage: sim_expect SUBJECT [OP] VALUE [TOLERANCE]");
 	}
-	const double expected = expectedText == "inf" ? std::numeric_limits<double>::infinity() : parseFloatArg(expectedText, "VALUE");
+	const double expected =
+		expectedText == "inf" ? std::numeric_limits<double>::infinity() : parseFloatArg(expectedText, "VALUE");
 	const Subject* subject = findSubject(args[0]);
-	if (!subject) throw ScriptError("sim_expect: unknown subject \"" + args[0] + "\" (known: " + subjectNames() + ")");
+	if (!subject) {
+		throw ScriptError("sim_expect: unknown subject \"" + args[0] + "\" (known: " + subjectNames() + ")");
+	}
 	std::optional<double> actual;
 	ctx.onGameThread([&] { actual = measure(ctx.host, *subject); });
-	if (!actual)
-		throw ScriptError("sim_expect " + args[0] + ": there is no " + (subject->needs == Needs::Ball ? "ball" : "local car") + " to measure");
-	if (!compare(*actual, op, expected, tolerance))
-		throw ExpectationFailed("expected " + args[0] + " " + op + " " + withUnit(expectedText, *subject) +
-			(op == "~" ? " (+/- " + withUnit(args[3], *subject) + ")" : "") + ", got " + withUnit(numberText(*actual), *subject));
+	if (!actual) {
+		throw ScriptError("sim_expect " + args[0] + ": there is no "
+			+ (subject->needs == Needs::Ball ? "ball" : "local car") + " to measure");
+	}
+	if (!compare(*actual, op, expected, tolerance)) {
+		throw ExpectationFailed("expected " + args[0] + " " + op + " " + withUnit(expectedText, *subject)
+			+ (op == "~" ? " (+/- " + withUnit(args[3], *subject) + ")" : "") + ", got "
+			+ withUnit(numberText(*actual), *subject));
+	}
 }
 
 void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.empty()) throw ScriptError("usage: sim_expect SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]");
+	if (args.empty()) {
+		throw ScriptError(
+			"usage: sim_expect SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]");
+	}
 	if (args[0] == "call" || args[0] == "nocall") {
 		ctx.onGameThread([] {}); // everything handed to the threads so far is done
 		expectCall(args, args[0] == "call");
@@ -221,6 +285,8 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 } // namespace
 
-void addExpectCommand(CommandTable& table) { table.add("sim_expect", simExpect); }
+void addExpectCommand(CommandTable& table) {
+	table.add("sim_expect", simExpect);
+}
 
 } // namespace sim::app

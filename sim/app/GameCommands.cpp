@@ -4,27 +4,34 @@
 
 #include <unistd.h>
 
-#include "../core/Binds.h"
-#include "../core/Host.h"
-#include "../core/ShownNumber.h"
-#include "../game/VecMath.h"
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/core/Binds.h"
+#include "sim/core/Host.h"
+#include "sim/core/ShownNumber.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::app {
 
 namespace {
 
 void needArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max, const char* usage) {
-	if (args.size() < min || args.size() > max) throw ScriptError(std::string("usage: ") + usage);
+	if (args.size() < min || args.size() > max) {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 }
 
 void simGame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 1, 1, "sim_game freeplay | online | menu");
 	Place place;
-	if (args[0] == "freeplay") place = Place::Freeplay;
-	else if (args[0] == "online") place = Place::Online;
-	else if (args[0] == "menu") place = Place::Menu;
-	else throw ScriptError("sim_game: \"" + args[0] + "\" is not freeplay, online or menu");
+	if (args[0] == "freeplay") {
+		place = Place::Freeplay;
+	} else if (args[0] == "online") {
+		place = Place::Online;
+	} else if (args[0] == "menu") {
+		place = Place::Menu;
+	} else {
+		throw ScriptError("sim_game: \"" + args[0] + "\" is not freeplay, online or menu");
+	}
 	ctx.onGameThread([&] { ctx.host.setPlace(place); });
 }
 
@@ -40,12 +47,16 @@ void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args, cons
 		}
 		found = id > 0 && ctx.host.removeCar(static_cast<std::uint32_t>(id));
 	});
-	if (!found) throw ScriptError("sim_car remove: there is no car " + args[1]);
+	if (!found) {
+		throw ScriptError("sim_car remove: there is no car " + args[1]);
+	}
 }
 
 void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] | remove ID | despawn";
-	if (args.empty()) throw ScriptError(std::string("usage: ") + usage);
+	if (args.empty()) {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 	if (args[0] == "despawn") {
 		needArgs(args, 1, 1, usage);
 		ctx.onGameThread([&] { ctx.host.despawnLocalCar(); });
@@ -56,14 +67,17 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		return;
 	}
 	const bool local = args[0] == "spawn";
-	if ((!local && args[0] != "add") || (args.size() != 1 && args.size() != 4 && args.size() != 7))
+	if ((!local && args[0] != "add") || (args.size() != 1 && args.size() != 4 && args.size() != 7)) {
 		throw ScriptError(std::string("usage: ") + usage);
+	}
 	// Without a place: by the centre, clear of the ball; the local car on its
 	// -x side facing +x, another car on the +x side facing it.
 	game::Vec3 at{0, 0, 17};
 	const bool placeGiven = args.size() >= 4;
 	float pitch = 0, yaw = local || placeGiven ? 0.0f : 32768.0f, roll = 0;
-	if (placeGiven) at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
+	if (placeGiven) {
+		at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
+	}
 	if (args.size() == 7) {
 		pitch = static_cast<float>(parseIntArg(args[4], "PITCH"));
 		yaw = static_cast<float>(parseIntArg(args[5], "YAW"));
@@ -73,8 +87,12 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::uint32_t added = 0;
 	ctx.onGameThread([&] {
 		inGame = ctx.host.hasGameState();
-		if (!inGame) return;
-		if (!placeGiven) at = ctx.host.withWorld([&](const game::Arena& arena) { return arena.clearOfBalls(at, yaw); });
+		if (!inGame) {
+			return;
+		}
+		if (!placeGiven) {
+			at = ctx.host.withWorld([&](const game::Arena& arena) { return arena.clearOfBalls(at, yaw); });
+		}
 		if (local) {
 			ctx.host.spawnLocalCar(at, pitch, yaw, roll);
 			return;
@@ -82,20 +100,29 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		// Another player's car: the game steps it, nobody drives it.
 		added = ctx.host.addCar(at, pitch, yaw, roll);
 	});
-	if (!inGame) throw ScriptError("sim_car " + args[0] + ": there is no game to spawn in (sim_game freeplay or online first)");
-	if (!local) ctx.report(std::to_string(added) + "\n");
+	if (!inGame) {
+		throw ScriptError("sim_car " + args[0] + ": there is no game to spawn in (sim_game freeplay or online first)");
+	}
+	if (!local) {
+		ctx.report(std::to_string(added) + "\n");
+	}
 }
 
 void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const char* usage = "sim_car_set velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1";
-	if (args.empty()) throw ScriptError(std::string("usage: ") + usage);
+	if (args.empty()) {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 	const std::string& what = args[0];
 	std::function<void(game::CarState&)> change;
 	if (what == "velocity" || what == "location") {
 		needArgs(args, 4, 4, usage);
 		const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
-		if (what == "velocity") change = [v](game::CarState& c) { c.velocity = v; };
-		else change = [v](game::CarState& c) { c.location = v; };
+		if (what == "velocity") {
+			change = [v](game::CarState& c) { c.velocity = v; };
+		} else {
+			change = [v](game::CarState& c) { c.location = v; };
+		}
 	} else if (what == "rotation") {
 		needArgs(args, 4, 4, usage);
 		const int p = parseIntArg(args[1], "PITCH"), y = parseIntArg(args[2], "YAW"), r = parseIntArg(args[3], "ROLL");
@@ -113,7 +140,9 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 	bool found = false;
 	ctx.onGameThread([&] { found = ctx.host.withLocalCar(change); });
-	if (!found) throw ScriptError("sim_car_set: there is no local car (sim_car spawn first)");
+	if (!found) {
+		throw ScriptError("sim_car_set: there is no local car (sim_car spawn first)");
+	}
 }
 
 // About fourteen minutes of game time: runs this long show their progress.
@@ -122,7 +151,9 @@ constexpr int kTicksShowingProgress = 100000;
 void simTick(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 0, 1, "sim_tick [N]");
 	const int n = args.empty() ? 1 : parseIntArg(args[0], "N");
-	if (n < 1) throw ScriptError("sim_tick: N must be at least 1");
+	if (n < 1) {
+		throw ScriptError("sim_tick: N must be at least 1");
+	}
 	if (n < kTicksShowingProgress || !isatty(STDERR_FILENO)) {
 		ctx.onGameThread([&] { ctx.host.tick(n); });
 		return;
@@ -133,7 +164,9 @@ void simTick(ScriptContext& ctx, const std::vector<std::string>& args) {
 	for (int percent = 1; percent <= 100; ++percent) {
 		const long until = static_cast<long>(n) * percent / 100;
 		const int step = static_cast<int>(until - done);
-		if (step > 0) ctx.onGameThread([&] { ctx.host.tick(step); });
+		if (step > 0) {
+			ctx.onGameThread([&] { ctx.host.tick(step); });
+		}
 		done = until;
 		std::fprintf(stderr, "\rsim_tick: %ld of %d ticks (%d%%)", done, n, percent);
 		std::fflush(stderr);
@@ -148,21 +181,32 @@ void simEvent(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simBall(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 1, 1, "sim_ball spawn | clear");
-	if (args[0] != "spawn" && args[0] != "clear") throw ScriptError("usage: sim_ball spawn | clear");
+	if (args[0] != "spawn" && args[0] != "clear") {
+		throw ScriptError("usage: sim_ball spawn | clear");
+	}
 	bool inGame = true;
 	ctx.onGameThread([&] {
 		inGame = ctx.host.hasGameState();
-		if (!inGame) return;
-		if (args[0] == "spawn") ctx.host.spawnBall();
-		else ctx.host.clearBalls();
+		if (!inGame) {
+			return;
+		}
+		if (args[0] == "spawn") {
+			ctx.host.spawnBall();
+		} else {
+			ctx.host.clearBalls();
+		}
 	});
-	if (!inGame) throw ScriptError("sim_ball: there is no game (sim_game freeplay or online first)");
+	if (!inGame) {
+		throw ScriptError("sim_ball: there is no game (sim_game freeplay or online first)");
+	}
 }
 
 void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const char* usage = "sim_ball_set location X Y Z | velocity X Y Z";
 	needArgs(args, 4, 4, usage);
-	if (args[0] != "location" && args[0] != "velocity") throw ScriptError(std::string("usage: ") + usage);
+	if (args[0] != "location" && args[0] != "velocity") {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 	const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 	bool found = false;
 	ctx.onGameThread([&] {
@@ -175,28 +219,38 @@ void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 			}
 		});
 	});
-	if (!found) throw ScriptError("sim_ball_set: there is no ball (sim_ball spawn first)");
+	if (!found) {
+		throw ScriptError("sim_ball_set: there is no ball (sim_ball spawn first)");
+	}
 }
 
 void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 2, 2, "sim_key NAME 0|1");
-	if (Host::keyIndex(args[0]) == 0) throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
+	if (Host::keyIndex(args[0]) == 0) {
+		throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
+	}
 	const bool held = parseBoolArg(args[1], "sim_key");
 	bool refused = false;
 	ctx.onGameThread([&] {
 		// A key going down runs its bind, as in the window.
 		const bool wasHeld = ctx.host.isKeyHeld(Host::keyIndex(args[0]));
 		ctx.host.setKey(args[0], held);
-		if (held && !wasHeld) refused = !ctx.host.binds().press(args[0]);
+		if (held && !wasHeld) {
+			refused = !ctx.host.binds().press(args[0]);
+		}
 	});
-	if (refused) throw ScriptError("sim_key " + args[0] + ": the line bound to the key was refused");
+	if (refused) {
+		throw ScriptError("sim_key " + args[0] + ": the line bound to the key was refused");
+	}
 }
 
 // ---------------------------------------------------------------- reports
 
 void simEcho(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::string text;
-	for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+	for (const auto& a : args) {
+		text += (text.empty() ? "" : " ") + a;
+	}
 	ctx.report(text + "\n");
 }
 
@@ -209,12 +263,15 @@ void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
 		auto& host = ctx.host;
 		host.withWorld([&](const game::Arena& arena) {
 			const auto& rules = arena.rules;
-			const char* place = host.place() == Place::Menu ? "main menu" : host.place() == Place::Online ? "online match" : "offline game";
+			const char* place = host.place() == Place::Menu ? "main menu"
+				: host.place() == Place::Online             ? "online match"
+															: "offline game";
 			// One decimal, and never "-0.0".
 			auto d1 = [](float v) { return shownNumber(static_cast<double>(v), 1); };
 			char line[512];
-			std::snprintf(line, sizeof line, "[tick %ld] %s; gravity %g, top speed %g, boost x%g, %zu ball(s), score %d - %d\n",
-				host.tickCount(), place, static_cast<double>(rules.gravity), static_cast<double>(rules.maxSpeed),
+			std::snprintf(line, sizeof line,
+				"[tick %ld] %s; gravity %g, top speed %g, boost x%g, %zu ball(s), score %d - %d\n", host.tickCount(),
+				place, static_cast<double>(rules.gravity), static_cast<double>(rules.maxSpeed),
 				static_cast<double>(rules.boostModifier), arena.balls().size(), arena.score()[0], arena.score()[1]);
 			report += line;
 			bool anyCar = false;
@@ -225,16 +282,19 @@ void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
 				std::snprintf(line, sizeof line,
 					"  %s at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s, %s, yaw %.0f, scale %g, max angular speed %g\n",
 					local ? "car" : ("car " + std::to_string(car.id)).c_str(), d1(car.location.x), d1(car.location.y),
-					d1(car.location.z), d1(v.x), d1(v.y), d1(v.z), d1(game::length(v)), car.onGround ? "on the ground" : "in the air",
-					shownNumber(static_cast<double>(car.yaw), 0), static_cast<double>(car.scale),
-					static_cast<double>(car.maxAngularSpeed));
+					d1(car.location.z), d1(v.x), d1(v.y), d1(v.z), d1(game::length(v)),
+					car.onGround ? "on the ground" : "in the air", shownNumber(static_cast<double>(car.yaw), 0),
+					static_cast<double>(car.scale), static_cast<double>(car.maxAngularSpeed));
 				report += line;
 			}
-			if (!anyCar) report += "  no car\n";
+			if (!anyCar) {
+				report += "  no car\n";
+			}
 			if (!arena.balls().empty()) {
 				const game::BallState& ball = arena.balls().front();
-				std::snprintf(line, sizeof line, "  ball at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s\n",
-					d1(ball.location.x), d1(ball.location.y), d1(ball.location.z), d1(ball.velocity.x), d1(ball.velocity.y),
+				std::snprintf(line, sizeof line,
+					"  ball at (%.1f, %.1f, %.1f), velocity (%.1f, %.1f, %.1f), speed %.1f uu/s\n", d1(ball.location.x),
+					d1(ball.location.y), d1(ball.location.z), d1(ball.velocity.x), d1(ball.velocity.y),
 					d1(ball.velocity.z), d1(game::length(ball.velocity)));
 				report += line;
 			}

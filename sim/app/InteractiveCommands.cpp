@@ -3,9 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "../core/ConsoleLine.h"
-#include "../core/Host.h"
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
 
 namespace sim::app {
 
@@ -17,8 +17,11 @@ constexpr std::array<std::string_view, 10> kInteractive = {"sim_ball", "sim_ball
 	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect"};
 
 bool interactive(const std::string& name) {
-	for (std::string_view n : kInteractive)
-		if (n == name) return true;
+	for (std::string_view n : kInteractive) {
+		if (n == name) {
+			return true;
+		}
+	}
 	return false;
 }
 
@@ -49,7 +52,9 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 				while (start < text.size()) {
 					const std::size_t end = text.find('\n', start);
 					host.print(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-					if (end == std::string::npos) break;
+					if (end == std::string::npos) {
+						break;
+					}
 					start = end + 1;
 				}
 			}};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ScriptCommands.h"
-#include "sim/core/Host.h"
+#include "sim/app/ScriptCommands.h"
 #include "sim/core/CarRecording.h"
+#include "sim/core/Host.h"
 #include "sim/game/VecMath.h"
 
 namespace sim::app {
@@ -15,8 +15,9 @@ namespace sim::app {
 namespace {
 
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 1 || (args[0] != "on" && args[0] != "off"))
+	if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
 		throw ScriptError("usage: sim_physics on | off");
+	}
 	const bool on = args[0] == "on";
 	ctx.onGameThread([&] { ctx.host.setPhysicsEnabled(on); });
 }
@@ -24,8 +25,9 @@ void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 // A stick axis: a finite number in -1 … 1.
 float parseAxis(const std::string& text, const std::string& name) {
 	const float value = parseFloatArg(text, "sim_input " + name);
-	if (value < -1.0f || value > 1.0f)
+	if (value < -1.0f || value > 1.0f) {
 		throw ScriptError("sim_input " + name + ": " + text + " is outside -1 … 1");
+	}
 	return value;
 }
 
@@ -35,14 +37,30 @@ struct InputChange {
 	std::optional<bool> boost, jump, handbrake;
 
 	void applyTo(game::CarControls& c) const {
-		if (throttle) c.throttle = *throttle;
-		if (steer) c.steer = *steer;
-		if (pitch) c.pitch = *pitch;
-		if (yaw) c.yaw = *yaw;
-		if (roll) c.roll = *roll;
-		if (boost) c.boost = *boost;
-		if (jump) c.jump = *jump;
-		if (handbrake) c.handbrake = *handbrake;
+		if (throttle) {
+			c.throttle = *throttle;
+		}
+		if (steer) {
+			c.steer = *steer;
+		}
+		if (pitch) {
+			c.pitch = *pitch;
+		}
+		if (yaw) {
+			c.yaw = *yaw;
+		}
+		if (roll) {
+			c.roll = *roll;
+		}
+		if (boost) {
+			c.boost = *boost;
+		}
+		if (jump) {
+			c.jump = *jump;
+		}
+		if (handbrake) {
+			c.handbrake = *handbrake;
+		}
 	}
 };
 
@@ -50,20 +68,32 @@ const char* const kInputUsage =
 	"usage: sim_input [throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]";
 
 InputChange parseInput(const std::vector<std::string>& args) {
-	if (args.size() % 2 != 0) throw ScriptError(kInputUsage);
+	if (args.size() % 2 != 0) {
+		throw ScriptError(kInputUsage);
+	}
 	InputChange change;
 	for (std::size_t i = 0; i < args.size(); i += 2) {
 		const std::string& name = args[i];
 		const std::string& value = args[i + 1];
-		if (name == "throttle") change.throttle = parseAxis(value, name);
-		else if (name == "steer") change.steer = parseAxis(value, name);
-		else if (name == "pitch") change.pitch = parseAxis(value, name);
-		else if (name == "yaw") change.yaw = parseAxis(value, name);
-		else if (name == "roll") change.roll = parseAxis(value, name);
-		else if (name == "boost") change.boost = parseBoolArg(value, "sim_input boost");
-		else if (name == "jump") change.jump = parseBoolArg(value, "sim_input jump");
-		else if (name == "handbrake") change.handbrake = parseBoolArg(value, "sim_input handbrake");
-		else throw ScriptError("sim_input: unknown field \"" + name + "\"; " + kInputUsage);
+		if (name == "throttle") {
+			change.throttle = parseAxis(value, name);
+		} else if (name == "steer") {
+			change.steer = parseAxis(value, name);
+		} else if (name == "pitch") {
+			change.pitch = parseAxis(value, name);
+		} else if (name == "yaw") {
+			change.yaw = parseAxis(value, name);
+		} else if (name == "roll") {
+			change.roll = parseAxis(value, name);
+		} else if (name == "boost") {
+			change.boost = parseBoolArg(value, "sim_input boost");
+		} else if (name == "jump") {
+			change.jump = parseBoolArg(value, "sim_input jump");
+		} else if (name == "handbrake") {
+			change.handbrake = parseBoolArg(value, "sim_input handbrake");
+		} else {
+			throw ScriptError("sim_input: unknown field \"" + name + "\"; " + kInputUsage);
+		}
 	}
 	return change;
 }
@@ -73,8 +103,11 @@ void simInput(ScriptContext& ctx, const std::vector<std::string>& args) {
 	// leaves the input as it was.
 	const InputChange change = parseInput(args);
 	bool found = false;
-	ctx.onGameThread([&] { found = ctx.host.withLocalCar([&](game::CarState& car) { change.applyTo(car.controls); }); });
-	if (!found) throw ScriptError("sim_input: there is no local car (sim_car spawn first)");
+	ctx.onGameThread(
+		[&] { found = ctx.host.withLocalCar([&](game::CarState& car) { change.applyTo(car.controls); }); });
+	if (!found) {
+		throw ScriptError("sim_input: there is no local car (sim_car spawn first)");
+	}
 }
 
 // Ends the recording; rows that could not be written fail the script.
@@ -82,11 +115,15 @@ void stopRecording(ScriptContext& ctx) {
 	std::string error;
 	bool written = true;
 	ctx.onGameThread([&] { written = recording::finish(ctx.host, error); });
-	if (!written) throw ScriptError("sim_record: " + error);
+	if (!written) {
+		throw ScriptError("sim_record: " + error);
+	}
 }
 
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 1) throw ScriptError("usage: sim_record FILE.csv | stop");
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_record FILE.csv | stop");
+	}
 	if (args[0] == "stop") {
 		stopRecording(ctx);
 		return;
@@ -96,7 +133,9 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::string error;
 	bool started = false;
 	ctx.onGameThread([&] { started = recording::start(ctx.host, file, error); });
-	if (!started) throw ScriptError("sim_record: " + error);
+	if (!started) {
+		throw ScriptError("sim_record: " + error);
+	}
 }
 
 // Ticks until the local car stands (below 1 uu/s) or is on the ground, so a
@@ -104,9 +143,13 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // of the car; at most MAX ticks, after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
-	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) throw ScriptError(usage);
+	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
+		throw ScriptError(usage);
+	}
 	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
-	if (most < 1) throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
+	if (most < 1) {
+		throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
+	}
 	const bool stopped = args[0] == "stopped";
 	bool found = true;
 	bool reached = false;
@@ -115,22 +158,32 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 		// No tick at all when it is so already: braking a car that stands
 		// would start it backwards.
 		for (;;) {
-			found = ctx.host.withLocalCar(
-				[&](const game::CarState& car) { reached = stopped ? game::length(car.velocity) < 1.0f : car.onGround; });
-			if (!found) return;
-			if (reached || ticks == most) return;
+			found = ctx.host.withLocalCar([&](const game::CarState& car) {
+				reached = stopped ? game::length(car.velocity) < 1.0f : car.onGround;
+			});
+			if (!found) {
+				return;
+			}
+			if (reached || ticks == most) {
+				return;
+			}
 			ctx.host.tick(1);
 			++ticks;
 		}
 	});
-	if (!found) throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
-	if (!reached)
+	if (!found) {
+		throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
+	}
+	if (!reached) {
 		throw ExpectationFailed("sim_tick_until " + args[0] + ": not so after " + std::to_string(ticks) + " ticks");
+	}
 }
 
 } // namespace
 
-void checkInputArgs(const std::vector<std::string>& args) { (void)parseInput(args); }
+void checkInputArgs(const std::vector<std::string>& args) {
+	(void)parseInput(args);
+}
 
 void addPhysicsCommands(CommandTable& table) {
 	table.add("sim_physics", simPhysics);

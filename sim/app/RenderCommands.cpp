@@ -1,7 +1,7 @@
 #include <string>
 
-#include "../render/FrameRenderer.h"
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/render/FrameRenderer.h"
 
 namespace sim::app {
 namespace {
@@ -15,23 +15,33 @@ render::FrameRenderer& rendererOf(const char* command) {
 }
 
 void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() > 1) throw ScriptError("usage: sim_frame [N]");
+	if (args.size() > 1) {
+		throw ScriptError("usage: sim_frame [N]");
+	}
 	const int count = args.empty() ? 1 : parseIntArg(args[0], "N");
-	if (count < 1) throw ScriptError("sim_frame: N must be at least 1");
+	if (count < 1) {
+		throw ScriptError("sim_frame: N must be at least 1");
+	}
 	render::FrameRenderer& renderer = rendererOf("sim_frame");
 	ctx.onRenderThread([&] {
-		for (int i = 0; i < count; ++i) renderer.frame();
+		for (int i = 0; i < count; ++i) {
+			renderer.frame();
+		}
 	});
 }
 
 void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 1) throw ScriptError("usage: sim_screenshot FILE.png");
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_screenshot FILE.png");
+	}
 	const std::string file = ctx.resolvePath(args[0]);
 	render::FrameRenderer& renderer = rendererOf("sim_screenshot");
 	std::string error;
 	bool written = false;
 	ctx.onRenderThread([&] { written = renderer.screenshot(file, error); });
-	if (!written) throw ScriptError("sim_screenshot: " + error);
+	if (!written) {
+		throw ScriptError("sim_screenshot: " + error);
+	}
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "DriveFile.h"
-#include "ScriptCommands.h"
+#include "sim/app/DriveFile.h"
+#include "sim/app/ScriptCommands.h"
 #include "sim/core/Host.h"
 
 namespace sim::app {
@@ -13,17 +13,25 @@ namespace {
 
 void runCommand(ScriptContext& ctx, const std::string& name, const std::vector<std::string>& args) {
 	const ScriptCommand* command = ctx.commands != nullptr ? ctx.commands->find(name) : nullptr;
-	if (command == nullptr) throw ScriptError("sim_replay: " + name + " is not available");
+	if (command == nullptr) {
+		throw ScriptError("sim_replay: " + name + " is not available");
+	}
 	(*command)(ctx, args);
 }
 
 // Presses and releases keys, as sim_key does, so that held keys go from
 // what they were to what the row holds.
 void changeKeys(ScriptContext& ctx, const std::vector<std::string>& from, const std::vector<std::string>& to) {
-	for (const std::string& key : from)
-		if (std::find(to.begin(), to.end(), key) == to.end()) runCommand(ctx, "sim_key", {key, "0"});
-	for (const std::string& key : to)
-		if (std::find(from.begin(), from.end(), key) == from.end()) runCommand(ctx, "sim_key", {key, "1"});
+	for (const std::string& key : from) {
+		if (std::find(to.begin(), to.end(), key) == to.end()) {
+			runCommand(ctx, "sim_key", {key, "0"});
+		}
+	}
+	for (const std::string& key : to) {
+		if (std::find(from.begin(), from.end(), key) == from.end()) {
+			runCommand(ctx, "sim_key", {key, "1"});
+		}
+	}
 }
 
 std::vector<std::string> inputArgs(const DriveRow& row) {
@@ -39,7 +47,9 @@ std::vector<std::string> inputArgs(const DriveRow& row) {
 // row recorded at the end of its tick, holding what the row held. Every
 // later row is one tick, its inputs and keys set first.
 void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 1) throw ScriptError("usage: sim_replay FILE.csv | stop");
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_replay FILE.csv | stop");
+	}
 	// A replay runs to its end before the script's next line, so there is
 	// never one under way to stop here.
 	if (args[0] == "stop") {
@@ -70,7 +80,9 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 			ctx.host.heldKeyNames(heldText);
 		});
 	});
-	if (!found) throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
+	if (!found) {
+		throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
+	}
 
 	std::vector<std::string> held;
 	for (std::size_t start = 0; start < heldText.size();) {
@@ -88,11 +100,14 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	// The drive is over: nothing stays held.
 	changeKeys(ctx, rows.back().keys, {});
 	runCommand(ctx, "sim_input",
-		{"throttle", "0", "steer", "0", "pitch", "0", "yaw", "0", "roll", "0", "boost", "0", "jump", "0", "handbrake", "0"});
+		{"throttle", "0", "steer", "0", "pitch", "0", "yaw", "0", "roll", "0", "boost", "0", "jump", "0", "handbrake",
+			"0"});
 }
 
 } // namespace
 
-void addReplayCommands(CommandTable& table) { table.add("sim_replay", simReplay); }
+void addReplayCommands(CommandTable& table) {
+	table.add("sim_replay", simReplay);
+}
 
 } // namespace sim::app

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
 
 namespace sim::app {
 
@@ -10,8 +10,9 @@ float parseFloatArg(const std::string& text, const std::string& what) {
 	char* end = nullptr;
 	errno = 0;
 	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || errno == ERANGE)
+	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || errno == ERANGE) {
 		throw ScriptError(what + ": \"" + text + "\" is not a finite number");
+	}
 	return f;
 }
 
@@ -20,14 +21,19 @@ int parseIntArg(const std::string& text, const std::string& what) {
 	errno = 0;
 	// long long: a long is 32 bits on Windows, too few to see a number out of range.
 	const long long v = std::strtoll(text.c_str(), &end, 10);
-	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648LL || v > 2147483647LL)
+	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648LL || v > 2147483647LL) {
 		throw ScriptError(what + ": \"" + text + "\" is not a whole number");
+	}
 	return static_cast<int>(v);
 }
 
 bool parseBoolArg(const std::string& text, const std::string& what) {
-	if (text == "1") return true;
-	if (text == "0") return false;
+	if (text == "1") {
+		return true;
+	}
+	if (text == "0") {
+		return false;
+	}
 	throw ScriptError(what + ": \"" + text + "\" must be 0 or 1");
 }
 

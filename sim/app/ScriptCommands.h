@@ -67,12 +67,13 @@ private:
 };
 
 // Each area of the simulated host adds its own sim_ commands.
-void addGameCommands(CommandTable& table);    // sim_echo, sim_status, sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_ball_set, sim_key
-void addExpectCommand(CommandTable& table);   // sim_expect
+void addGameCommands(CommandTable&
+		table); // sim_echo, sim_status, sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_ball_set, sim_key
+void addExpectCommand(CommandTable& table); // sim_expect
 void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
-void addRenderCommands(CommandTable& table);  // sim_frame, sim_screenshot
-void addUiCommands(CommandTable& table);      // sim_settings, sim_ui
-void addReplayCommands(CommandTable& table);  // sim_replay
+void addRenderCommands(CommandTable& table); // sim_frame, sim_screenshot
+void addUiCommands(CommandTable& table); // sim_settings, sim_ui
+void addReplayCommands(CommandTable& table); // sim_replay
 
 // Checks sim_input's arguments as sim_input does, changing nothing; throws
 // ScriptError for the first bad one.

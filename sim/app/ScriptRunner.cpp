@@ -1,11 +1,11 @@
-#include "ScriptRunner.h"
+#include "sim/app/ScriptRunner.h"
 
 #include <algorithm>
 #include <fstream>
 #include <ostream>
 
-#include "../core/ConsoleLine.h"
-#include "../core/Host.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
 
 namespace sim::app {
 
@@ -28,8 +28,11 @@ bool scriptExpectsCalls(const std::filesystem::path& script) {
 	std::string line;
 	while (std::getline(in, line)) {
 		const ParsedLine parsed = parseConsoleLine(withoutComment(line));
-		for (const auto& words : parsed.commands)
-			if (words.size() >= 2 && words[0] == "sim_expect" && (words[1] == "call" || words[1] == "nocall")) return true;
+		for (const auto& words : parsed.commands) {
+			if (words.size() >= 2 && words[0] == "sim_expect" && (words[1] == "call" || words[1] == "nocall")) {
+				return true;
+			}
+		}
 	}
 	return false;
 }
@@ -38,7 +41,9 @@ ScriptRunner::ScriptRunner(Host& host, Worker& game, Worker& render, const Comma
 	: host_(host), game_(game), render_(render), commands_(commands) {}
 
 void ScriptRunner::flushConsole(std::ostream& out, std::ostream& err) {
-	for (const auto& m : host_.takeConsoleOutput()) (m.error ? err : out) << m.text << '\n';
+	for (const auto& m : host_.takeConsoleOutput()) {
+		(m.error ? err : out) << m.text << '\n';
+	}
 }
 
 int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
@@ -55,7 +60,9 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 	ScriptContext ctx{host_, "", 0, [this](std::function<void()> f) { game_.run(f); },
 		[this](std::function<void()> f) { render_.run(f); },
 		[](const std::string& p) {
-			if (p.empty()) throw ScriptError("no file name given (\"\")");
+			if (p.empty()) {
+				throw ScriptError("no file name given (\"\")");
+			}
 			return std::filesystem::absolute(p).string();
 		},
 		&commands_};
@@ -63,7 +70,9 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 	// Lines given on the command line run first, as if they opened the script.
 	ctx.file = "command line";
 	for (const std::string& line : prelude_) {
-		if (result == 2) break;
+		if (result == 2) {
+			break;
+		}
 		++ctx.line;
 		result = std::max(result, runLine(ctx, line, out, err));
 	}
@@ -74,10 +83,14 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 	std::string raw;
 	while (result < 2 && std::getline(in, raw)) {
 		++ctx.line;
-		if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+		if (!raw.empty() && raw.back() == '\r') {
+			raw.pop_back();
+		}
 		result = std::max(result, runLine(ctx, raw, out, err));
 	}
-	if (!finish(ctx, err)) result = 2;
+	if (!finish(ctx, err)) {
+		result = 2;
+	}
 	return result;
 }
 
@@ -103,13 +116,17 @@ int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostre
 		err << where << "cannot read the line: " << *parsed.error << '\n';
 		return 2;
 	}
-	if (parsed.commands.empty()) return 0;
+	if (parsed.commands.empty()) {
+		return 0;
+	}
 	int result = 0;
 	try {
 		if (parsed.commands[0][0].rfind("sim_", 0) == 0) {
 			for (const auto& words : parsed.commands) {
 				const ScriptCommand* command = commands_.find(words[0]);
-				if (!command) throw ScriptError("unknown command " + words[0]);
+				if (!command) {
+					throw ScriptError("unknown command " + words[0]);
+				}
 				(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
 			}
 		} else {
@@ -121,8 +138,11 @@ int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostre
 			if (!ok) {
 				std::string reason;
 				for (const auto& m : host_.takeConsoleOutput()) {
-					if (m.error) reason += (reason.empty() ? "" : "; ") + m.text;
-					else out << m.text << '\n';
+					if (m.error) {
+						reason += (reason.empty() ? "" : "; ") + m.text;
+					} else {
+						out << m.text << '\n';
+					}
 				}
 				err << where << reason << '\n';
 				return 2;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ScriptCommands.h"
-#include "Worker.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/app/Worker.h"
 
 namespace sim::app {
 

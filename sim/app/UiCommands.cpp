@@ -2,17 +2,19 @@
 // the render thread, where the page is drawn.
 #include <iostream>
 
-#include "../core/Host.h"
-#include "../platform/WholeFile.h"
-#include "../ui/HostWindows.h"
-#include "ScriptCommands.h"
+#include "sim/app/ScriptCommands.h"
+#include "sim/core/Host.h"
+#include "sim/platform/WholeFile.h"
+#include "sim/ui/HostWindows.h"
 
 namespace sim::app {
 
 namespace {
 
 void expectArgs(const std::vector<std::string>& args, std::size_t count, const char* usage) {
-	if (args.size() != count) throw ScriptError(std::string("usage: ") + usage);
+	if (args.size() != count) {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 }
 
 // Runs the action on the render thread; an item the page did not draw is a
@@ -29,7 +31,9 @@ void onPage(ScriptContext& ctx, const std::function<void(ui::PageAutomation&)>& 
 
 void settingsCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 	expectArgs(args, 1, "sim_settings show|hide");
-	if (args[0] != "show" && args[0] != "hide") throw ScriptError("usage: sim_settings show|hide");
+	if (args[0] != "show" && args[0] != "hide") {
+		throw ScriptError("usage: sim_settings show|hide");
+	}
 	const bool show = args[0] == "show";
 	// From the next frame on.
 	ctx.onRenderThread([show] { ui::hostWindows().settings().setShown(show); });
@@ -42,13 +46,17 @@ void writeText(ScriptContext& ctx, const std::string& target, const std::string&
 	}
 	const std::string file = ctx.resolvePath(target);
 	std::string error;
-	if (!writeWholeFile(file, text, error)) throw ScriptError("sim_ui text: " + error);
+	if (!writeWholeFile(file, text, error)) {
+		throw ScriptError("sim_ui text: " + error);
+	}
 }
 
 void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 	static const char* const usage =
 		"sim_ui open SECTION | close SECTION | click PATH | hover PATH | input PATH TEXT | text FILE|-";
-	if (args.empty()) throw ScriptError(std::string("usage: ") + usage);
+	if (args.empty()) {
+		throw ScriptError(std::string("usage: ") + usage);
+	}
 	const std::string& action = args[0];
 	if (action == "open" || action == "close") {
 		expectArgs(args, 2, "sim_ui open|close SECTION");

@@ -1,9 +1,9 @@
-#include "Worker.h"
+#include "sim/app/Worker.h"
 
 #include <exception>
 #include <future>
 
-#include "../core/Trace.h"
+#include "sim/core/Trace.h"
 
 namespace sim::app {
 
@@ -47,7 +47,9 @@ void Worker::loop(const char* name) {
 		{
 			std::unique_lock lock(mutex_);
 			wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-			if (queue_.empty()) return;
+			if (queue_.empty()) {
+				return;
+			}
 			work = std::move(queue_.front());
 			queue_.pop_front();
 		}

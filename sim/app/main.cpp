@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../core/Host.h"
-#include "../core/TextEscape.h"
-#include "../platform/Platform.h"
-#include "../render/FrameRenderer.h"
-#include "../render/Window.h"
-#include "../ui/HostWindows.h"
-#include "FreshRoot.h"
-#include "ScriptRunner.h"
-#include "Worker.h"
+#include "sim/app/FreshRoot.h"
+#include "sim/app/ScriptRunner.h"
+#include "sim/app/Worker.h"
+#include "sim/core/Host.h"
+#include "sim/core/TextEscape.h"
+#include "sim/platform/Platform.h"
+#include "sim/render/FrameRenderer.h"
+#include "sim/render/Window.h"
+#include "sim/ui/HostWindows.h"
 
 namespace {
 
@@ -26,7 +26,9 @@ std::filesystem::path programFolder() {
 }
 
 // The build lays out a ready root folder beside the program.
-std::filesystem::path defaultRoot() { return programFolder().parent_path() / "root"; }
+std::filesystem::path defaultRoot() {
+	return programFolder().parent_path() / "root";
+}
 
 int run(int argc, char** argv) {
 	CLI::App app{"brantel-sim: the simulated host for the Brantel plug-in"};
@@ -96,7 +98,9 @@ int run(int argc, char** argv) {
 		std::unique_ptr<sim::render::FrameRenderer> renderer;
 		// Call expectations need the plug-in's calls kept in memory; a script
 		// without them runs at full speed.
-		if (sim::app::scriptExpectsCalls(script)) trace.capture(true, traceReads);
+		if (sim::app::scriptExpectsCalls(script)) {
+			trace.capture(true, traceReads);
+		}
 		game.run([&] {
 			host.reset(rootFolder);
 			host.setGameThread();
@@ -124,9 +128,13 @@ int run(int argc, char** argv) {
 
 		// Leaving the host unloads every plug-in, as the game does on exit.
 		game.run([&] {
-			for (const auto& name : host.loadedPlugins()) host.unloadPlugin(name);
+			for (const auto& name : host.loadedPlugins()) {
+				host.unloadPlugin(name);
+			}
 		});
-		for (const auto& m : host.takeConsoleOutput()) (m.error ? std::cerr : std::cout) << m.text << '\n';
+		for (const auto& m : host.takeConsoleOutput()) {
+			(m.error ? std::cerr : std::cout) << m.text << '\n';
+		}
 		render.run([&] { renderer.reset(); });
 	}
 	if (!trace.close()) {

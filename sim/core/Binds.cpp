@@ -1,12 +1,12 @@
-#include "Binds.h"
+#include "sim/core/Binds.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "ConfigFile.h"
-#include "ConsoleLine.h"
-#include "Host.h"
-#include "Trace.h"
+#include "sim/core/ConfigFile.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
+#include "sim/core/Trace.h"
 
 namespace sim {
 
@@ -14,7 +14,9 @@ namespace {
 
 std::string trimmed(const std::string& text) {
 	const auto first = text.find_first_not_of(" \t");
-	if (first == std::string::npos) return {};
+	if (first == std::string::npos) {
+		return {};
+	}
 	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
@@ -22,7 +24,9 @@ std::string trimmed(const std::string& text) {
 // and "1.000000" (as the typed setters write it) are one value.
 bool sameValue(const std::string& a, const std::string& b) {
 	const std::string x = trimmed(a), y = trimmed(b);
-	if (x == y) return true;
+	if (x == y) {
+		return true;
+	}
 	char* endX = nullptr;
 	char* endY = nullptr;
 	const double dx = std::strtod(x.c_str(), &endX);
@@ -41,7 +45,9 @@ Binds::Binds(Host& host) : host_(host) {
 	host.addCommand("toggle", [this](const auto& words) { return toggle(words); });
 }
 
-std::filesystem::path Binds::file() const { return host_.root() / "cfg" / "binds.cfg"; }
+std::filesystem::path Binds::file() const {
+	return host_.root() / "cfg" / "binds.cfg";
+}
 
 void Binds::clear() {
 	std::lock_guard lock(mutex_);
@@ -50,7 +56,9 @@ void Binds::clear() {
 
 void Binds::load() {
 	std::error_code ec;
-	if (!std::filesystem::exists(file(), ec)) return;
+	if (!std::filesystem::exists(file(), ec)) {
+		return;
+	}
 	loading_ = true;
 	host_.execFile(file());
 	loading_ = false;
@@ -59,28 +67,40 @@ void Binds::load() {
 std::optional<std::string> Binds::lineOf(const std::string& key) const {
 	std::lock_guard lock(mutex_);
 	auto it = lines_.find(key);
-	if (it == lines_.end()) return std::nullopt;
+	if (it == lines_.end()) {
+		return std::nullopt;
+	}
 	return it->second;
 }
 
 bool Binds::press(const std::string& key) {
 	const auto line = lineOf(key);
-	if (!line) return true;
-	if (host_.onGameThread()) return run(key, *line);
+	if (!line) {
+		return true;
+	}
+	if (host_.onGameThread()) {
+		return run(key, *line);
+	}
 	host_.execute({0, [this, key, line = *line] { run(key, line); }});
 	return true;
 }
 
 bool Binds::run(const std::string& key, const std::string& line) {
 	trace::Trace::get().marker("console", "line", line);
-	if (host_.console(line)) return true;
+	if (host_.console(line)) {
+		return true;
+	}
 	host_.print("the line bound to " + key + " was refused: " + quoteValue(line), true);
 	return false;
 }
 
 bool Binds::knownKey(const std::string& command, const std::string& key) {
-	if (Host::keyIndex(key) != 0) return true;
-	host_.print(command + ": the game knows no key named \"" + excerpt(key) + "\" (keys are named as sim_key names them: F3, E, SpaceBar, XboxTypeS_A, ...)", true);
+	if (Host::keyIndex(key) != 0) {
+		return true;
+	}
+	host_.print(command + ": the game knows no key named \"" + excerpt(key)
+			+ "\" (keys are named as sim_key names them: F3, E, SpaceBar, XboxTypeS_A, ...)",
+		true);
 	return false;
 }
 
@@ -90,7 +110,9 @@ bool Binds::bind(const std::vector<std::string>& words) {
 		return false;
 	}
 	const std::string& key = words[1];
-	if (!knownKey("bind", key)) return false;
+	if (!knownKey("bind", key)) {
+		return false;
+	}
 	if (words.size() == 2) {
 		const auto line = lineOf(key);
 		host_.print(line ? key + " = " + quoteValue(*line) : key + " has no bind");
@@ -120,7 +142,9 @@ bool Binds::unbind(const std::vector<std::string>& words) {
 		return false;
 	}
 	const std::string& key = words[1];
-	if (!knownKey("unbind", key)) return false;
+	if (!knownKey("unbind", key)) {
+		return false;
+	}
 	std::map<std::string, std::string> before;
 	{
 		std::lock_guard lock(mutex_);
@@ -144,20 +168,30 @@ bool Binds::list(const std::vector<std::string>& words) {
 		std::lock_guard lock(mutex_);
 		lines = lines_;
 	}
-	if (lines.empty()) host_.print("no key has a bind");
-	for (const auto& [key, line] : lines) host_.print(key + " " + quoteValue(line));
+	if (lines.empty()) {
+		host_.print("no key has a bind");
+	}
+	for (const auto& [key, line] : lines) {
+		host_.print(key + " " + quoteValue(line));
+	}
 	return true;
 }
 
 bool Binds::save(std::map<std::string, std::string> before) {
-	if (loading_) return true;
+	if (loading_) {
+		return true;
+	}
 	std::string text = kFileHeader;
 	{
 		std::lock_guard lock(mutex_);
-		for (const auto& [key, line] : lines_) text += "bind " + key + ' ' + quoteValue(line) + '\n';
+		for (const auto& [key, line] : lines_) {
+			text += "bind " + key + ' ' + quoteValue(line) + '\n';
+		}
 	}
 	std::string error;
-	if (writeFileAtomically(file(), text, error)) return true;
+	if (writeFileAtomically(file(), text, error)) {
+		return true;
+	}
 	{
 		std::lock_guard lock(mutex_);
 		lines_ = std::move(before);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../src/host/wrappers/WrapperStructs.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 namespace sim {
 
@@ -26,10 +26,10 @@ struct CanvasCommand {
 	enum class Kind { Texture, Text, Line };
 	Kind kind = Kind::Line;
 	CanvasColor color;
-	Vector2 position;                     // texture and text: top-left corner; line: start
-	Vector2 end;                          // line only
-	float scale = 1.0f;                   // texture
-	float xScale = 1.0f, yScale = 1.0f;   // text
+	Vector2 position; // texture and text: top-left corner; line: start
+	Vector2 end; // line only
+	float scale = 1.0f; // texture
+	float xScale = 1.0f, yScale = 1.0f; // text
 	std::string text;
 	std::shared_ptr<const Picture> picture; // null when the image had not loaded
 };

@@ -1,10 +1,10 @@
-#include "CarRecording.h"
+#include "sim/core/CarRecording.h"
 
 #include <memory>
 #include <mutex>
 
-#include "../game/Telemetry.h"
-#include "Host.h"
+#include "sim/core/Host.h"
+#include "sim/game/Telemetry.h"
 
 namespace sim::recording {
 
@@ -47,13 +47,17 @@ long stop(Host& host) {
 	});
 }
 
-bool active() { return recorder()->recording(); }
+bool active() {
+	return recorder()->recording();
+}
 
 bool finish(Host& host, std::string& error) {
 	const std::shared_ptr<game::Telemetry> telemetry = recorder();
 	return host.withWorld([&](game::Arena& world) {
 		world.tickEnded = nullptr;
-		if (telemetry->stop()) return true;
+		if (telemetry->stop()) {
+			return true;
+		}
 		error = telemetry->error();
 		return false;
 	});

@@ -1,13 +1,15 @@
-#include "ConfigFile.h"
+#include "sim/core/ConfigFile.h"
 
 #include <charconv>
 
-#include "../platform/Platform.h"
+#include "sim/platform/Platform.h"
 
 namespace sim {
 
 namespace {
-std::string temporaryPrefix(const std::filesystem::path& file) { return file.filename().string() + ".tmp."; }
+std::string temporaryPrefix(const std::filesystem::path& file) {
+	return file.filename().string() + ".tmp.";
+}
 } // namespace
 
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
@@ -32,18 +34,26 @@ int removeStaleTemporaries(const std::filesystem::path& file) {
 	std::error_code ec;
 	for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
 		const std::string name = entry.path().filename().string();
-		if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+		if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+			continue;
+		}
 		const char* digits = name.c_str() + prefix.size();
 		const char* end = name.c_str() + name.size();
 		long pid = 0;
 		const auto [stop, why] = std::from_chars(digits, end, pid);
-		if (why != std::errc{} || stop != end || pid <= 0) continue;
+		if (why != std::errc{} || stop != end || pid <= 0) {
+			continue;
+		}
 		// A process of that number still running may be writing it; this
 		// process is not writing while it starts.
 		const bool running = pid != platform::processId() && platform::processRunning(pid);
-		if (running) continue;
+		if (running) {
+			continue;
+		}
 		std::error_code removeError;
-		if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+		if (std::filesystem::remove(entry.path(), removeError)) {
+			++removed;
+		}
 	}
 	return removed;
 }

@@ -1,12 +1,12 @@
-#include "Console.h"
+#include "sim/core/Console.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ConfigFile.h"
-#include "ConsoleLine.h"
-#include "Plugins.h"
-#include "../platform/WholeFile.h"
+#include "sim/core/ConfigFile.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Plugins.h"
+#include "sim/platform/WholeFile.h"
 
 namespace sim {
 
@@ -64,23 +64,33 @@ void Console::print(std::string text, bool error) {
 		tLineErrors->own.push_back(std::move(text));
 		return;
 	}
-	if (error && tErrorCopy) tErrorCopy->errors.push_back(text);
+	if (error && tErrorCopy) {
+		tErrorCopy->errors.push_back(text);
+	}
 	ConsoleMessage message{std::move(text), error};
 	std::function<void(const ConsoleMessage&)> echo;
 	{
 		std::lock_guard lock(mutex_);
 		output_.push_back(message);
 		history_.push_back(message);
-		if (history_.size() > 2000) history_.erase(history_.begin(), history_.begin() + 1000);
+		if (history_.size() > 2000) {
+			history_.erase(history_.begin(), history_.begin() + 1000);
+		}
 		echo = echo_;
 	}
-	if (echo) echo(message);
+	if (echo) {
+		echo(message);
+	}
 }
 
 Console::ErrorCopy::ErrorCopy() : outer_(std::exchange(tErrorCopy, this)) {}
-Console::ErrorCopy::~ErrorCopy() { tErrorCopy = outer_; }
+Console::ErrorCopy::~ErrorCopy() {
+	tErrorCopy = outer_;
+}
 
-void Console::addCommand(std::string name, Command run) { commands_[std::move(name)] = std::move(run); }
+void Console::addCommand(std::string name, Command run) {
+	commands_[std::move(name)] = std::move(run);
+}
 
 std::vector<ConsoleMessage> Console::takeOutput() {
 	std::lock_guard lock(mutex_);
@@ -96,15 +106,25 @@ namespace {
 // "NAME VALUE" with nothing to unquote or split: the commands the game's rules
 // get every tick take this path, which allocates nothing of its own.
 bool splitSimpleSet(std::string_view line, std::string_view& name, std::string_view& value) {
-	if (line.find_first_of("\";\t\r\n\\") != std::string_view::npos || line.find('\0') != std::string_view::npos) return false;
+	if (line.find_first_of("\";\t\r\n\\") != std::string_view::npos || line.find('\0') != std::string_view::npos) {
+		return false;
+	}
 	const auto start = line.find_first_not_of(' ');
-	if (start == std::string_view::npos) return false;
+	if (start == std::string_view::npos) {
+		return false;
+	}
 	const auto gap = line.find(' ', start);
-	if (gap == std::string_view::npos) return false;
+	if (gap == std::string_view::npos) {
+		return false;
+	}
 	const auto valueStart = line.find_first_not_of(' ', gap);
-	if (valueStart == std::string_view::npos) return false;
+	if (valueStart == std::string_view::npos) {
+		return false;
+	}
 	const auto valueEnd = line.find(' ', valueStart);
-	if (valueEnd != std::string_view::npos && line.find_first_not_of(' ', valueEnd) != std::string_view::npos) return false;
+	if (valueEnd != std::string_view::npos && line.find_first_not_of(' ', valueEnd) != std::string_view::npos) {
+		return false;
+	}
 	name = line.substr(start, gap - start);
 	value = line.substr(valueStart, (valueEnd == std::string_view::npos ? line.size() : valueEnd) - valueStart);
 	return true;
@@ -150,7 +170,9 @@ bool Console::runLine(std::string_view line) {
 		return false;
 	}
 	bool ok = true;
-	for (const auto& words : parsed.commands) ok = runCommand(words) && ok;
+	for (const auto& words : parsed.commands) {
+		ok = runCommand(words) && ok;
+	}
 	return ok;
 }
 
@@ -173,10 +195,14 @@ bool Console::runCommand(const std::vector<std::string>& words) {
 			return false;
 		}
 		std::filesystem::path file = words[1];
-		if (file.is_relative()) file = root_ / "cfg" / file;
+		if (file.is_relative()) {
+			file = root_ / "cfg" / file;
+		}
 		return execFile(file);
 	}
-	if (auto command = commands_.find(name); command != commands_.end()) return command->second(words);
+	if (auto command = commands_.find(name); command != commands_.end()) {
+		return command->second(words);
+	}
 	ConsoleVariable* variable = variables_.find(name);
 	if (!variable) {
 		print("Unknown command or variable: " + excerpt(name), true);
@@ -198,9 +224,12 @@ bool Console::runCommand(const std::vector<std::string>& words) {
 	return true;
 }
 
-bool Console::execFile(const std::filesystem::path& file) { return runFile(file, {}); }
+bool Console::execFile(const std::filesystem::path& file) {
+	return runFile(file, {});
+}
 
-bool Console::runFile(const std::filesystem::path& file, const std::function<bool(const ConsoleCommand&)>& onlyCommands) {
+bool Console::runFile(const std::filesystem::path& file,
+	const std::function<bool(const ConsoleCommand&)>& onlyCommands) {
 	const std::string name = file.filename().string();
 	// A pass over saved values runs nothing but single sets, which cannot
 	// lead back to the file; every other file may, and is refused when it does.
@@ -226,7 +255,9 @@ bool Console::runFile(const std::filesystem::path& file, const std::function<boo
 	struct Leave {
 		std::vector<std::pair<std::uint64_t, std::uint64_t>>* files;
 		~Leave() {
-			if (files) files->pop_back();
+			if (files) {
+				files->pop_back();
+			}
 		}
 	} leave{guarded ? &runningFiles_ : nullptr};
 
@@ -238,23 +269,37 @@ bool Console::runFile(const std::filesystem::path& file, const std::function<boo
 		std::string_view line = text.substr(start, end - start);
 		start = end + 1;
 		++number;
-		if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-		if (isCommentOrBlank(line)) continue;
+		if (!line.empty() && line.back() == '\r') {
+			line.remove_suffix(1);
+		}
+		if (isCommentOrBlank(line)) {
+			continue;
+		}
 		if (onlyCommands) {
 			const ParsedLine parsed = parseConsoleLine(line);
-			if (parsed.error || parsed.commands.size() != 1 || !onlyCommands(parsed.commands[0])) continue;
+			if (parsed.error || parsed.commands.size() != 1 || !onlyCommands(parsed.commands[0])) {
+				continue;
+			}
 		}
 		CollectLineErrors collect;
 		const bool applied = run(line);
 		collect.end();
 		LineErrors& errors = collect.errors();
-		for (auto& located : errors.located) printLocated(std::move(located));
+		for (auto& located : errors.located) {
+			printLocated(std::move(located));
+		}
 		ok = ok && applied;
 		// A line whose only errors were reported by a file it ran needs no report of its own.
-		if (errors.own.empty() && (applied || !errors.located.empty())) continue;
+		if (errors.own.empty() && (applied || !errors.located.empty())) {
+			continue;
+		}
 		std::string reason;
-		for (const auto& e : errors.own) reason += (reason.empty() ? "" : "; ") + e;
-		if (reason.empty()) reason = "refused";
+		for (const auto& e : errors.own) {
+			reason += (reason.empty() ? "" : "; ") + e;
+		}
+		if (reason.empty()) {
+			reason = "refused";
+		}
 		printLocated(name + ":" + std::to_string(number) + ": " + reason + (applied ? "" : " (line skipped)"));
 	}
 	return ok;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleVariables.h"
+#include "sim/core/ConsoleVariables.h"
 
 namespace sim {
 
@@ -38,7 +38,8 @@ public:
 	bool execFile(const std::filesystem::path& file);
 	// The one routine that runs the lines of a file. With onlyCommands, only
 	// the lines of one command it accepts run (a pass over saved values).
-	bool runFile(const std::filesystem::path& file, const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
+	bool runFile(const std::filesystem::path& file,
+		const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
 	bool writeConfig();
 	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
 

@@ -1,6 +1,6 @@
-#include "ConsoleLine.h"
+#include "sim/core/ConsoleLine.h"
 
-#include "TextEscape.h"
+#include "sim/core/TextEscape.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,9 +9,15 @@ namespace sim {
 
 namespace {
 int hexDigit(char c) {
-	if (c >= '0' && c <= '9') return c - '0';
-	if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-	if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+	if (c >= '0' && c <= '9') {
+		return c - '0';
+	}
+	if (c >= 'a' && c <= 'f') {
+		return c - 'a' + 10;
+	}
+	if (c >= 'A' && c <= 'F') {
+		return c - 'A' + 10;
+	}
 	return -1;
 }
 } // namespace
@@ -27,13 +33,17 @@ ParsedLine parseConsoleLine(std::string_view line) {
 	bool inWord = false;
 	bool inQuotes = false;
 	auto endWord = [&] {
-		if (inWord) command.push_back(std::move(word));
+		if (inWord) {
+			command.push_back(std::move(word));
+		}
 		word.clear();
 		inWord = false;
 	};
 	auto endCommand = [&] {
 		endWord();
-		if (!command.empty()) out.commands.push_back(std::move(command));
+		if (!command.empty()) {
+			out.commands.push_back(std::move(command));
+		}
 		command.clear();
 	};
 	for (std::size_t i = 0; i < line.size(); ++i) {
@@ -44,9 +54,15 @@ ParsedLine parseConsoleLine(std::string_view line) {
 			} else if (c == '\\' && i + 1 < line.size()) {
 				const char n = line[++i];
 				switch (n) {
-				case 'n': word += '\n'; break;
-				case 'r': word += '\r'; break;
-				case 't': word += '\t'; break;
+				case 'n':
+					word += '\n';
+					break;
+				case 'r':
+					word += '\r';
+					break;
+				case 't':
+					word += '\t';
+					break;
 				case 'x': {
 					const int hi = i + 1 < line.size() ? hexDigit(line[i + 1]) : -1;
 					const int lo = i + 2 < line.size() ? hexDigit(line[i + 2]) : -1;
@@ -58,7 +74,8 @@ ParsedLine parseConsoleLine(std::string_view line) {
 					i += 2;
 					break;
 				}
-				default: word += n; // \" \\ and anything else stand for themselves
+				default:
+					word += n; // \" \\ and anything else stand for themselves
 				}
 			} else {
 				word += c;
@@ -89,7 +106,9 @@ ParsedLine parseConsoleLine(std::string_view line) {
 std::string excerpt(std::string_view text, std::size_t max) {
 	std::string out;
 	appendEscaped(out, text.substr(0, max), Escapes::ControlOnly);
-	if (text.size() > max) out += "...";
+	if (text.size() > max) {
+		out += "...";
+	}
 	return out;
 }
 

@@ -1,16 +1,16 @@
-#include "ConsoleVariables.h"
+#include "sim/core/ConsoleVariables.h"
 
-#include "ConsoleLine.h"
-#include "TextEscape.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/TextEscape.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace sim {
 
@@ -18,7 +18,9 @@ namespace {
 
 std::string trim(const std::string& s) {
 	const auto first = s.find_first_not_of(" \t");
-	if (first == std::string::npos) return {};
+	if (first == std::string::npos) {
+		return {};
+	}
 	const auto last = s.find_last_not_of(" \t");
 	return s.substr(first, last - first + 1);
 }
@@ -26,18 +28,28 @@ std::string trim(const std::string& s) {
 // A finite single-precision number spelled out in the whole text.
 std::optional<float> parseFiniteFloat(const std::string& text) {
 	const std::string t = trim(text);
-	if (t.empty()) return std::nullopt;
+	if (t.empty()) {
+		return std::nullopt;
+	}
 	char* end = nullptr;
 	errno = 0;
 	const float f = std::strtof(t.c_str(), &end);
-	if (end != t.c_str() + t.size()) return std::nullopt;
-	if (!std::isfinite(f)) return std::nullopt;
-	if (errno == ERANGE && f != 0.0f) return std::nullopt; // overflow to HUGE_VALF
+	if (end != t.c_str() + t.size()) {
+		return std::nullopt;
+	}
+	if (!std::isfinite(f)) {
+		return std::nullopt;
+	}
+	if (errno == ERANGE && f != 0.0f) {
+		return std::nullopt; // overflow to HUGE_VALF
+	}
 	return f;
 }
 
 std::string formatClamped(float value) {
-	if (value == std::floor(value) && std::fabs(value) < 2147483648.0f) return formatInt(static_cast<int>(value));
+	if (value == std::floor(value) && std::fabs(value) < 2147483648.0f) {
+		return formatInt(static_cast<int>(value));
+	}
 	return formatFloatValue(value);
 }
 
@@ -47,10 +59,16 @@ int valueAsInt(const std::string& text) {
 	const std::string t = trim(text);
 	char* end = nullptr;
 	const double d = std::strtod(t.c_str(), &end);
-	if (end == t.c_str() || std::isnan(d)) return 0;
+	if (end == t.c_str() || std::isnan(d)) {
+		return 0;
+	}
 	// Beyond the int range the value saturates rather than wrapping.
-	if (d >= 2147483647.0) return std::numeric_limits<int>::max();
-	if (d <= -2147483648.0) return std::numeric_limits<int>::min();
+	if (d >= 2147483647.0) {
+		return std::numeric_limits<int>::max();
+	}
+	if (d <= -2147483648.0) {
+		return std::numeric_limits<int>::min();
+	}
 	return static_cast<int>(d);
 }
 
@@ -58,17 +76,23 @@ float valueAsFloat(const std::string& text) {
 	const std::string t = trim(text);
 	char* end = nullptr;
 	const float f = std::strtof(t.c_str(), &end);
-	if (end == t.c_str()) return 0.0f;
+	if (end == t.c_str()) {
+		return 0.0f;
+	}
 	return f;
 }
 
 bool valueAsBool(const std::string& text) {
 	const std::string t = trim(text);
-	if (t == "true" || t == "True" || t == "TRUE") return true;
+	if (t == "true" || t == "True" || t == "TRUE") {
+		return true;
+	}
 	return valueAsInt(t) != 0;
 }
 
-std::string formatInt(int value) { return std::to_string(value); }
+std::string formatInt(int value) {
+	return std::to_string(value);
+}
 
 std::string formatFloatValue(float value) {
 	char buf[64];
@@ -85,7 +109,9 @@ std::string quoteValue(std::string_view value) {
 
 ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	std::lock_guard lock(mutex_);
-	if (auto it = byName_.find(variable.name); it != byName_.end()) return *it->second;
+	if (auto it = byName_.find(variable.name); it != byName_.end()) {
+		return *it->second;
+	}
 	variable.value = variable.defaultValue;
 	variables_.push_back(std::move(variable));
 	ConsoleVariable& added = variables_.back();
@@ -98,14 +124,18 @@ void ConsoleVariables::publishNames() {
 	auto index = std::make_unique<NameIndex>();
 	index->entries.reserve(byName_.size());
 	// The map's order is the names' byte order, which the lookup searches by.
-	for (const auto& [name, v] : byName_) index->entries.emplace_back(v->name, v);
+	for (const auto& [name, v] : byName_) {
+		index->entries.emplace_back(v->name, v);
+	}
 	names_.store(index.get(), std::memory_order_release);
 	nameIndexes_.push_back(std::move(index));
 }
 
 ConsoleVariable* ConsoleVariables::find(std::string_view name) {
 	const NameIndex* index = names_.load(std::memory_order_acquire);
-	if (!index) return nullptr;
+	if (!index) {
+		return nullptr;
+	}
 	const auto& entries = index->entries;
 	const auto it = std::lower_bound(entries.begin(), entries.end(), name,
 		[](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
@@ -115,7 +145,9 @@ ConsoleVariable* ConsoleVariables::find(std::string_view name) {
 std::vector<std::string> ConsoleVariables::names() const {
 	std::lock_guard lock(mutex_);
 	std::vector<std::string> out;
-	for (const auto& [name, v] : byName_) out.push_back(name);
+	for (const auto& [name, v] : byName_) {
+		out.push_back(name);
+	}
 	return out;
 }
 
@@ -126,8 +158,7 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 		std::string stored = text;
 		if (variable.hasMin || variable.hasMax) {
 			const auto number = parseFiniteFloat(text);
-			if (!number)
-			{
+			if (!number) {
 				// Built piece by piece: GCC 12 misreads "literal" + string here at -O3.
 				std::string reason(1, '"');
 				reason += excerpt(text);
@@ -140,8 +171,12 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 			float v = *number;
 			const bool below = variable.hasMin && v < variable.min;
 			const bool above = variable.hasMax && v > variable.max;
-			if (below) v = variable.min;
-			if (above) v = variable.max;
+			if (below) {
+				v = variable.min;
+			}
+			if (above) {
+				v = variable.max;
+			}
 			stored = (below || above) ? formatClamped(v) : trim(text);
 		}
 		oldValue = std::exchange(variable.value, std::move(stored));
@@ -151,7 +186,9 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 	return std::nullopt;
 }
 
-void ConsoleVariables::notify(ConsoleVariable& variable) { runHandlers(variable, value(variable)); }
+void ConsoleVariables::notify(ConsoleVariable& variable) {
+	runHandlers(variable, value(variable));
+}
 
 void ConsoleVariables::restore(ConsoleVariable& variable, std::string value) {
 	std::lock_guard lock(variable.lock.mutex);
@@ -175,10 +212,15 @@ void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
 	std::lock_guard lock(mutex_);
 	for (auto& v : variables_) {
 		std::lock_guard own(v.lock.mutex);
-		if (!v.handlers) continue;
+		if (!v.handlers) {
+			continue;
+		}
 		auto kept = std::make_shared<std::vector<ConsoleVariable::Handler>>();
-		for (const auto& h : *v.handlers)
-			if (h.plugin != plugin) kept->push_back(h);
+		for (const auto& h : *v.handlers) {
+			if (h.plugin != plugin) {
+				kept->push_back(h);
+			}
+		}
 		v.handlers = std::move(kept);
 	}
 }
@@ -190,8 +232,12 @@ void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string&
 		std::lock_guard lock(variable.lock.mutex);
 		handlers = variable.handlers;
 	}
-	if (!handlers) return;
-	for (const auto& h : *handlers) h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
+	if (!handlers) {
+		return;
+	}
+	for (const auto& h : *handlers) {
+		h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
+	}
 }
 
 std::string ConsoleVariables::configText(std::string_view saved) const {
@@ -214,19 +260,28 @@ std::string ConsoleVariables::configText(std::string_view saved) const {
 		const ConsoleVariable* v = nullptr;
 		if (!parsed.error && parsed.commands.size() == 1 && parsed.commands[0].size() == 2) {
 			const auto it = byName_.find(parsed.commands[0][0]);
-			if (it != byName_.end() && it->second->saveToConfig) v = it->second;
+			if (it != byName_.end() && it->second->saveToConfig) {
+				v = it->second;
+			}
 		}
 		if (v && changed(*v)) {
 			// Replaced where it stood; a second line for it would undo the change when read back.
-			if (written.insert(v->name).second) out += line(*v);
+			if (written.insert(v->name).second) {
+				out += line(*v);
+			}
 			continue;
 		}
-		if (v) written.insert(v->name);
+		if (v) {
+			written.insert(v->name);
+		}
 		out += text;
 		out += '\n';
 	}
-	for (const auto& [name, v] : byName_)
-		if (v->saveToConfig && !written.count(name)) out += line(*v);
+	for (const auto& [name, v] : byName_) {
+		if (v->saveToConfig && !written.count(name)) {
+			out += line(*v);
+		}
+	}
 	return out;
 }
 

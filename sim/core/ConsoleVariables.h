@@ -2,16 +2,16 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "../../src/host/wrappers/CVarWrapper.h"
+#include "src/host/wrappers/CVarWrapper.h"
 
 namespace sim {
 
@@ -27,7 +27,7 @@ struct ConsoleVariable {
 	float max = 0;
 	bool saveToConfig = false;
 	std::uintptr_t owner = 0; // the plug-in that registered it
-	bool changed = false;     // set to a value in this run (not only registered)
+	bool changed = false; // set to a value in this run (not only registered)
 	struct Handler {
 		std::uintptr_t plugin;
 		std::function<void(std::string, CVarWrapper)> run;

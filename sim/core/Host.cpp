@@ -1,11 +1,11 @@
-#include "Host.h"
+#include "sim/core/Host.h"
 
 #include <atomic>
 #include <utility>
 
-#include "Binds.h"
-#include "ConfigFile.h"
-#include "Presets.h"
+#include "sim/core/Binds.h"
+#include "sim/core/ConfigFile.h"
+#include "sim/core/Presets.h"
 
 namespace sim {
 
@@ -43,7 +43,9 @@ void Host::reset(std::filesystem::path root) {
 	world_.reset();
 	frameCount_ = 0;
 	refusedValues_ = 0;
-	for (auto& key : heldKeys_) key.store(false);
+	for (auto& key : heldKeys_) {
+		key.store(false);
+	}
 	binds_->clear();
 	world_.forgetGameThread(); // the next game thread names itself again
 }
@@ -52,9 +54,13 @@ void Host::startup() {
 	removeStaleTemporaries(configFile());
 	std::error_code ec;
 	const auto plugins = root_ / "cfg" / "plugins.cfg";
-	if (std::filesystem::exists(plugins, ec)) plugins_.loadListed(plugins);
+	if (std::filesystem::exists(plugins, ec)) {
+		plugins_.loadListed(plugins);
+	}
 	binds_->load();
-	if (std::filesystem::exists(configFile(), ec)) execFile(configFile());
+	if (std::filesystem::exists(configFile(), ec)) {
+		execFile(configFile());
+	}
 }
 
 void Host::tick(int count) {
@@ -77,12 +83,15 @@ void Host::forgetPlugin(std::uintptr_t plugin) {
 
 void Host::setKey(const std::string& name, bool held) {
 	const int index = keyIndex(name);
-	if (index >= kFirstKeyIndex && index < kFirstKeyIndex + kKeyCount)
+	if (index >= kFirstKeyIndex && index < kFirstKeyIndex + kKeyCount) {
 		heldKeys_[static_cast<std::size_t>(index - kFirstKeyIndex)].store(held, std::memory_order_relaxed);
+	}
 }
 
 bool Host::isKeyHeld(int nameIndex) const {
-	if (nameIndex < kFirstKeyIndex || nameIndex >= kFirstKeyIndex + kKeyCount) return false;
+	if (nameIndex < kFirstKeyIndex || nameIndex >= kFirstKeyIndex + kKeyCount) {
+		return false;
+	}
 	return heldKeys_[static_cast<std::size_t>(nameIndex - kFirstKeyIndex)].load(std::memory_order_relaxed);
 }
 
@@ -95,7 +104,9 @@ CanvasFrame Host::runDrawables(Vector2 canvasSize) {
 	std::vector<std::function<void(CanvasWrapper)>> draws;
 	{
 		std::lock_guard lock(framesMutex_);
-		for (const auto& d : drawables_) draws.push_back(d.draw);
+		for (const auto& d : drawables_) {
+			draws.push_back(d.draw);
+		}
 	}
 	for (auto& draw : draws) {
 		CanvasState state;

@@ -1,11 +1,11 @@
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <array>
-#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "Canvas.h"
-#include "../../src/host/wrappers/CanvasWrapper.h"
-#include "Console.h"
-#include "ConsoleVariables.h"
-#include "Plugins.h"
-#include "Trace.h"
-#include "World.h"
+#include "sim/core/Canvas.h"
+#include "sim/core/Console.h"
+#include "sim/core/ConsoleVariables.h"
+#include "sim/core/Plugins.h"
+#include "sim/core/Trace.h"
+#include "sim/core/World.h"
+#include "src/host/wrappers/CanvasWrapper.h"
 
 namespace sim {
 
@@ -98,14 +98,22 @@ public:
 	game::Rules rules() { return world_.rules(); }
 	// The world under its lock; see World for what each gives.
 	template <class F>
-	decltype(auto) withWorld(F&& f) { return world_.withWorld(std::forward<F>(f)); }
+	decltype(auto) withWorld(F&& f) {
+		return world_.withWorld(std::forward<F>(f));
+	}
 	template <class F>
-	bool withLocalCar(F&& f) { return world_.withLocalCar(std::forward<F>(f)); }
+	bool withLocalCar(F&& f) {
+		return world_.withLocalCar(std::forward<F>(f));
+	}
 	template <class F>
-	bool withBall(F&& f) { return world_.withBall(std::forward<F>(f)); }
+	bool withBall(F&& f) {
+		return world_.withBall(std::forward<F>(f));
+	}
 	using WorldAccess = World::Access;
 	template <class F>
-	decltype(auto) withWorldFor(WorldAccess access, F&& f) { return world_.withWorldFor(access, std::forward<F>(f)); }
+	decltype(auto) withWorldFor(WorldAccess access, F&& f) {
+		return world_.withWorldFor(access, std::forward<F>(f));
+	}
 	// The local car, or nullptr; with the world held (in withWorld, or in a tick).
 	game::CarState* localCar() { return world_.localCar(); }
 	// Held by the game thread around the plug-in code it runs there.

@@ -1,9 +1,9 @@
-#include "PluginLoader.h"
+#include "sim/core/PluginLoader.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "../platform/Platform.h"
+#include "sim/platform/Platform.h"
 
 namespace sim {
 
@@ -15,18 +15,23 @@ std::string lower(std::string s) {
 } // namespace
 
 bool PluginLoader::validName(const std::string& name) {
-	if (name.empty() || name.size() > 128 || name[0] == '.') return false;
-	return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-		return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-	});
+	if (name.empty() || name.size() > 128 || name[0] == '.') {
+		return false;
+	}
+	return std::all_of(name.begin(), name.end(),
+		[](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
 }
 
 std::filesystem::path PluginLoader::find(const std::filesystem::path& folder, const std::string& name) const {
 	std::error_code ec;
 	const std::string wanted = lower(name);
 	for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-		if (!entry.is_regular_file(ec) || !platform::isLibraryFile(entry.path())) continue;
-		if (lower(entry.path().stem().string()) == wanted) return entry.path();
+		if (!entry.is_regular_file(ec) || !platform::isLibraryFile(entry.path())) {
+			continue;
+		}
+		if (lower(entry.path().stem().string()) == wanted) {
+			return entry.path();
+		}
 	}
 	return {};
 }
@@ -39,11 +44,14 @@ std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& fi
 		return nullptr;
 	}
 	auto* info = static_cast<const BakkesMod::Plugin::PluginInfo*>(platform::findSymbol(library, "exports"));
-	auto* factory = reinterpret_cast<std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* (*)()>(platform::findSymbol(library, "getPlugin"));
+	auto* factory = reinterpret_cast<std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* (*)()>(
+		platform::findSymbol(library, "getPlugin"));
 	auto* deleter = reinterpret_cast<void (*)()>(platform::findSymbol(library, "deleteMe"));
 	if (!info || !factory || !deleter) {
 		error = file.filename().string() + " is not a plug-in: it lacks the exported "
-			+ std::string(!info ? "exports" : !factory ? "getPlugin" : "deleteMe");
+			+ std::string(!info ? "exports"
+					: !factory  ? "getPlugin"
+								: "deleteMe");
 		platform::closeLibrary(library);
 		return nullptr;
 	}
@@ -67,7 +75,9 @@ std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& fi
 
 void PluginLoader::close(LoadedPlugin& plugin) {
 	auto* deleter = reinterpret_cast<void (*)()>(platform::findSymbol(plugin.library, "deleteMe"));
-	if (deleter) deleter();
+	if (deleter) {
+		deleter();
+	}
 	// The host's copy goes last: destroying the object runs code of the library.
 	plugin.settingsWindow = nullptr;
 	plugin.object.reset();

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../../src/host/plugin/PluginSettingsWindow.h"
-#include "../../src/host/plugin/bakkesmodplugin.h"
+#include "src/host/plugin/PluginSettingsWindow.h"
+#include "src/host/plugin/bakkesmodplugin.h"
 
 namespace sim {
 
 struct LoadedPlugin {
-	std::string name;                 // the file name without extension, as found
+	std::string name; // the file name without extension, as found
 	std::filesystem::path file;
 	void* library = nullptr;
 	const BakkesMod::Plugin::PluginInfo* info = nullptr;

@@ -1,13 +1,13 @@
-#include "Plugins.h"
+#include "sim/core/Plugins.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "Console.h"
-#include "ConsoleLine.h"
-#include "Host.h"
-#include "PluginLoader.h"
-#include "../platform/Platform.h"
+#include "sim/core/Console.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
+#include "sim/core/PluginLoader.h"
+#include "sim/platform/Platform.h"
 
 namespace sim {
 
@@ -21,19 +21,28 @@ std::string lower(std::string s) {
 } // namespace
 
 PluginCodeGuard::PluginCodeGuard() {
-	if (tGuardDepth++ == 0) Host::get().pluginCodeLock().lock_shared();
+	if (tGuardDepth++ == 0) {
+		Host::get().pluginCodeLock().lock_shared();
+	}
 }
 PluginCodeGuard::~PluginCodeGuard() {
-	if (--tGuardDepth == 0) Host::get().pluginCodeLock().unlock_shared();
+	if (--tGuardDepth == 0) {
+		Host::get().pluginCodeLock().unlock_shared();
+	}
 }
-bool PluginCodeGuard::held() { return tGuardDepth > 0; }
+bool PluginCodeGuard::held() {
+	return tGuardDepth > 0;
+}
 
-Plugins::Plugins(Host& host, Console& console) : host_(host), console_(console), loader_(std::make_unique<PluginLoader>()) {}
+Plugins::Plugins(Host& host, Console& console)
+	: host_(host), console_(console), loader_(std::make_unique<PluginLoader>()) {}
 Plugins::~Plugins() = default;
 
 std::vector<std::string> Plugins::loadedNames() const {
 	std::vector<std::string> names;
-	for (const auto& p : loader_->loaded) names.push_back(p->name);
+	for (const auto& p : loader_->loaded) {
+		names.push_back(p->name);
+	}
 	return names;
 }
 
@@ -46,12 +55,16 @@ bool Plugins::command(const std::vector<std::string>& words) {
 	const bool loadOrUnload = words.size() >= 2 && (words[1] == "load" || words[1] == "unload");
 	if (loadOrUnload && PluginCodeGuard::held()) {
 		std::string text;
-		for (const auto& w : words) text += quoteValue(w) + ' ';
+		for (const auto& w : words) {
+			text += quoteValue(w) + ' ';
+		}
 		defer(std::move(text));
 		return true;
 	}
 	if (words.size() == 2 && words[1] == "list") {
-		for (const auto& n : loadedNames()) host_.print(n);
+		for (const auto& n : loadedNames()) {
+			host_.print(n);
+		}
 		return true;
 	}
 	if (words.size() != 3 || (words[1] != "load" && words[1] != "unload")) {
@@ -63,7 +76,8 @@ bool Plugins::command(const std::vector<std::string>& words) {
 
 bool Plugins::load(const std::string& name) {
 	if (!PluginLoader::validName(name)) {
-		host_.print("plugin load: \"" + excerpt(name) + "\" is not a plug-in name (letters, digits, '_', '-', '.')", true);
+		host_.print("plugin load: \"" + excerpt(name) + "\" is not a plug-in name (letters, digits, '_', '-', '.')",
+			true);
 		return false;
 	}
 	for (const auto& p : loader_->loaded) {
@@ -75,7 +89,8 @@ bool Plugins::load(const std::string& name) {
 	const auto folder = host_.root() / "plugins";
 	const auto file = loader_->find(folder, name);
 	if (file.empty()) {
-		host_.print("plugin load: no plug-in library " + name + platform::libraryExtension() + " in " + folder.string(), true);
+		host_.print("plugin load: no plug-in library " + name + platform::libraryExtension() + " in " + folder.string(),
+			true);
 		return false;
 	}
 	std::unique_ptr<LoadedPlugin> plugin;
@@ -98,15 +113,19 @@ bool Plugins::load(const std::string& name) {
 		PluginCodeGuard guard;
 		raw->object->onLoad();
 		if (raw->settingsWindow) {
-			if (void* context = host_.imguiContext())
+			if (void* context = host_.imguiContext()) {
 				raw->settingsWindow->BindImGuiContext(reinterpret_cast<std::uintptr_t>(context));
+			}
 			raw->settingsTitle = raw->settingsWindow->GetSettingsName();
 			// Only now, fully set up, does the page reach the render thread.
 			std::lock_guard pagesLock(pagesMutex_);
 			pages_.push_back({raw->name, raw->settingsTitle, raw->settingsWindow});
 		}
-		host_.print("Loaded plug-in " + raw->name + " (" + raw->info->displayName + ", " + raw->info->versionString + ")");
-		if (!loadingListed_) applySavedValues(raw->id);
+		host_.print(
+			"Loaded plug-in " + raw->name + " (" + raw->info->displayName + ", " + raw->info->versionString + ")");
+		if (!loadingListed_) {
+			applySavedValues(raw->id);
+		}
 	}
 	return true;
 }
@@ -115,9 +134,13 @@ void Plugins::applySavedValues(std::uintptr_t plugin) {
 	// Saved values reach the plug-in through its change handlers, as they
 	// would had the configuration been run after loading it.
 	std::error_code ec;
-	if (!std::filesystem::exists(host_.configFile(), ec)) return;
+	if (!std::filesystem::exists(host_.configFile(), ec)) {
+		return;
+	}
 	console_.runFile(host_.configFile(), [this, plugin](const ConsoleCommand& words) {
-		if (words.size() != 2) return false;
+		if (words.size() != 2) {
+			return false;
+		}
 		const ConsoleVariable* v = host_.variables().find(words[0]);
 		return v != nullptr && v->owner == plugin;
 	});
@@ -153,7 +176,9 @@ bool Plugins::unload(const std::string& name) {
 }
 
 void Plugins::unloadAll() {
-	for (const auto& name : loadedNames()) unload(name);
+	for (const auto& name : loadedNames()) {
+		unload(name);
+	}
 }
 
 void Plugins::loadListed(const std::filesystem::path& file) {
@@ -171,14 +196,18 @@ void Plugins::defer(std::string line) {
 void Plugins::runDeferred() {
 	// A line deferred just after this look waits for the next tick, as one
 	// deferred just after the swap below would.
-	if (!anyDeferred_.load(std::memory_order_acquire)) return;
+	if (!anyDeferred_.load(std::memory_order_acquire)) {
+		return;
+	}
 	std::vector<std::string> lines;
 	{
 		std::lock_guard lock(deferredMutex_);
 		lines.swap(deferred_);
 		anyDeferred_.store(false, std::memory_order_relaxed);
 	}
-	for (const auto& l : lines) host_.console(l);
+	for (const auto& l : lines) {
+		host_.console(l);
+	}
 }
 
 void Plugins::forgetDeferred() {

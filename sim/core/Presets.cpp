@@ -1,11 +1,11 @@
-#include "Presets.h"
+#include "sim/core/Presets.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "ConfigFile.h"
-#include "ConsoleLine.h"
-#include "Host.h"
+#include "sim/core/ConfigFile.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
 
 namespace sim {
 
@@ -18,7 +18,9 @@ bool nameCharacter(char c) {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-std::filesystem::path presetFile(const Host& host, const std::string& name) { return presetFolder(host) / (name + ".cfg"); }
+std::filesystem::path presetFile(const Host& host, const std::string& name) {
+	return presetFolder(host) / (name + ".cfg");
+}
 
 // The preset name of a command, or nothing with the reason printed.
 std::optional<std::string> presetName(Host& host, const std::vector<std::string>& words) {
@@ -38,16 +40,22 @@ std::vector<ConsoleVariable*> pluginSettings(Host& host, bool savedOnly) {
 	std::vector<ConsoleVariable*> settings;
 	for (const std::string& name : host.variables().names()) {
 		ConsoleVariable* variable = host.variables().find(name);
-		if (variable && host.ownedByLoadedPlugin(*variable) && (variable->saveToConfig || !savedOnly)) settings.push_back(variable);
+		if (variable && host.ownedByLoadedPlugin(*variable) && (variable->saveToConfig || !savedOnly)) {
+			settings.push_back(variable);
+		}
 	}
 	return settings;
 }
 
 bool savePreset(Host& host, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
-	if (!name) return false;
+	if (!name) {
+		return false;
+	}
 	if (*name == kDefaultsPreset) {
-		host.print("preset_save: \"defaults\" is the built-in preset (every setting at its default); choose another name", true);
+		host.print(
+			"preset_save: \"defaults\" is the built-in preset (every setting at its default); choose another name",
+			true);
 		return false;
 	}
 	const auto settings = pluginSettings(host, true);
@@ -56,7 +64,9 @@ bool savePreset(Host& host, const std::vector<std::string>& words) {
 		return false;
 	}
 	std::string text;
-	for (const ConsoleVariable* variable : settings) text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
+	for (const ConsoleVariable* variable : settings) {
+		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
+	}
 	std::string error;
 	if (!writeFileAtomically(presetFile(host, *name), text, error)) {
 		host.print("preset_save " + *name + ": " + error, true);
@@ -80,7 +90,9 @@ bool loadDefaults(Host& host) {
 
 bool loadPreset(Host& host, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
-	if (!name) return false;
+	if (!name) {
+		return false;
+	}
 	bool applied = true;
 	if (*name == kDefaultsPreset) {
 		applied = loadDefaults(host);
@@ -88,14 +100,17 @@ bool loadPreset(Host& host, const std::vector<std::string>& words) {
 		const auto file = presetFile(host, *name);
 		std::error_code ec;
 		if (!std::filesystem::is_regular_file(file, ec)) {
-			host.print("preset_load: there is no preset " + *name + " (" + file.string() + "); preset_list shows them", true);
+			host.print("preset_load: there is no preset " + *name + " (" + file.string() + "); preset_list shows them",
+				true);
 			return false;
 		}
 		applied = host.execFile(file);
 	}
 	// What was applied stays applied, so it is saved even when a line was bad.
 	const bool saved = host.writeConfig();
-	if (applied && saved) host.print("Loaded preset " + *name);
+	if (applied && saved) {
+		host.print("Loaded preset " + *name);
+	}
 	return applied && saved;
 }
 
@@ -104,14 +119,18 @@ bool listPresets(Host& host, const std::vector<std::string>& words) {
 		host.print("usage: preset_list", true);
 		return false;
 	}
-	for (const std::string& name : savedPresets(host)) host.print(name);
+	for (const std::string& name : savedPresets(host)) {
+		host.print(name);
+	}
 	host.print(std::string(kDefaultsPreset) + " (built in: every setting at its default)");
 	return true;
 }
 
 bool deletePreset(Host& host, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
-	if (!name) return false;
+	if (!name) {
+		return false;
+	}
 	if (*name == kDefaultsPreset) {
 		host.print("preset_delete: \"defaults\" is built in and cannot be deleted", true);
 		return false;
@@ -133,15 +152,22 @@ bool deletePreset(Host& host, const std::vector<std::string>& words) {
 } // namespace
 
 std::optional<std::string> presetNameProblem(std::string_view name) {
-	if (name.empty()) return std::string("the preset name is empty; a name is ") + kNameRule;
-	if (name.size() > kLongestName)
-		return "the preset name \"" + excerpt(name) + "\" is " + std::to_string(name.size()) + " characters long; a name is " + kNameRule;
-	if (!std::all_of(name.begin(), name.end(), nameCharacter))
+	if (name.empty()) {
+		return std::string("the preset name is empty; a name is ") + kNameRule;
+	}
+	if (name.size() > kLongestName) {
+		return "the preset name \"" + excerpt(name) + "\" is " + std::to_string(name.size())
+			+ " characters long; a name is " + kNameRule;
+	}
+	if (!std::all_of(name.begin(), name.end(), nameCharacter)) {
 		return "\"" + excerpt(name) + "\" is not a preset name; a name is " + kNameRule;
+	}
 	return std::nullopt;
 }
 
-std::filesystem::path presetFolder(const Host& host) { return host.root() / "cfg" / "presets"; }
+std::filesystem::path presetFolder(const Host& host) {
+	return host.root() / "cfg" / "presets";
+}
 
 std::vector<std::string> savedPresets(const Host& host) {
 	std::vector<std::string> names;
@@ -149,8 +175,10 @@ std::vector<std::string> savedPresets(const Host& host) {
 	for (std::filesystem::directory_iterator it(presetFolder(host), ec), end; !ec && it != end; it.increment(ec)) {
 		const auto& path = it->path();
 		const std::string stem = path.stem().string();
-		if (path.extension() == ".cfg" && !presetNameProblem(stem) && stem != kDefaultsPreset && it->is_regular_file(ec))
+		if (path.extension() == ".cfg" && !presetNameProblem(stem) && stem != kDefaultsPreset
+			&& it->is_regular_file(ec)) {
 			names.push_back(stem);
+		}
 	}
 	std::sort(names.begin(), names.end());
 	return names;

@@ -1,4 +1,4 @@
-#include "TextEscape.h"
+#include "sim/core/TextEscape.h"
 
 #include <cstdio>
 
@@ -8,12 +8,23 @@ void appendEscaped(std::string& out, std::string_view text, Escapes style) {
 	for (unsigned char c : text) {
 		if (style != Escapes::ControlOnly) {
 			switch (c) {
-			case '"': out += "\\\""; continue;
-			case '\\': out += "\\\\"; continue;
-			case '\n': out += "\\n"; continue;
-			case '\r': out += "\\r"; continue;
-			case '\t': out += "\\t"; continue;
-			default: break;
+			case '"':
+				out += "\\\"";
+				continue;
+			case '\\':
+				out += "\\\\";
+				continue;
+			case '\n':
+				out += "\\n";
+				continue;
+			case '\r':
+				out += "\\r";
+				continue;
+			case '\t':
+				out += "\\t";
+				continue;
+			default:
+				break;
 			}
 		}
 		const bool control = c < 0x20 || (c == 0x7f && style != Escapes::Json);

@@ -6,8 +6,8 @@ namespace sim {
 
 // How text is written so that it cannot break the line or quotes it stands in.
 enum class Escapes {
-	Json,        // inside a JSON string: \" \\ \n \r \t, other control bytes as \u00XX
-	Console,     // inside a quoted console word: \" \\ \n \r \t, other control bytes as \xHH
+	Json, // inside a JSON string: \" \\ \n \r \t, other control bytes as \u00XX
+	Console, // inside a quoted console word: \" \\ \n \r \t, other control bytes as \xHH
 	ControlOnly, // a message quoting outside text: control bytes as \xHH, the rest as it is
 };
 

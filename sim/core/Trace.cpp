@@ -1,13 +1,13 @@
-#include "Trace.h"
+#include "sim/core/Trace.h"
 
-#include "TextEscape.h"
-#include "../platform/Platform.h"
+#include "sim/core/TextEscape.h"
+#include "sim/platform/Platform.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
-#include <cstdio>
 
 namespace sim::trace {
 
@@ -50,7 +50,9 @@ void appendArgs(std::string& out, std::initializer_list<Arg> args) {
 	out += "\"args\":[";
 	bool first = true;
 	for (const Arg& a : args) {
-		if (!first) out += ',';
+		if (!first) {
+			out += ',';
+		}
 		first = false;
 		appendArg(out, a);
 	}
@@ -76,12 +78,20 @@ Trace& Trace::get() {
 	return trace ? *trace : makeTrace();
 }
 
-void setThreadName(const char* name) { tThreadName = name; }
-const char* threadName() { return tThreadName; }
+void setThreadName(const char* name) {
+	tThreadName = name;
+}
+const char* threadName() {
+	return tThreadName;
+}
 
 std::string formatFloat(float f) {
-	if (std::isnan(f)) return "\"nan\"";
-	if (std::isinf(f)) return f > 0 ? "\"inf\"" : "\"-inf\"";
+	if (std::isnan(f)) {
+		return "\"nan\"";
+	}
+	if (std::isinf(f)) {
+		return f > 0 ? "\"inf\"" : "\"-inf\"";
+	}
 	char buf[32];
 	std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
 	return buf;
@@ -89,11 +99,15 @@ std::string formatFloat(float f) {
 
 bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	std::lock_guard lock(mutex_);
-	if (file_) std::fclose(file_);
+	if (file_) {
+		std::fclose(file_);
+	}
 	path_ = file.string();
 	writeError_.clear();
 	file_ = platform::openFile(file, "wb");
-	if (!file_) writeError_ = std::strerror(errno);
+	if (!file_) {
+		writeError_ = std::strerror(errno);
+	}
 	reads_ = withReads;
 	active_ = file_ != nullptr || capture_;
 	return file_ != nullptr;
@@ -104,7 +118,9 @@ void Trace::capture(bool on, bool withReads) {
 	capture_ = on;
 	reads_ = withReads;
 	active_ = file_ != nullptr || capture_;
-	if (!on) captured_.clear();
+	if (!on) {
+		captured_.clear();
+	}
 }
 
 std::vector<std::string> Trace::takeCaptured() {
@@ -115,8 +131,12 @@ std::vector<std::string> Trace::takeCaptured() {
 bool Trace::close() {
 	std::lock_guard lock(mutex_);
 	if (file_) {
-		if (std::fflush(file_) != 0 || std::ferror(file_)) noteWriteError();
-		if (std::fclose(file_) != 0) noteWriteError();
+		if (std::fflush(file_) != 0 || std::ferror(file_)) {
+			noteWriteError();
+		}
+		if (std::fclose(file_) != 0) {
+			noteWriteError();
+		}
 	}
 	file_ = nullptr;
 	active_ = capture_;
@@ -130,24 +150,32 @@ std::string Trace::error() const {
 }
 
 void Trace::noteWriteError() {
-	if (writeError_.empty()) writeError_ = std::strerror(errno != 0 ? errno : EIO);
+	if (writeError_.empty()) {
+		writeError_ = std::strerror(errno != 0 ? errno : EIO);
+	}
 }
 
 void Trace::emit(std::string body) {
 	std::lock_guard lock(mutex_);
 	std::string line = "{\"seq\":" + std::to_string(++seq_) + ",\"thread\":\"" + threadName() + "\"," + body + '}';
 	if (file_) {
-		if (std::fputs(line.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF) noteWriteError();
+		if (std::fputs(line.c_str(), file_) == EOF || std::fputc('\n', file_) == EOF) {
+			noteWriteError();
+		}
 	}
 	if (capture_ && body.rfind("\"call\"", 0) == 0) {
 		// Bounded: a long run keeps its most recent calls.
-		if (captured_.size() >= kCaptureLimit) captured_.erase(captured_.begin(), captured_.begin() + kCaptureLimit / 2);
+		if (captured_.size() >= kCaptureLimit) {
+			captured_.erase(captured_.begin(), captured_.begin() + kCaptureLimit / 2);
+		}
 		captured_.push_back(std::move(line));
 	}
 }
 
 void Trace::call(std::string_view name, std::initializer_list<Arg> args) {
-	if (!active_) return;
+	if (!active_) {
+		return;
+	}
 	std::string body = "\"call\":";
 	appendString(body, std::string(name));
 	body += ',';
@@ -156,7 +184,9 @@ void Trace::call(std::string_view name, std::initializer_list<Arg> args) {
 }
 
 void Trace::callWithResult(std::string_view name, std::initializer_list<Arg> args, const Arg& result) {
-	if (!active_) return;
+	if (!active_) {
+		return;
+	}
 	std::string body = "\"call\":";
 	appendString(body, std::string(name));
 	body += ',';
@@ -167,12 +197,16 @@ void Trace::callWithResult(std::string_view name, std::initializer_list<Arg> arg
 }
 
 void Trace::read(std::string_view name, std::initializer_list<Arg> args, const Arg& result) {
-	if (!active_ || !reads_) return;
+	if (!active_ || !reads_) {
+		return;
+	}
 	callWithResult(name, args, result);
 }
 
 void Trace::marker(std::string_view kind, std::string_view field, const Arg& value) {
-	if (!active_) return;
+	if (!active_) {
+		return;
+	}
 	std::string body = "\"host\":";
 	appendString(body, std::string(kind));
 	if (!field.empty()) {

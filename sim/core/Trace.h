@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "../../src/host/wrappers/WrapperStructs.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 namespace sim::trace {
 
@@ -82,15 +82,18 @@ private:
 
 // The arguments are only built when the trace is on: a plug-in call costs no
 // more than its effect otherwise.
-#define SIM_TRACE_CALL(...)                                                   \
-	do {                                                                      \
-		if (::sim::trace::Trace::get().active()) ::sim::trace::Trace::get().call(__VA_ARGS__); \
+#define SIM_TRACE_CALL(...)                                                                                            \
+	do {                                                                                                               \
+		if (::sim::trace::Trace::get().active())                                                                       \
+			::sim::trace::Trace::get().call(__VA_ARGS__);                                                              \
 	} while (0)
-#define SIM_TRACE_CALL_RESULT(...)                                            \
-	do {                                                                      \
-		if (::sim::trace::Trace::get().active()) ::sim::trace::Trace::get().callWithResult(__VA_ARGS__); \
+#define SIM_TRACE_CALL_RESULT(...)                                                                                     \
+	do {                                                                                                               \
+		if (::sim::trace::Trace::get().active())                                                                       \
+			::sim::trace::Trace::get().callWithResult(__VA_ARGS__);                                                    \
 	} while (0)
-#define SIM_TRACE_READ(...)                                                   \
-	do {                                                                      \
-		if (::sim::trace::Trace::get().reads()) ::sim::trace::Trace::get().read(__VA_ARGS__); \
+#define SIM_TRACE_READ(...)                                                                                            \
+	do {                                                                                                               \
+		if (::sim::trace::Trace::get().reads())                                                                        \
+			::sim::trace::Trace::get().read(__VA_ARGS__);                                                              \
 	} while (0)

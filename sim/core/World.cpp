@@ -1,13 +1,13 @@
-#include "World.h"
+#include "sim/core/World.h"
 
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "Console.h"
-#include "ConsoleLine.h"
-#include "Plugins.h"
-#include "Trace.h"
+#include "sim/core/Console.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Plugins.h"
+#include "sim/core/Trace.h"
 
 namespace sim {
 
@@ -18,10 +18,14 @@ __attribute__((tls_model("initial-exec"))) thread_local int tWorldHolds = 0;
 
 // The game's own variables: number texts, "inf" lifts the top speed.
 std::optional<float> parseRuleValue(const std::string& text, bool allowInfinity) {
-	if (allowInfinity && (text == "inf" || text == "INF" || text == "Inf")) return std::numeric_limits<float>::infinity();
+	if (allowInfinity && (text == "inf" || text == "INF" || text == "Inf")) {
+		return std::numeric_limits<float>::infinity();
+	}
 	char* end = nullptr;
 	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f)) return std::nullopt;
+	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f)) {
+		return std::nullopt;
+	}
 	return f;
 }
 } // namespace
@@ -50,20 +54,24 @@ void World::addRuleVariables(Console& console) {
 		v.defaultValue = value;
 		v.description = description;
 		ConsoleVariable& added = variables.add(std::move(v));
-		variables.addHandler(added, {0, [this, &console, &variables, allowInfinity, field, name](std::string oldValue, CVarWrapper cvar) {
-			auto* var = reinterpret_cast<ConsoleVariable*>(cvar.memory_address);
-			const std::string text = variables.value(*var);
-			const auto parsed = parseRuleValue(text, allowInfinity);
-			if (!parsed) {
-				console.print(std::string(name) + ": \"" + excerpt(text) + "\" is not a number; keeping " + oldValue, true);
-				variables.restore(*var, std::move(oldValue));
-				return;
-			}
-			std::lock_guard lock(mutex_);
-			arena_.rules.*field = *parsed;
-		}});
+		variables.addHandler(added,
+			{0, [this, &console, &variables, allowInfinity, field, name](std::string oldValue, CVarWrapper cvar) {
+				 auto* var = reinterpret_cast<ConsoleVariable*>(cvar.memory_address);
+				 const std::string text = variables.value(*var);
+				 const auto parsed = parseRuleValue(text, allowInfinity);
+				 if (!parsed) {
+					 console.print(std::string(name) + ": \"" + excerpt(text) + "\" is not a number; keeping "
+							 + oldValue,
+						 true);
+					 variables.restore(*var, std::move(oldValue));
+					 return;
+				 }
+				 std::lock_guard lock(mutex_);
+				 arena_.rules.*field = *parsed;
+			 }});
 	};
-	rule("sv_freeplay_maxspeed", "2300", "Top speed of cars in an offline game (inf: no limit)", true, &game::Rules::maxSpeed);
+	rule("sv_freeplay_maxspeed", "2300", "Top speed of cars in an offline game (inf: no limit)", true,
+		&game::Rules::maxSpeed);
 	rule("sv_soccar_boostmodifier", "1", "Strength of the boost", false, &game::Rules::boostModifier);
 	rule("sv_soccar_gravity", "-650", "Gravity of the game (negative is down)", false, &game::Rules::gravity);
 }
@@ -73,24 +81,37 @@ void World::setGameThread() {
 	gameThreadSet_.store(true);
 }
 
-void World::forgetGameThread() { gameThreadSet_.store(false); }
+void World::forgetGameThread() {
+	gameThreadSet_.store(false);
+}
 
-bool World::onGameThread() const { return tIsGameThread || !gameThreadSet_.load(std::memory_order_relaxed); }
+bool World::onGameThread() const {
+	return tIsGameThread || !gameThreadSet_.load(std::memory_order_relaxed);
+}
 
 World::Hold::Hold(World& world) : world_(world) {
-	if (tWorldHolds++ == 0) world_.mutex_.lock();
+	if (tWorldHolds++ == 0) {
+		world_.mutex_.lock();
+	}
 }
 
 World::Hold::~Hold() {
-	if (--tWorldHolds == 0) world_.mutex_.unlock();
+	if (--tWorldHolds == 0) {
+		world_.mutex_.unlock();
+	}
 }
 
-bool World::heldHere() { return tWorldHolds > 0; }
+bool World::heldHere() {
+	return tWorldHolds > 0;
+}
 
 void World::rebuildVehicleInputHandlers() {
 	auto handlers = std::make_shared<std::vector<EventHandler>>();
-	for (const auto& h : hooks_)
-		if (h.event == kEventSetVehicleInput) handlers->push_back(h.handler);
+	for (const auto& h : hooks_) {
+		if (h.event == kEventSetVehicleInput) {
+			handlers->push_back(h.handler);
+		}
+	}
 	vehicleInputHandlers_ = std::move(handlers);
 	hookSnapshot_ = std::make_shared<const std::vector<Hook>>(hooks_);
 }
@@ -128,7 +149,9 @@ void World::runPendingTasks() {
 		std::lock_guard lock(tasksMutex_);
 		due.swap(tasks_);
 	}
-	for (auto& t : due) t.run();
+	for (auto& t : due) {
+		t.run();
+	}
 }
 
 void World::queueEvent(std::string name) {
@@ -139,15 +162,22 @@ void World::queueEvent(std::string name) {
 void World::raiseEvent(const std::string& name) {
 	PluginCodeGuard guard;
 	Hold world(*this);
-	if (trace::Trace::get().active()) trace::Trace::get().marker("event", "name", name);
+	if (trace::Trace::get().active()) {
+		trace::Trace::get().marker("event", "name", name);
+	}
 	std::shared_ptr<const std::vector<Hook>> hooks;
 	{
 		std::lock_guard lock(hooksMutex_);
 		hooks = hookSnapshot_;
 	}
-	if (!hooks) return;
-	for (const auto& h : *hooks)
-		if (h.event == name) h.handler(name);
+	if (!hooks) {
+		return;
+	}
+	for (const auto& h : *hooks) {
+		if (h.event == name) {
+			h.handler(name);
+		}
+	}
 }
 
 void World::tick() {
@@ -159,17 +189,25 @@ void World::tick() {
 			std::lock_guard lock(tasksMutex_);
 			events.swap(queuedEvents_);
 		}
-		for (const auto& e : events) raiseEvent(e);
+		for (const auto& e : events) {
+			raiseEvent(e);
+		}
 		runPendingTasks();
 		// The world is held for the whole tick, physics included.
 		tickCars_.clear();
-		for (const auto& c : arena_.cars()) tickCars_.push_back(c.id);
+		for (const auto& c : arena_.cars()) {
+			tickCars_.push_back(c.id);
+		}
 		for (auto id : tickCars_) {
 			raiseVehicleInput();
-			if (auto* car = arena_.car(id)) arena_.stepCar(*car);
+			if (auto* car = arena_.car(id)) {
+				arena_.stepCar(*car);
+			}
 		}
 		arena_.stepBalls();
-		for (const int team : arena_.goalsOfLastTick()) trace::Trace::get().marker("goal", "team", team);
+		for (const int team : arena_.goalsOfLastTick()) {
+			trace::Trace::get().marker("goal", "team", team);
+		}
 	}
 	const long n = ++tickCount_;
 	trace::Trace::get().marker("tick", "n", static_cast<long long>(n));
@@ -183,13 +221,19 @@ void World::raiseVehicleInput() {
 		std::lock_guard lock(hooksMutex_);
 		handlers = vehicleInputHandlers_;
 	}
-	if (!handlers) return;
-	for (const auto& h : *handlers) h(name);
+	if (!handlers) {
+		return;
+	}
+	for (const auto& h : *handlers) {
+		h(name);
+	}
 }
 
 void World::setPlace(Place where) {
 	const Place before = place_.exchange(where);
-	if (before == where) return;
+	if (before == where) {
+		return;
+	}
 	{
 		std::lock_guard lock(mutex_);
 		arena_.cars().clear();
@@ -197,13 +241,17 @@ void World::setPlace(Place where) {
 		arena_.resetScore();
 	}
 	localCarId_ = 0;
-	if (where != Place::Menu) spawnBall(); // a game starts with its ball
+	if (where != Place::Menu) {
+		spawnBall(); // a game starts with its ball
+	}
 }
 
 std::uint32_t World::spawnLocalCar(game::Vec3 location, float pitch, float yaw, float roll) {
 	{
 		std::lock_guard lock(mutex_);
-		if (localCarId_ != 0) arena_.removeCar(localCarId_);
+		if (localCarId_ != 0) {
+			arena_.removeCar(localCarId_);
+		}
 		localCarId_ = arena_.addCar(location, pitch, yaw, roll).id;
 		localCarSlot_ = static_cast<std::uint32_t>(arena_.cars().size() - 1);
 	}
@@ -213,7 +261,9 @@ std::uint32_t World::spawnLocalCar(game::Vec3 location, float pitch, float yaw, 
 
 void World::despawnLocalCar() {
 	std::lock_guard lock(mutex_);
-	if (localCarId_ != 0) arena_.removeCar(localCarId_);
+	if (localCarId_ != 0) {
+		arena_.removeCar(localCarId_);
+	}
 	localCarId_ = 0;
 }
 
@@ -242,7 +292,9 @@ std::uint32_t World::addCar(game::Vec3 location, float pitch, float yaw, float r
 
 bool World::removeCar(std::uint32_t id) {
 	std::lock_guard lock(mutex_);
-	if (id == 0 || arena_.car(id) == nullptr) return false;
+	if (id == 0 || arena_.car(id) == nullptr) {
+		return false;
+	}
 	arena_.removeCar(id);
 	return true;
 }

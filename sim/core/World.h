@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../game/Arena.h"
+#include "sim/game/Arena.h"
 
 namespace sim {
 
@@ -73,14 +73,18 @@ public:
 	bool withLocalCar(F&& f) {
 		std::lock_guard lock(mutex_);
 		game::CarState* car = localCar();
-		if (car) std::forward<F>(f)(*car);
+		if (car) {
+			std::forward<F>(f)(*car);
+		}
 		return car != nullptr;
 	}
 	// Runs f on the first ball under the lock; false when there is none.
 	template <class F>
 	bool withBall(F&& f) {
 		std::lock_guard lock(mutex_);
-		if (arena_.balls().empty()) return false;
+		if (arena_.balls().empty()) {
+			return false;
+		}
 		std::forward<F>(f)(arena_.balls().front());
 		return true;
 	}
@@ -91,7 +95,9 @@ public:
 	template <class F>
 	decltype(auto) withWorldFor(Access access, F&& f) {
 		std::unique_lock<std::recursive_mutex> lock(mutex_, std::defer_lock);
-		if (!onGameThread() || (access == Access::Write && !heldHere())) lock.lock();
+		if (!onGameThread() || (access == Access::Write && !heldHere())) {
+			lock.lock();
+		}
 		return std::forward<F>(f)(arena_);
 	}
 	// The local car, or nullptr; with the world held (in f above, or in a tick).

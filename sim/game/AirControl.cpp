@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "CarSteps.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -23,8 +23,10 @@ void controlInAir(CarState& car, float dt) {
 	// Nose up turns about the right-hand axis, which is minus the left one.
 	const Vec3 right = axes.left * -1.0f;
 	controlAxis(car.angularVelocity, axes.up, controls.yaw, figures::kAirYawAcceleration, figures::kAirYawDamping, dt);
-	controlAxis(car.angularVelocity, right, controls.pitch, figures::kAirPitchAcceleration, figures::kAirPitchDamping, dt);
-	controlAxis(car.angularVelocity, axes.forward, controls.roll, figures::kAirRollAcceleration, figures::kAirRollDamping, dt);
+	controlAxis(car.angularVelocity, right, controls.pitch, figures::kAirPitchAcceleration, figures::kAirPitchDamping,
+		dt);
+	controlAxis(car.angularVelocity, axes.forward, controls.roll, figures::kAirRollAcceleration,
+		figures::kAirRollDamping, dt);
 	limitAngularSpeed(car);
 
 	const Orientation turned = orientationOf(rotateAxes(axes, car.angularVelocity * dt));

@@ -1,10 +1,10 @@
-#include "Arena.h"
+#include "sim/game/Arena.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BallSteps.h"
-#include "VecMath.h"
+#include "sim/game/BallSteps.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -34,8 +34,11 @@ Vec3 Arena::clearOfBalls(Vec3 location, float yaw) const {
 	constexpr float kStep = 8.0f;
 	// Far enough for any ball beside or in front of the car.
 	for (int i = 0; i < 64; ++i) {
-		const bool overlaps = std::any_of(balls_.begin(), balls_.end(), [&](const BallState& b) { return touches(car, b); });
-		if (!overlaps) break;
+		const bool overlaps =
+			std::any_of(balls_.begin(), balls_.end(), [&](const BallState& b) { return touches(car, b); });
+		if (!overlaps) {
+			break;
+		}
 		car.location += back * kStep;
 	}
 	return car.location;
@@ -46,8 +49,11 @@ void Arena::removeCar(std::uint32_t id) {
 }
 
 CarState* Arena::car(std::uint32_t id) {
-	for (auto& c : cars_)
-		if (c.id == id) return &c;
+	for (auto& c : cars_) {
+		if (c.id == id) {
+			return &c;
+		}
+	}
 	return nullptr;
 }
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "CarTrails.h"
-#include "GameState.h"
+#include "sim/game/CarTrails.h"
+#include "sim/game/GameState.h"
 
 namespace sim::game {
 

@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "Arena.h"
-#include "CarSteps.h"
-#include "DrivingFigures.h"
+#include "sim/game/Arena.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/DrivingFigures.h"
 
 namespace sim::game {
 
@@ -24,7 +24,9 @@ void keepWithin(float& position, float& velocity, float limit) {
 } // namespace
 
 void updateGroundContact(CarState& car, const Rules&) {
-	if (car.onGround && car.location.z > restHeight(car) + kContactTolerance) car.onGround = false;
+	if (car.onGround && car.location.z > restHeight(car) + kContactTolerance) {
+		car.onGround = false;
+	}
 	if (car.onGround) {
 		car.pitch = 0.0f;
 		car.roll = 0.0f;

@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "Arena.h"
-#include "BallSteps.h"
-#include "Curves.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/Arena.h"
+#include "sim/game/BallSteps.h"
+#include "sim/game/Curves.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -21,8 +21,8 @@ Hitbox hitboxOf(const CarState& car) {
 	const float size = std::fabs(car.scale);
 	Hitbox box;
 	box.axes = axesOf({car.pitch, car.yaw, car.roll});
-	box.centre = car.location + box.axes.forward * (figures::kHitboxForwardOffset * size) +
-		box.axes.up * (figures::kHitboxUpOffset * size);
+	box.centre = car.location + box.axes.forward * (figures::kHitboxForwardOffset * size)
+		+ box.axes.up * (figures::kHitboxUpOffset * size);
 	box.half = {figures::kHitboxLength * 0.5f * size, figures::kHitboxWidth * 0.5f * size,
 		figures::kHitboxHeight * 0.5f * size};
 	return box;
@@ -33,7 +33,7 @@ Vec3 toWorld(const Hitbox& box, Vec3 local) {
 }
 
 struct Contact {
-	Vec3 point;  // on the box's surface, world
+	Vec3 point; // on the box's surface, world
 	Vec3 normal; // from the box towards the ball's centre
 	float distance = 0.0f; // from the point to the ball's centre; negative with the centre inside the box
 };
@@ -54,10 +54,15 @@ Contact nearestContact(const Hitbox& box, Vec3 centre) {
 		return contact;
 	}
 	// The centre is inside: out through the nearest face.
-	const float depths[3] = {box.half.x - std::fabs(local.x), box.half.y - std::fabs(local.y), box.half.z - std::fabs(local.z)};
+	const float depths[3] = {box.half.x - std::fabs(local.x), box.half.y - std::fabs(local.y),
+		box.half.z - std::fabs(local.z)};
 	int axis = 0;
-	if (depths[1] < depths[axis]) axis = 1;
-	if (depths[2] < depths[axis]) axis = 2;
+	if (depths[1] < depths[axis]) {
+		axis = 1;
+	}
+	if (depths[2] < depths[axis]) {
+		axis = 2;
+	}
 	const Vec3 axes[3] = {box.axes.forward, box.axes.left, box.axes.up};
 	const float along[3] = {local.x, local.y, local.z};
 	const float side = along[axis] < 0.0f ? -1.0f : 1.0f;
@@ -71,8 +76,8 @@ Contact nearestContact(const Hitbox& box, Vec3 centre) {
 // at scale 1: at most the offset of the box's centre plus its half diagonal,
 // a + b, which is at most sqrt(2 (a² + b²)).
 constexpr float kHitboxReach = 112.0f;
-constexpr float kHitboxOffsetSquared = figures::kHitboxForwardOffset * figures::kHitboxForwardOffset
-	+ figures::kHitboxUpOffset * figures::kHitboxUpOffset;
+constexpr float kHitboxOffsetSquared =
+	figures::kHitboxForwardOffset * figures::kHitboxForwardOffset + figures::kHitboxUpOffset * figures::kHitboxUpOffset;
 constexpr float kHitboxHalfDiagonalSquared = 0.25f
 	* (figures::kHitboxLength * figures::kHitboxLength + figures::kHitboxWidth * figures::kHitboxWidth
 		+ figures::kHitboxHeight * figures::kHitboxHeight);
@@ -95,16 +100,22 @@ bool touches(const CarState& car, const BallState& ball) {
 
 bool bounceOffCar(BallState& ball, const CarState& car) {
 	// Most ticks the ball is nowhere near the car.
-	if (surelyApart(car, ball)) return false;
+	if (surelyApart(car, ball)) {
+		return false;
+	}
 	const Hitbox box = hitboxOf(car);
 	const Contact contact = nearestContact(box, ball.location);
-	if (contact.distance >= Arena::kBallRadius) return false;
+	if (contact.distance >= Arena::kBallRadius) {
+		return false;
+	}
 
 	ball.location = contact.point + contact.normal * Arena::kBallRadius;
 	// How fast the car's surface moves where they touch, spin included.
 	const Vec3 surfaceVelocity = car.velocity + cross(car.angularVelocity, contact.point - car.location);
 	const float closing = dot(ball.velocity - surfaceVelocity, contact.normal);
-	if (closing >= 0.0f) return true; // already parting: only kept out of the box
+	if (closing >= 0.0f) {
+		return true; // already parting: only kept out of the box
+	}
 
 	const float relativeSpeed = std::fmin(length(ball.velocity - car.velocity), figures::kExtraImpulseMaxSpeed);
 	ball.velocity -= contact.normal * ((1.0f + figures::kBallCarRestitution) * closing);
@@ -123,8 +134,12 @@ bool bounceOffCar(BallState& ball, const CarState& car) {
 
 int scoringTeam(const BallState& ball) {
 	const float past = Arena::kWallY + Arena::kBallRadius;
-	if (ball.location.y < -past) return 1;
-	if (ball.location.y > past) return 0;
+	if (ball.location.y < -past) {
+		return 1;
+	}
+	if (ball.location.y > past) {
+		return 0;
+	}
 	return -1;
 }
 

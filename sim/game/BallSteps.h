@@ -1,5 +1,5 @@
 #pragma once
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim::game {
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "CarSteps.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -13,7 +13,9 @@ void applyAddedTorque(CarState& car, float dt) {
 }
 
 void applyBoost(CarState& car, const Rules& rules, float dt) {
-	if (!car.controls.boost) return;
+	if (!car.controls.boost) {
+		return;
+	}
 	const Vec3 nose = axesOf({car.pitch, car.yaw, car.roll}).forward;
 	car.velocity += nose * (figures::kBoostAcceleration * rules.boostModifier * dt);
 }
@@ -21,7 +23,9 @@ void applyBoost(CarState& car, const Rules& rules, float dt) {
 void applyGravity(CarState& car, const Rules& rules, float dt) {
 	// The floor carries a car pulled down onto it; gravity pointing up lifts
 	// it off.
-	if (car.onGround && rules.gravity <= 0.0f) return;
+	if (car.onGround && rules.gravity <= 0.0f) {
+		return;
+	}
 	car.velocity.z += rules.gravity * dt;
 }
 
@@ -34,9 +38,13 @@ void limitAngularSpeed(CarState& car) {
 	car.angularVelocity = limitLength(car.angularVelocity, car.maxAngularSpeed);
 }
 
-void moveCar(CarState& car, float dt) { car.location += car.velocity * dt; }
+void moveCar(CarState& car, float dt) {
+	car.location += car.velocity * dt;
+}
 
-float restHeight(const CarState& car) { return figures::kCarRestHeight * std::fabs(car.scale); }
+float restHeight(const CarState& car) {
+	return figures::kCarRestHeight * std::fabs(car.scale);
+}
 
 CarControls sanitizedControls(const CarControls& controls) {
 	auto axis = [](float value) { return std::isnan(value) ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, value)); };

@@ -1,5 +1,5 @@
 #pragma once
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 // The update steps of one car for one tick, one concern each, in the order
 // Arena::stepCar runs them. Every step reads the car as the steps before it

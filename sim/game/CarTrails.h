@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim::game {
 

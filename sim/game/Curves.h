@@ -2,7 +2,7 @@
 #include <array>
 #include <cstddef>
 
-#include "DrivingFigures.h"
+#include "sim/game/DrivingFigures.h"
 
 namespace sim::game {
 
@@ -10,7 +10,9 @@ namespace sim::game {
 // last value above the last one, straight lines in between.
 template <std::size_t N>
 float sampleCurve(const std::array<figures::CurvePoint, N>& curve, float at) {
-	if (at <= curve.front().speed) return curve.front().value;
+	if (at <= curve.front().speed) {
+		return curve.front().value;
+	}
 	for (std::size_t i = 1; i < N; ++i) {
 		if (at < curve[i].speed) {
 			const figures::CurvePoint& a = curve[i - 1];

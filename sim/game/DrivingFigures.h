@@ -14,14 +14,14 @@ struct CurvePoint {
 };
 inline constexpr std::array<CurvePoint, 3> kThrottleCurve{{{0.0f, 1600.0f}, {1400.0f, 160.0f}, {1410.0f, 0.0f}}};
 
-inline constexpr float kBrakingAcceleration = 3500.0f;   // throttle against the motion
-inline constexpr float kCoastingDeceleration = 525.0f;   // no throttle, no boost
-inline constexpr float kBoostAcceleration = 991.667f;    // times the boost modifier
+inline constexpr float kBrakingAcceleration = 3500.0f; // throttle against the motion
+inline constexpr float kCoastingDeceleration = 525.0f; // no throttle, no boost
+inline constexpr float kBoostAcceleration = 991.667f; // times the boost modifier
 // Below this throttle the pedal counts as released (the car coasts).
 inline constexpr float kThrottleDeadZone = 0.01f;
 
-inline constexpr float kJumpImpulse = 292.0f;            // uu/s at take-off
-inline constexpr float kJumpHoldImpulse = 292.0f;        // spread over the hold time
+inline constexpr float kJumpImpulse = 292.0f; // uu/s at take-off
+inline constexpr float kJumpHoldImpulse = 292.0f; // spread over the hold time
 inline constexpr float kJumpMaxHoldSeconds = 0.2f;
 
 // Air control: angular acceleration at full input, about the car's own axes.
@@ -36,12 +36,8 @@ inline constexpr float kAirRollDamping = 4.75f;
 
 // Ground turning: path curvature (1/uu) by forward speed, linear between the
 // points, the last value above the last point.
-inline constexpr std::array<CurvePoint, 6> kTurnCurvature{{{0.0f, 0.0069f},
-	{500.0f, 0.00398f},
-	{1000.0f, 0.00235f},
-	{1500.0f, 0.001375f},
-	{1750.0f, 0.0011f},
-	{2300.0f, 0.00088f}}};
+inline constexpr std::array<CurvePoint, 6> kTurnCurvature{{{0.0f, 0.0069f}, {500.0f, 0.00398f}, {1000.0f, 0.00235f},
+	{1500.0f, 0.001375f}, {1750.0f, 0.0011f}, {2300.0f, 0.00088f}}};
 
 // On the ground the tyres pull the yaw rate towards what the steering asks
 // for and pull the sideways slip to nothing, both exponentially at these rates
@@ -68,10 +64,10 @@ inline constexpr float kCarHalfLength = 59.0f;
 inline constexpr float kCarHalfHeight = 18.0f;
 
 // The ball.
-inline constexpr float kBallRestitution = 0.6f;          // normal speed kept by a bounce
-inline constexpr float kBallBounceFriction = 0.2f;       // tangential speed lost by a bounce
-inline constexpr float kBallRollingDeceleration = 230.0f;// while rolling on the floor
-inline constexpr float kBallAirDrag = 0.0305f;           // speed lost per second, as a fraction
+inline constexpr float kBallRestitution = 0.6f; // normal speed kept by a bounce
+inline constexpr float kBallBounceFriction = 0.2f; // tangential speed lost by a bounce
+inline constexpr float kBallRollingDeceleration = 230.0f; // while rolling on the floor
+inline constexpr float kBallAirDrag = 0.0305f; // speed lost per second, as a fraction
 inline constexpr float kBallMaxSpeed = 6000.0f;
 
 // The car's hitbox at scale 1, the game's common one: a box along the car's
@@ -91,9 +87,7 @@ inline constexpr float kBallCarRestitution = 0.1f;
 inline constexpr float kExtraImpulseHeightScale = 0.35f;
 inline constexpr float kExtraImpulseForwardScale = 0.65f;
 inline constexpr float kExtraImpulseMaxSpeed = 4600.0f;
-inline constexpr std::array<CurvePoint, 4> kExtraImpulseFactor{{{0.0f, 0.65f},
-	{500.0f, 0.65f},
-	{2300.0f, 0.55f},
-	{4600.0f, 0.30f}}};
+inline constexpr std::array<CurvePoint, 4> kExtraImpulseFactor{
+	{{0.0f, 0.65f}, {500.0f, 0.65f}, {2300.0f, 0.55f}, {4600.0f, 0.30f}}};
 
 } // namespace sim::game::figures

@@ -1,18 +1,22 @@
 #include <cmath>
 
-#include "CarSteps.h"
-#include "Curves.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/Curves.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
 namespace {
 // Takes up to `amount` off the forward speed without carrying it past 0.
 float towardsRest(float forwardSpeed, float amount) {
-	if (forwardSpeed > 0.0f) return -std::fmin(amount, forwardSpeed);
-	if (forwardSpeed < 0.0f) return std::fmin(amount, -forwardSpeed);
+	if (forwardSpeed > 0.0f) {
+		return -std::fmin(amount, forwardSpeed);
+	}
+	if (forwardSpeed < 0.0f) {
+		return std::fmin(amount, -forwardSpeed);
+	}
 	return 0.0f;
 }
 } // namespace

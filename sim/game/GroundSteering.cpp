@@ -1,16 +1,18 @@
 #include <cmath>
 
-#include "CarSteps.h"
-#include "Curves.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/Curves.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
 namespace {
 // Share of the gap closed in one tick by a pull at `rate` (1/s).
-float gripShare(float rate, float dt) { return 1.0f - std::exp(-rate * dt); }
+float gripShare(float rate, float dt) {
+	return 1.0f - std::exp(-rate * dt);
+}
 
 Vec3 turnedAboutZ(Vec3 v, float angle) {
 	const float c = std::cos(angle), s = std::sin(angle);
@@ -41,7 +43,9 @@ void steerOnGround(CarState& car, float dt) {
 	// Gripping tyres carry the velocity round with the car; whatever still
 	// points sideways (after a landing, or a slide) is scrubbed off.
 	const bool sliding = controls.handbrake;
-	if (!sliding) car.velocity = turnedAboutZ(car.velocity, turn);
+	if (!sliding) {
+		car.velocity = turnedAboutZ(car.velocity, turn);
+	}
 	const float newYaw = car.yaw * kRadiansPerUnit;
 	const Vec3 left{-std::sin(newYaw), std::cos(newYaw), 0.0f};
 	const float sideways = dot(car.velocity, left);

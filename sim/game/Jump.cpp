@@ -1,7 +1,7 @@
-#include "CarSteps.h"
-#include "DrivingFigures.h"
-#include "Orientation.h"
-#include "VecMath.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/DrivingFigures.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -18,7 +18,9 @@ void applyJump(CarState& car, float dt) {
 		car.jumpHeldTime = 0.0f;
 		return;
 	}
-	if (!car.jumping) return;
+	if (!car.jumping) {
+		return;
+	}
 	// Half a tick of slack so that rounding in the summed time neither drops
 	// nor adds a tick of the hold.
 	if (!held || car.jumpHeldTime + dt * 0.5f >= figures::kJumpMaxHoldSeconds) {

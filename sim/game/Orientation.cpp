@@ -1,8 +1,8 @@
-#include "Orientation.h"
+#include "sim/game/Orientation.h"
 
 #include <cmath>
 
-#include "VecMath.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
@@ -52,7 +52,9 @@ Vec3 normalized(Vec3 v) {
 
 CarAxes rotateAxes(const CarAxes& axes, Vec3 rotation) {
 	const float angle = length(rotation);
-	if (angle <= 0.0f) return axes;
+	if (angle <= 0.0f) {
+		return axes;
+	}
 	const Vec3 axis = rotation * (1.0f / angle);
 	const float c = std::cos(angle), s = std::sin(angle);
 	CarAxes turned;
@@ -66,8 +68,12 @@ CarAxes rotateAxes(const CarAxes& axes, Vec3 rotation) {
 
 float wrapUnits(float units) {
 	float wrapped = std::fmod(units, 65536.0f);
-	if (wrapped > 32768.0f) wrapped -= 65536.0f;
-	if (wrapped < -32768.0f) wrapped += 65536.0f;
+	if (wrapped > 32768.0f) {
+		wrapped -= 65536.0f;
+	}
+	if (wrapped < -32768.0f) {
+		wrapped += 65536.0f;
+	}
 	return wrapped;
 }
 

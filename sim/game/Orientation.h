@@ -1,5 +1,5 @@
 #pragma once
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 // The car's orientation. The state keeps Euler angles in rotation units (65536
 // a turn) because that is what the game reports; the air step turns them into
@@ -22,8 +22,8 @@ struct Orientation {
 // The car's own axes in world coordinates, each of length 1.
 struct CarAxes {
 	Vec3 forward; // along the nose
-	Vec3 left;    // out of the left side
-	Vec3 up;      // out of the roof
+	Vec3 left; // out of the left side
+	Vec3 up; // out of the roof
 };
 
 inline constexpr float kRadiansPerUnit = 3.14159265358979f / 32768.0f;

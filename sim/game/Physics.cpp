@@ -1,14 +1,14 @@
-#include "Arena.h"
-#include "BallSteps.h"
-#include "CarSteps.h"
-#include "VecMath.h"
+#include "sim/game/Arena.h"
+#include "sim/game/BallSteps.h"
+#include "sim/game/CarSteps.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::game {
 
 namespace {
 bool isFinite(const CarState& car) {
-	return isFinite(car.location) && isFinite(car.velocity) && isFinite(car.angularVelocity) &&
-		std::isfinite(car.pitch) && std::isfinite(car.yaw) && std::isfinite(car.roll);
+	return isFinite(car.location) && isFinite(car.velocity) && isFinite(car.angularVelocity) && std::isfinite(car.pitch)
+		&& std::isfinite(car.yaw) && std::isfinite(car.roll);
 }
 } // namespace
 
@@ -51,11 +51,16 @@ void Arena::stepCar(CarState& car) {
 
 void Arena::stepBalls() {
 	goalsOfLastTick_.clear();
-	if (physicsEnabled)
-		for (BallState& ball : balls_) stepBallInPlay(ball);
+	if (physicsEnabled) {
+		for (BallState& ball : balls_) {
+			stepBallInPlay(ball);
+		}
+	}
 	++ticksEnded_;
 	trails_.record(cars_, ticksEnded_);
-	if (tickEnded) tickEnded(*this);
+	if (tickEnded) {
+		tickEnded(*this);
+	}
 }
 
 void Arena::stepBallInPlay(BallState& ball) {
@@ -68,9 +73,13 @@ void Arena::stepBallInPlay(BallState& ball) {
 		return;
 	}
 	stepBall(ball, rules, kTickSeconds);
-	for (const CarState& car : cars_) bounceOffCar(ball, car);
+	for (const CarState& car : cars_) {
+		bounceOffCar(ball, car);
+	}
 	const int team = scoringTeam(ball);
-	if (team < 0) return;
+	if (team < 0) {
+		return;
+	}
 	++score_[static_cast<std::size_t>(team)];
 	goalsOfLastTick_.push_back(team);
 	ball.velocity = {};

@@ -1,22 +1,24 @@
-#include "Telemetry.h"
+#include "sim/game/Telemetry.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "Arena.h"
-#include "VecMath.h"
-#include "../platform/Platform.h"
+#include "sim/game/Arena.h"
+#include "sim/game/VecMath.h"
+#include "sim/platform/Platform.h"
 
 namespace sim::game {
 
-Telemetry::~Telemetry() { stop(); }
+Telemetry::~Telemetry() {
+	stop();
+}
 
 const char* Telemetry::header() {
 	return "time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,"
-	       "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed,"
-	       "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys\n";
+		   "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed,"
+		   "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys\n";
 }
 
 bool Telemetry::start(const std::filesystem::path& file) {
@@ -40,15 +42,23 @@ bool Telemetry::start(const std::filesystem::path& file) {
 }
 
 bool Telemetry::stop() {
-	if (file_ == nullptr) return true; // nothing recorded since the last stop
-	if (std::fflush(file_) != 0 || std::ferror(file_)) noteWriteError();
-	if (std::fclose(file_) != 0) noteWriteError();
+	if (file_ == nullptr) {
+		return true; // nothing recorded since the last stop
+	}
+	if (std::fflush(file_) != 0 || std::ferror(file_)) {
+		noteWriteError();
+	}
+	if (std::fclose(file_) != 0) {
+		noteWriteError();
+	}
 	file_ = nullptr;
 	return error_.empty();
 }
 
 void Telemetry::noteWriteError() {
-	if (error_.empty()) error_ = "cannot write " + path_.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
+	if (error_.empty()) {
+		error_ = "cannot write " + path_.string() + ": " + std::strerror(errno != 0 ? errno : EIO);
+	}
 }
 
 namespace {
@@ -60,22 +70,31 @@ void appendNumber(std::string& row, float value) {
 	row.append(text, end);
 }
 
-void appendFlag(std::string& row, bool value) { row.append(value ? ",1" : ",0"); }
+void appendFlag(std::string& row, bool value) {
+	row.append(value ? ",1" : ",0");
+}
 } // namespace
 
 void Telemetry::record(double seconds, const CarState* car, const Rules& rules, std::string_view keys) {
-	if (file_ == nullptr) return;
+	if (file_ == nullptr) {
+		return;
+	}
 	char time[32];
 	std::snprintf(time, sizeof time, "%.6f", seconds);
 	std::string row = time;
 	if (car != nullptr) {
 		const CarControls& in = car->controls;
 		for (float value : {car->location.x, car->location.y, car->location.z, car->velocity.x, car->velocity.y,
-			     car->velocity.z, length(car->velocity), forwardSpeed(*car)})
+				 car->velocity.z, length(car->velocity), forwardSpeed(*car)}) {
 			appendNumber(row, value);
+		}
 		appendFlag(row, car->onGround);
-		for (float value : {in.throttle, in.steer, in.pitch, in.yaw, in.roll}) appendNumber(row, value);
-		for (bool value : {in.boost, in.jump, in.handbrake}) appendFlag(row, value);
+		for (float value : {in.throttle, in.steer, in.pitch, in.yaw, in.roll}) {
+			appendNumber(row, value);
+		}
+		for (bool value : {in.boost, in.jump, in.handbrake}) {
+			appendFlag(row, value);
+		}
 	} else {
 		// The seventeen car columns stay empty.
 		row.append(17, ',');
@@ -83,9 +102,10 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules, 
 	appendNumber(row, rules.gravity);
 	appendNumber(row, rules.maxSpeed);
 	if (car != nullptr) {
-		for (float value : {car->pitch, car->yaw, car->roll, car->angularVelocity.x, car->angularVelocity.y,
-			     car->angularVelocity.z})
+		for (float value :
+			{car->pitch, car->yaw, car->roll, car->angularVelocity.x, car->angularVelocity.y, car->angularVelocity.z}) {
 			appendNumber(row, value);
+		}
 	} else {
 		row.append(6, ',');
 	}
@@ -93,7 +113,9 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules, 
 	row.push_back(',');
 	row.append(keys);
 	row.push_back('\n');
-	if (std::fputs(row.c_str(), file_) == EOF) noteWriteError();
+	if (std::fputs(row.c_str(), file_) == EOF) {
+		noteWriteError();
+	}
 	++rows_;
 }
 

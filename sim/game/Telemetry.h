@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim::game {
 

@@ -1,29 +1,55 @@
 #pragma once
 #include <cmath>
 
-#include "GameState.h"
+#include "sim/game/GameState.h"
 
 // The few vector operations the game's update steps need.
 namespace sim::game {
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vec3 operator*(float s, Vec3 a) { return a * s; }
-inline Vec3& operator+=(Vec3& a, Vec3 b) { return a = a + b; }
-inline Vec3& operator-=(Vec3& a, Vec3 b) { return a = a - b; }
-inline Vec3& operator*=(Vec3& a, float s) { return a = a * s; }
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+	return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+	return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, float s) {
+	return {a.x * s, a.y * s, a.z * s};
+}
+inline Vec3 operator*(float s, Vec3 a) {
+	return a * s;
+}
+inline Vec3& operator+=(Vec3& a, Vec3 b) {
+	return a = a + b;
+}
+inline Vec3& operator-=(Vec3& a, Vec3 b) {
+	return a = a - b;
+}
+inline Vec3& operator*=(Vec3& a, float s) {
+	return a = a * s;
+}
 
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float length(Vec3 a) { return std::sqrt(dot(a, a)); }
-inline bool isFinite(Vec3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+inline float dot(Vec3 a, Vec3 b) {
+	return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 cross(Vec3 a, Vec3 b) {
+	return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float length(Vec3 a) {
+	return std::sqrt(dot(a, a));
+}
+inline bool isFinite(Vec3 a) {
+	return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
 
 // Shortens v to at most maxLength; a non-positive limit stops it.
 inline Vec3 limitLength(Vec3 v, float maxLength) {
 	const float len = length(v);
-	if (len <= maxLength) return v;
-	if (maxLength <= 0.0f) return {};
+	if (len <= maxLength) {
+		return v;
+	}
+	if (maxLength <= 0.0f) {
+		return {};
+	}
 	return v * (maxLength / len);
 }
 

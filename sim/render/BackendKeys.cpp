@@ -1,5 +1,5 @@
 // Where SDL is part of the build, its scancodes and ours agree.
-#include "BackendKeys.h"
+#include "sim/render/BackendKeys.h"
 
 #include <SDL_scancode.h>
 

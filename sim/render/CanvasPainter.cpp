@@ -1,4 +1,4 @@
-#include "CanvasPainter.h"
+#include "sim/render/CanvasPainter.h"
 
 #include <imgui_internal.h>
 
@@ -43,7 +43,8 @@ void paintText(ImDrawList& list, const CanvasCommand& command) {
 		if (glyph->Visible) {
 			const ImVec2 topLeft(penX + glyph->X0 * command.xScale, penY + glyph->Y0 * command.yScale);
 			const ImVec2 bottomRight(penX + glyph->X1 * command.xScale, penY + glyph->Y1 * command.yScale);
-			list.AddImage(atlas, topLeft, bottomRight, ImVec2(glyph->U0, glyph->V0), ImVec2(glyph->U1, glyph->V1), colour);
+			list.AddImage(atlas, topLeft, bottomRight, ImVec2(glyph->U0, glyph->V0), ImVec2(glyph->U1, glyph->V1),
+				colour);
 		}
 		penX += glyph->AdvanceX * command.xScale;
 	}

@@ -1,8 +1,8 @@
 #pragma once
 #include <imgui.h>
 
-#include "../core/Canvas.h"
-#include "TextureRegistry.h"
+#include "sim/core/Canvas.h"
+#include "sim/render/TextureRegistry.h"
 
 namespace sim::render {
 

@@ -1,4 +1,4 @@
-#include "DriveRecorder.h"
+#include "sim/render/DriveRecorder.h"
 
 #include <imgui.h>
 
@@ -7,8 +7,8 @@
 #include <iostream>
 #include <system_error>
 
-#include "../core/CarRecording.h"
-#include "../core/Host.h"
+#include "sim/core/CarRecording.h"
+#include "sim/core/Host.h"
 
 namespace sim::render {
 
@@ -17,7 +17,9 @@ DriveRecorder::DriveRecorder(Host& host, std::function<void(std::function<void()
 	host_.addFrameParticipant(this);
 }
 
-DriveRecorder::~DriveRecorder() { host_.removeFrameParticipant(this); }
+DriveRecorder::~DriveRecorder() {
+	host_.removeFrameParticipant(this);
+}
 
 std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& folder) {
 	const std::time_t now = std::time(nullptr);
@@ -27,8 +29,9 @@ std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& f
 	std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 	std::filesystem::path file = folder / ("drive-" + std::string(stamp) + ".csv");
 	// Two drives in one second keep apart.
-	for (int n = 2; std::filesystem::exists(file); ++n)
+	for (int n = 2; std::filesystem::exists(file); ++n) {
 		file = folder / ("drive-" + std::string(stamp) + "-" + std::to_string(n) + ".csv");
+	}
 	return file;
 }
 
@@ -67,13 +70,16 @@ void DriveRecorder::toggle() {
 				file_ = file.string();
 			}
 			setStatus("recording " + file.string(), true);
+		} else {
+			setStatus("cannot record the drive: " + error, false);
 		}
-		else setStatus("cannot record the drive: " + error, false);
 	});
 }
 
 void DriveRecorder::finish() {
-	if (!recording::active()) return;
+	if (!recording::active()) {
+		return;
+	}
 	const long rows = recording::stop(host_);
 	std::lock_guard lock(mutex_);
 	recording_ = false;
@@ -89,17 +95,22 @@ void DriveRecorder::drawWindows() {
 		status = status_;
 		recording = recording_;
 	}
-	if (status.empty()) return;
+	if (status.empty()) {
+		return;
+	}
 	const ImGuiViewport* view = ImGui::GetMainViewport();
 	ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x * 0.5f, view->Pos.y + 8.0f), ImGuiCond_Always,
 		ImVec2(0.5f, 0.0f));
 	ImGui::SetNextWindowBgAlpha(0.6f);
-	const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-		ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav |
-		ImGuiWindowFlags_NoInputs;
+	const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize
+		| ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav
+		| ImGuiWindowFlags_NoInputs;
 	if (ImGui::Begin("##drive", nullptr, flags)) {
-		if (recording) ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%s  (F5 stops)", status.c_str());
-		else ImGui::TextUnformatted(status.c_str());
+		if (recording) {
+			ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%s  (F5 stops)", status.c_str());
+		} else {
+			ImGui::TextUnformatted(status.c_str());
+		}
 	}
 	ImGui::End();
 }

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "../core/FrameParticipant.h"
+#include "sim/core/FrameParticipant.h"
 
 namespace sim {
 class Host;

@@ -1,4 +1,4 @@
-#include "DriverInput.h"
+#include "sim/render/DriverInput.h"
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,8 @@ std::string hostKeyName(SDL_Keycode key) {
 	if (key >= SDLK_a && key <= SDLK_z) {
 		return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
 	}
-	static constexpr std::array<const char*, 10> kDigits = {
-		"Zero", "One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight", "Nine"};
+	static constexpr std::array<const char*, 10> kDigits = {"Zero", "One", "Two", "Three", "Four", "Five", "Six",
+		"Seven", "Eight", "Nine"};
 	if (key >= SDLK_0 && key <= SDLK_9) {
 		return kDigits[static_cast<std::size_t>(key - SDLK_0)];
 	}
@@ -41,13 +41,33 @@ std::string hostKeyName(SDL_Keycode key) {
 		return "F" + std::to_string(key - SDLK_F1 + 1);
 	}
 	static const std::array<std::pair<SDL_Keycode, const char*>, 27> kNamed = {{
-		{SDLK_ESCAPE, "Escape"}, {SDLK_TAB, "Tab"}, {SDLK_SPACE, "SpaceBar"}, {SDLK_RETURN, "Enter"},
-		{SDLK_BACKSPACE, "BackSpace"}, {SDLK_LSHIFT, "LeftShift"}, {SDLK_RSHIFT, "RightShift"},
-		{SDLK_LCTRL, "LeftControl"}, {SDLK_RCTRL, "RightControl"}, {SDLK_LALT, "LeftAlt"}, {SDLK_RALT, "RightAlt"},
-		{SDLK_UP, "Up"}, {SDLK_DOWN, "Down"}, {SDLK_LEFT, "Left"}, {SDLK_RIGHT, "Right"}, {SDLK_INSERT, "Insert"},
-		{SDLK_DELETE, "Delete"}, {SDLK_HOME, "Home"}, {SDLK_END, "End"}, {SDLK_PAGEUP, "PageUp"},
-		{SDLK_PAGEDOWN, "PageDown"}, {SDLK_BACKQUOTE, "Tilde"}, {SDLK_MINUS, "Hyphen"}, {SDLK_EQUALS, "Equals"},
-		{SDLK_COMMA, "Comma"}, {SDLK_KP_ENTER, "Enter"}, {SDLK_RETURN2, "Enter"},
+		{SDLK_ESCAPE, "Escape"},
+		{SDLK_TAB, "Tab"},
+		{SDLK_SPACE, "SpaceBar"},
+		{SDLK_RETURN, "Enter"},
+		{SDLK_BACKSPACE, "BackSpace"},
+		{SDLK_LSHIFT, "LeftShift"},
+		{SDLK_RSHIFT, "RightShift"},
+		{SDLK_LCTRL, "LeftControl"},
+		{SDLK_RCTRL, "RightControl"},
+		{SDLK_LALT, "LeftAlt"},
+		{SDLK_RALT, "RightAlt"},
+		{SDLK_UP, "Up"},
+		{SDLK_DOWN, "Down"},
+		{SDLK_LEFT, "Left"},
+		{SDLK_RIGHT, "Right"},
+		{SDLK_INSERT, "Insert"},
+		{SDLK_DELETE, "Delete"},
+		{SDLK_HOME, "Home"},
+		{SDLK_END, "End"},
+		{SDLK_PAGEUP, "PageUp"},
+		{SDLK_PAGEDOWN, "PageDown"},
+		{SDLK_BACKQUOTE, "Tilde"},
+		{SDLK_MINUS, "Hyphen"},
+		{SDLK_EQUALS, "Equals"},
+		{SDLK_COMMA, "Comma"},
+		{SDLK_KP_ENTER, "Enter"},
+		{SDLK_RETURN2, "Enter"},
 	}};
 	for (const auto& [code, name] : kNamed) {
 		if (code == key) {
@@ -59,21 +79,36 @@ std::string hostKeyName(SDL_Keycode key) {
 
 std::string hostButtonName(int button) {
 	switch (button) {
-	case SDL_CONTROLLER_BUTTON_A: return "XboxTypeS_A";
-	case SDL_CONTROLLER_BUTTON_B: return "XboxTypeS_B";
-	case SDL_CONTROLLER_BUTTON_X: return "XboxTypeS_X";
-	case SDL_CONTROLLER_BUTTON_Y: return "XboxTypeS_Y";
-	case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "XboxTypeS_LeftShoulder";
-	case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "XboxTypeS_RightShoulder";
-	case SDL_CONTROLLER_BUTTON_START: return "XboxTypeS_Start";
-	case SDL_CONTROLLER_BUTTON_BACK: return "XboxTypeS_Back";
-	case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "XboxTypeS_LeftThumbStick";
-	case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "XboxTypeS_RightThumbStick";
-	case SDL_CONTROLLER_BUTTON_DPAD_UP: return "XboxTypeS_DPad_Up";
-	case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "XboxTypeS_DPad_Down";
-	case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "XboxTypeS_DPad_Left";
-	case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "XboxTypeS_DPad_Right";
-	default: return {};
+	case SDL_CONTROLLER_BUTTON_A:
+		return "XboxTypeS_A";
+	case SDL_CONTROLLER_BUTTON_B:
+		return "XboxTypeS_B";
+	case SDL_CONTROLLER_BUTTON_X:
+		return "XboxTypeS_X";
+	case SDL_CONTROLLER_BUTTON_Y:
+		return "XboxTypeS_Y";
+	case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+		return "XboxTypeS_LeftShoulder";
+	case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+		return "XboxTypeS_RightShoulder";
+	case SDL_CONTROLLER_BUTTON_START:
+		return "XboxTypeS_Start";
+	case SDL_CONTROLLER_BUTTON_BACK:
+		return "XboxTypeS_Back";
+	case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+		return "XboxTypeS_LeftThumbStick";
+	case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+		return "XboxTypeS_RightThumbStick";
+	case SDL_CONTROLLER_BUTTON_DPAD_UP:
+		return "XboxTypeS_DPad_Up";
+	case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+		return "XboxTypeS_DPad_Down";
+	case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+		return "XboxTypeS_DPad_Left";
+	case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+		return "XboxTypeS_DPad_Right";
+	default:
+		return {};
 	}
 }
 
@@ -102,21 +137,30 @@ DriverInput::KeyChange DriverInput::handle(const SDL_Event& event) {
 	case SDL_CONTROLLERAXISMOTION: {
 		const float value = axisValue(event.caxis.value);
 		switch (event.caxis.axis) {
-		case SDL_CONTROLLER_AXIS_LEFTX: leftStickX_ = value; break;
-		case SDL_CONTROLLER_AXIS_LEFTY: leftStickY_ = value; break;
+		case SDL_CONTROLLER_AXIS_LEFTX:
+			leftStickX_ = value;
+			break;
+		case SDL_CONTROLLER_AXIS_LEFTY:
+			leftStickY_ = value;
+			break;
 		case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
 			const bool was = leftTrigger_ >= kTriggerPressed;
 			leftTrigger_ = std::max(value, 0.0f);
-			if (was != (leftTrigger_ >= kTriggerPressed)) return {"XboxTypeS_LeftTrigger", !was};
+			if (was != (leftTrigger_ >= kTriggerPressed)) {
+				return {"XboxTypeS_LeftTrigger", !was};
+			}
 			break;
 		}
 		case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
 			const bool was = rightTrigger_ >= kTriggerPressed;
 			rightTrigger_ = std::max(value, 0.0f);
-			if (was != (rightTrigger_ >= kTriggerPressed)) return {"XboxTypeS_RightTrigger", !was};
+			if (was != (rightTrigger_ >= kTriggerPressed)) {
+				return {"XboxTypeS_RightTrigger", !was};
+			}
 			break;
 		}
-		default: break;
+		default:
+			break;
 		}
 		return {};
 	}

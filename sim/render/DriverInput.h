@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "../game/GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim::render {
 

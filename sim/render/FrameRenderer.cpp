@@ -1,18 +1,18 @@
-#include "FrameRenderer.h"
+#include "sim/render/FrameRenderer.h"
 
 #include <imgui.h>
 
 #include <atomic>
 #include <cstdint>
 
-#include "../core/FrameParticipant.h"
-#include "../core/Host.h"
-#include "CanvasPainter.h"
-#include "GameView.h"
-#include "GlBackend.h"
-#include "OffscreenContext.h"
-#include "Screenshot.h"
-#include "TextureRegistry.h"
+#include "sim/core/FrameParticipant.h"
+#include "sim/core/Host.h"
+#include "sim/render/CanvasPainter.h"
+#include "sim/render/GameView.h"
+#include "sim/render/GlBackend.h"
+#include "sim/render/OffscreenContext.h"
+#include "sim/render/Screenshot.h"
+#include "sim/render/TextureRegistry.h"
 
 namespace sim::render {
 namespace {
@@ -48,11 +48,15 @@ FrameRenderer::~FrameRenderer() {
 		gl_->stop(*textures_);
 	}
 	offscreen_.reset();
-	if (host_.imguiContext() == context_) host_.setImGuiContext(nullptr);
+	if (host_.imguiContext() == context_) {
+		host_.setImGuiContext(nullptr);
+	}
 	ImGui::DestroyContext(context_);
 }
 
-FrameRenderer* FrameRenderer::active() { return activeRenderer.load(); }
+FrameRenderer* FrameRenderer::active() {
+	return activeRenderer.load();
+}
 
 void FrameRenderer::setSize(int width, int height) {
 	width_ = width > 0 ? width : 1;
@@ -69,7 +73,9 @@ void FrameRenderer::frame() {
 		PluginCodeGuard guard;
 		ImGui::SetCurrentContext(context_);
 		const auto participants = host_.frameParticipants();
-		for (auto* p : participants) p->beforeNewFrame();
+		for (auto* p : participants) {
+			p->beforeNewFrame();
+		}
 		ImGuiIO& io = ImGui::GetIO();
 		if (!liveTiming_) {
 			io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
@@ -83,9 +89,13 @@ void FrameRenderer::frame() {
 		// of this frame, even if the plug-in that drew them unloads meanwhile.
 		lastCanvas_ = host_.runDrawables({width_, height_});
 		paintCanvas(background, lastCanvas_, *textures_);
-		for (auto* p : participants) p->drawWindows();
+		for (auto* p : participants) {
+			p->drawWindows();
+		}
 		ImGui::Render();
-		for (auto* p : participants) p->afterFrame();
+		for (auto* p : participants) {
+			p->afterFrame();
+		}
 	}
 	++framesBuilt_;
 	// The draw data holds no plug-in code, so OpenGL (slow on a software

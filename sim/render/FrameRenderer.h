@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "../core/Canvas.h"
-#include "GameView.h"
+#include "sim/core/Canvas.h"
+#include "sim/render/GameView.h"
 
 struct ImGuiContext;
 

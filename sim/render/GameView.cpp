@@ -1,14 +1,14 @@
-#include "GameView.h"
+#include "sim/render/GameView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 
-#include "../core/Host.h"
-#include "../core/ShownNumber.h"
-#include "../game/Arena.h"
-#include "BackendKeys.h"
+#include "sim/core/Host.h"
+#include "sim/core/ShownNumber.h"
+#include "sim/game/Arena.h"
+#include "sim/render/BackendKeys.h"
 
 namespace sim::render {
 namespace {
@@ -77,8 +77,10 @@ void paintField(ImDrawList& list, ImVec2 size, const Projection& project) {
 	list.AddRectFilled(topLeft, bottomRight, IM_COL32(34, 92, 52, 255));
 	// The goals: blue at -y (the top), orange at +y.
 	const float half = Arena::kGoalWidth / 2;
-	list.AddRectFilled(project(-half, -Arena::kWallY - kGoalDepth), project(half, -Arena::kWallY), IM_COL32(40, 90, 200, 200));
-	list.AddRectFilled(project(-half, Arena::kWallY), project(half, Arena::kWallY + kGoalDepth), IM_COL32(230, 130, 30, 200));
+	list.AddRectFilled(project(-half, -Arena::kWallY - kGoalDepth), project(half, -Arena::kWallY),
+		IM_COL32(40, 90, 200, 200));
+	list.AddRectFilled(project(-half, Arena::kWallY), project(half, Arena::kWallY + kGoalDepth),
+		IM_COL32(230, 130, 30, 200));
 	list.AddRect(topLeft, bottomRight, lines, 0.0f, 0, 2.0f);
 	list.AddLine(project(-Arena::kWallX, 0), project(Arena::kWallX, 0), lines, 1.5f);
 	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 64, 1.5f);
@@ -89,7 +91,8 @@ void paintTrail(ImDrawList& list, const Projection& project, const std::vector<g
 	for (std::size_t i = 1; i < trail.size(); ++i) {
 		const float age = 1.0f - static_cast<float>(i) / static_cast<float>(trail.size());
 		const auto alpha = static_cast<int>(220.0f * (1.0f - age));
-		list.AddLine(project(trail[i - 1].x, trail[i - 1].y), project(trail[i].x, trail[i].y), IM_COL32(120, 200, 255, alpha), 3.0f);
+		list.AddLine(project(trail[i - 1].x, trail[i - 1].y), project(trail[i].x, trail[i].y),
+			IM_COL32(120, 200, 255, alpha), 3.0f);
 	}
 }
 
@@ -97,7 +100,9 @@ void paintVelocity(ImDrawList& list, const Projection& project, const GameViewSn
 	const float vx = car.velocity.x, vy = car.velocity.y;
 	const float speed = std::hypot(vx, vy);
 	const float lengthPixels = speed * kArrowSeconds * project.pixelsPerUnit;
-	if (lengthPixels < 4.0f) return;
+	if (lengthPixels < 4.0f) {
+		return;
+	}
 	const ImVec2 from = project(car.location.x, car.location.y);
 	const ImVec2 along(vx / speed, vy / speed);
 	const ImVec2 to(from.x + along.x * lengthPixels, from.y + along.y * lengthPixels);
@@ -105,7 +110,8 @@ void paintVelocity(ImDrawList& list, const Projection& project, const GameViewSn
 	list.AddLine(from, to, colour, 2.5f);
 	const float head = std::min(12.0f, lengthPixels * 0.4f);
 	const ImVec2 side(-along.y, along.x);
-	list.AddTriangleFilled(to, ImVec2(to.x - along.x * head + side.x * head * 0.5f, to.y - along.y * head + side.y * head * 0.5f),
+	list.AddTriangleFilled(to,
+		ImVec2(to.x - along.x * head + side.x * head * 0.5f, to.y - along.y * head + side.y * head * 0.5f),
 		ImVec2(to.x - along.x * head - side.x * head * 0.5f, to.y - along.y * head - side.y * head * 0.5f), colour);
 }
 
@@ -184,11 +190,19 @@ void Camera::takeInput() {
 	// Headless no key is ever down. Typing into a host window is not
 	// steering the camera.
 	if (!io.WantCaptureKeyboard) {
-		if (ImGui::IsKeyPressed(keys::kC, false)) followCar = !followCar;
-		if (ImGui::IsKeyPressed(keys::kEquals) || ImGui::IsKeyPressed(keys::kKeypadPlus)) zoomBy(1.0f);
-		if (ImGui::IsKeyPressed(keys::kMinus) || ImGui::IsKeyPressed(keys::kKeypadMinus)) zoomBy(-1.0f);
+		if (ImGui::IsKeyPressed(keys::kC, false)) {
+			followCar = !followCar;
+		}
+		if (ImGui::IsKeyPressed(keys::kEquals) || ImGui::IsKeyPressed(keys::kKeypadPlus)) {
+			zoomBy(1.0f);
+		}
+		if (ImGui::IsKeyPressed(keys::kMinus) || ImGui::IsKeyPressed(keys::kKeypadMinus)) {
+			zoomBy(-1.0f);
+		}
 	}
-	if (!io.WantCaptureMouse && io.MouseWheel != 0.0f) zoomBy(io.MouseWheel);
+	if (!io.WantCaptureMouse && io.MouseWheel != 0.0f) {
+		zoomBy(io.MouseWheel);
+	}
 }
 
 void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
@@ -201,7 +215,9 @@ void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsh
 	}
 	for (const auto& car : snapshot.cars) {
 		paintCar(list, project, car);
-		if (car.local) paintVelocity(list, project, car);
+		if (car.local) {
+			paintVelocity(list, project, car);
+		}
 	}
 	paintTopText(list, size, snapshot);
 }

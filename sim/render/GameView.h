@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "../game/GameState.h"
+#include "sim/game/GameState.h"
 
 namespace sim {
 class Host;
@@ -16,9 +16,9 @@ namespace sim::render {
 // drawing does not hold up the game thread.
 struct GameViewSnapshot {
 	struct Car {
-		game::Vec3 location;  // uu
-		game::Vec3 velocity;  // uu/s
-		float yaw = 0.0f;     // rotation units
+		game::Vec3 location; // uu
+		game::Vec3 velocity; // uu/s
+		float yaw = 0.0f; // rotation units
 		float scale = 1.0f;
 		bool local = false;
 	};

@@ -1,4 +1,4 @@
-#include "GlBackend.h"
+#include "sim/render/GlBackend.h"
 
 #include <GL/gl.h>
 #include <backends/imgui_impl_opengl3.h>
@@ -57,7 +57,8 @@ void GlBackend::draw(ImDrawData* drawData, int width, int height, TextureRegistr
 	for (int list = 0; list < drawData->CmdListsCount; ++list) {
 		for (ImDrawCmd& command : drawData->CmdLists[list]->CmdBuffer) {
 			ours.push_back(command.TextureId);
-			command.TextureId = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures.glTexture(command.TextureId)));
+			command.TextureId =
+				reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures.glTexture(command.TextureId)));
 		}
 	}
 	ImGui_ImplOpenGL3_RenderDrawData(drawData);

@@ -1,7 +1,7 @@
 #pragma once
 #include <imgui.h>
 
-#include "TextureRegistry.h"
+#include "sim/render/TextureRegistry.h"
 
 namespace sim::render {
 

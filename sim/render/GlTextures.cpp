@@ -1,4 +1,4 @@
-#include "GlTextures.h"
+#include "sim/render/GlTextures.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "../core/Canvas.h"
+#include "sim/core/Canvas.h"
 
 namespace sim::render {
 

@@ -1,4 +1,4 @@
-#include "OffscreenContext.h"
+#include "sim/render/OffscreenContext.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
@@ -34,8 +34,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 		error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
 		return nullptr;
 	}
-	auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-		eglGetProcAddress("eglGetPlatformDisplayEXT"));
+	auto getPlatformDisplay =
+		reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
 	if (getPlatformDisplay == nullptr) {
 		error = "EGL has no eglGetPlatformDisplayEXT";
 		return nullptr;
@@ -94,7 +94,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 }
 
 void OffscreenContext::makeCurrent() {
-	eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+	eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+		static_cast<EGLContext>(context_));
 	glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 

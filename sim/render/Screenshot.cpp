@@ -1,4 +1,4 @@
-#include "Screenshot.h"
+#include "sim/render/Screenshot.h"
 
 #include "sim/platform/WholeFile.h"
 

@@ -1,6 +1,6 @@
-#include "TextureRegistry.h"
+#include "sim/render/TextureRegistry.h"
 
-#include "GlTextures.h"
+#include "sim/render/GlTextures.h"
 
 namespace sim::render {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "../core/Canvas.h"
+#include "sim/core/Canvas.h"
 
 namespace sim::render {
 

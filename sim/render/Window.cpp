@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "sim/render/Window.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <iostream>
@@ -21,16 +20,16 @@
 #include <utility>
 #include <vector>
 
-#include "../core/Binds.h"
-#include "../core/Host.h"
-#include "../core/ShownNumber.h"
-#include "../core/Trace.h"
-#include "../game/VecMath.h"
-#include "../game/Arena.h"
-#include "DriveRecorder.h"
-#include "DriverInput.h"
-#include "FrameRenderer.h"
-#include "WindowScript.h"
+#include "sim/core/Binds.h"
+#include "sim/core/Host.h"
+#include "sim/core/ShownNumber.h"
+#include "sim/core/Trace.h"
+#include "sim/game/Arena.h"
+#include "sim/game/VecMath.h"
+#include "sim/render/DriveRecorder.h"
+#include "sim/render/DriverInput.h"
+#include "sim/render/FrameRenderer.h"
+#include "sim/render/WindowScript.h"
 
 namespace sim::render {
 namespace {
@@ -47,10 +46,14 @@ public:
 	RealTimeGame(const RealTimeGame&) = delete;
 	RealTimeGame& operator=(const RealTimeGame&) = delete;
 
-	void start() { thread_ = std::thread([this] { run(); }); }
+	void start() {
+		thread_ = std::thread([this] { run(); });
+	}
 	void stop() {
 		running_ = false;
-		if (thread_.joinable()) thread_.join();
+		if (thread_.joinable()) {
+			thread_.join();
+		}
 	}
 	void setControls(const game::CarControls& controls) {
 		std::lock_guard lock(mutex_);
@@ -79,11 +82,14 @@ private:
 		host_.setGameThread();
 		host_.startup();
 		// The window is for driving: put the player on the field with a car.
-		if (host_.place() == Place::Menu) host_.setPlace(Place::Freeplay);
+		if (host_.place() == Place::Menu) {
+			host_.setPlace(Place::Freeplay);
+		}
 		// Short of the ball, facing it and the orange goal beyond.
 		if (host_.localCarId() == 0) {
-			const game::Vec3 at = host_.withWorld(
-				[](const game::Arena& arena) { return arena.clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f); });
+			const game::Vec3 at = host_.withWorld([](const game::Arena& arena) {
+				return arena.clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f);
+			});
 			host_.spawnLocalCar(at, 0.0f, 16384.0f, 0.0f);
 		}
 		const auto tickLength = std::chrono::duration_cast<Clock::duration>(
@@ -102,21 +108,32 @@ private:
 				controls = controls_;
 			}
 			for (const auto& line : lines) {
-				if (simCommands_ && line.rfind("sim_", 0) == 0) simCommands_(line);
-				else host_.console(line);
+				if (simCommands_ && line.rfind("sim_", 0) == 0) {
+					simCommands_(line);
+				} else {
+					host_.console(line);
+				}
 			}
-			for (const auto& [name, held] : keyChanges) host_.setKey(name, held);
-			for (const auto& work : posted) work();
+			for (const auto& [name, held] : keyChanges) {
+				host_.setKey(name, held);
+			}
+			for (const auto& work : posted) {
+				work();
+			}
 			host_.withLocalCar([&](game::CarState& car) { car.controls = controls; });
 			host_.tick(1);
 			++ticks_;
 			next += tickLength;
 			const auto now = Clock::now();
-			if (next < now - std::chrono::milliseconds(250)) next = now; // a stall is not caught up
+			if (next < now - std::chrono::milliseconds(250)) {
+				next = now; // a stall is not caught up
+			}
 			std::this_thread::sleep_until(next);
 		}
 		// Leaving the game unloads every plug-in, on the thread they live on.
-		for (const auto& name : host_.loadedPlugins()) host_.unloadPlugin(name);
+		for (const auto& name : host_.loadedPlugins()) {
+			host_.unloadPlugin(name);
+		}
 	}
 
 	Host& host_;
@@ -135,8 +152,12 @@ struct SdlWindow {
 	SDL_Window* window = nullptr;
 	SDL_GLContext gl = nullptr;
 	~SdlWindow() {
-		if (gl != nullptr) SDL_GL_DeleteContext(gl);
-		if (window != nullptr) SDL_DestroyWindow(window);
+		if (gl != nullptr) {
+			SDL_GL_DeleteContext(gl);
+		}
+		if (window != nullptr) {
+			SDL_DestroyWindow(window);
+		}
 		SDL_Quit();
 	}
 };
@@ -156,7 +177,9 @@ void pushTextEvents(const std::string& text) {
 	std::size_t at = 0;
 	while (at < text.size()) {
 		std::size_t end = std::min(text.size(), at + 31);
-		while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+		while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+			--end;
+		}
 		SDL_Event event{};
 		event.type = SDL_TEXTINPUT;
 		std::memcpy(event.text.text, text.data() + at, end - at);
@@ -200,8 +223,9 @@ void printLocalCar(Host& host) {
 		const auto& balls = arena.balls();
 		if (!balls.empty()) {
 			const game::BallState& ball = balls.front();
-			std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x), static_cast<double>(ball.location.y),
-				static_cast<double>(ball.location.z), static_cast<double>(game::length(ball.velocity)));
+			std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x),
+				static_cast<double>(ball.location.y), static_cast<double>(ball.location.z),
+				static_cast<double>(game::length(ball.velocity)));
 		}
 		std::fflush(stdout);
 	});
@@ -230,7 +254,8 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 	// With no display SDL falls back to drivers that show nothing; a window
 	// nobody can see would run until killed. Asked for by name, they are fine.
 	const char* driver = SDL_GetCurrentVideoDriver();
-	const bool invisible = driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+	const bool invisible =
+		driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
 	if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
 		std::cerr << "brantel-sim: no display to open a window on; use --headless --script FILE\n";
 		return 2;
@@ -289,21 +314,34 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 			SDL_Event event;
 			while (SDL_PollEvent(&event)) {
 				ImGui_ImplSDL2_ProcessEvent(&event);
-				if (event.type == SDL_QUIT) quit = true;
-				if (event.type == SDL_CONTROLLERDEVICEADDED) {
-					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads.push_back(pad);
+				if (event.type == SDL_QUIT) {
+					quit = true;
 				}
-				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) continue;
-				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) drives.toggle();
+				if (event.type == SDL_CONTROLLERDEVICEADDED) {
+					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+						pads.push_back(pad);
+					}
+				}
+				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) {
+					continue;
+				}
+				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) {
+					drives.toggle();
+				}
 				// Keys pressed while typing into a host window write text; they
 				// do not drive. Releases always pass, so no key sticks.
-				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) continue;
+				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
+					continue;
+				}
 				const DriverInput::KeyChange change = input.handle(event);
-				if (change.hostName.empty()) continue;
+				if (change.hostName.empty()) {
+					continue;
+				}
 				game.setKey(change.hostName, change.held);
 				// A bound key runs its line, unless the keys are typing into a text field.
-				if (change.held && !ImGui::GetIO().WantTextInput)
+				if (change.held && !ImGui::GetIO().WantTextInput) {
 					game.post([&host, key = change.hostName] { host.binds().press(key); });
+				}
 			}
 			game.setControls(input.controls());
 
@@ -311,17 +349,26 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 			while (nextStep < steps.size() && pendingScreenshot.empty() && !quit) {
 				const WindowStep& step = steps[nextStep];
 				if (step.kind == WindowStep::Kind::Wait) {
-					if (waitUntilTick < 0) waitUntilTick = game.ticks() + step.count;
-					if (game.ticks() < waitUntilTick) break;
+					if (waitUntilTick < 0) {
+						waitUntilTick = game.ticks() + step.count;
+					}
+					if (game.ticks() < waitUntilTick) {
+						break;
+					}
 					waitUntilTick = -1;
 				} else if (step.kind == WindowStep::Kind::Frames) {
-					if (waitUntilFrame < 0) waitUntilFrame = frames + step.count;
-					if (frames < waitUntilFrame) break;
+					if (waitUntilFrame < 0) {
+						waitUntilFrame = frames + step.count;
+					}
+					if (frames < waitUntilFrame) {
+						break;
+					}
 					waitUntilFrame = -1;
 				} else if (step.kind == WindowStep::Kind::Key) {
 					const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
 					if (key == SDLK_UNKNOWN) {
-						std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text << "\"\n";
+						std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text
+								  << "\"\n";
 						exitCode = 2;
 						quit = true;
 						break;
@@ -346,7 +393,9 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 				}
 				++nextStep;
 				// A pushed key reaches the game on the next poll.
-				if (step.kind == WindowStep::Kind::Key) break;
+				if (step.kind == WindowStep::Kind::Key) {
+					break;
+				}
 			}
 
 			int width = 0, height = 0;
@@ -370,7 +419,9 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 		game.stop();
 		drives.finish(); // a drive under way ends with the window
 		host.setConsoleEcho(nullptr);
-		for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+		for (SDL_GameController* pad : pads) {
+			SDL_GameControllerClose(pad);
+		}
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();
 	}

@@ -1,4 +1,4 @@
-#include "WindowScript.h"
+#include "sim/render/WindowScript.h"
 
 #include <charconv>
 #include <fstream>
@@ -22,9 +22,13 @@ bool parsePoint(const std::string& text, int& x, int& y) {
 	std::istringstream words(text);
 	std::string a, b, extra;
 	words >> a >> b;
-	if (words >> extra) return false;
+	if (words >> extra) {
+		return false;
+	}
 	long lx = 0, ly = 0;
-	if (!parseNumber(a, lx) || !parseNumber(b, ly) || lx < 0 || ly < 0 || lx > 100000 || ly > 100000) return false;
+	if (!parseNumber(a, lx) || !parseNumber(b, ly) || lx < 0 || ly < 0 || lx > 100000 || ly > 100000) {
+		return false;
+	}
 	x = static_cast<int>(lx);
 	y = static_cast<int>(ly);
 	return true;
@@ -44,7 +48,9 @@ constexpr long kMouseSettleFrames = 3;
 
 std::string trimmed(const std::string& text) {
 	const auto first = text.find_first_not_of(" \t\r");
-	if (first == std::string::npos) return {};
+	if (first == std::string::npos) {
+		return {};
+	}
 	const auto last = text.find_last_not_of(" \t\r");
 	return text.substr(first, last - first + 1);
 }
@@ -62,7 +68,9 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 	while (std::getline(in, raw)) {
 		++lineNumber;
 		const std::string line = trimmed(raw.substr(0, raw.find('#')));
-		if (line.empty()) continue;
+		if (line.empty()) {
+			continue;
+		}
 		std::istringstream words(line);
 		std::string command;
 		words >> command;
@@ -76,30 +84,42 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 		if (command == "key") {
 			const auto space = rest.find_last_of(' ');
 			const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
-			if (state != "down" && state != "up") return fail("usage: key NAME down|up");
+			if (state != "down" && state != "up") {
+				return fail("usage: key NAME down|up");
+			}
 			step.kind = WindowStep::Kind::Key;
 			step.text = trimmed(rest.substr(0, space));
 			step.down = state == "down";
 		} else if (command == "wait" || command == "frames") {
-			if (!parseCount(rest, step.count)) return fail("usage: " + command + " N");
+			if (!parseCount(rest, step.count)) {
+				return fail("usage: " + command + " N");
+			}
 			step.kind = command == "wait" ? WindowStep::Kind::Wait : WindowStep::Kind::Frames;
 		} else if (command == "console") {
-			if (rest.empty()) return fail("usage: console LINE");
+			if (rest.empty()) {
+				return fail("usage: console LINE");
+			}
 			step.kind = WindowStep::Kind::Console;
 			step.text = rest;
 		} else if (command == "screenshot") {
-			if (rest.empty()) return fail("usage: screenshot FILE");
+			if (rest.empty()) {
+				return fail("usage: screenshot FILE");
+			}
 			step.kind = WindowStep::Kind::Screenshot;
 			step.text = rest;
 		} else if (command == "type") {
-			if (rest.empty()) return fail("usage: type TEXT");
+			if (rest.empty()) {
+				return fail("usage: type TEXT");
+			}
 			step.kind = WindowStep::Kind::Type;
 			step.text = rest;
 			steps.push_back(step);
 			steps.push_back(settle(1, lineNumber));
 			continue;
 		} else if (command == "mouse") {
-			if (!parsePoint(rest, step.x, step.y)) return fail("usage: mouse X Y (whole pixels from the top left)");
+			if (!parsePoint(rest, step.x, step.y)) {
+				return fail("usage: mouse X Y (whole pixels from the top left)");
+			}
 			step.kind = WindowStep::Kind::MouseMove;
 			steps.push_back(step);
 			steps.push_back(settle(kMouseSettleFrames, lineNumber));
@@ -107,7 +127,9 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 		} else if (command == "click") {
 			if (!rest.empty()) {
 				WindowStep move = step;
-				if (!parsePoint(rest, move.x, move.y)) return fail("usage: click [X Y]");
+				if (!parsePoint(rest, move.x, move.y)) {
+					return fail("usage: click [X Y]");
+				}
 				move.kind = WindowStep::Kind::MouseMove;
 				steps.push_back(move);
 				steps.push_back(settle(kMouseSettleFrames, lineNumber));
@@ -122,8 +144,9 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 			steps.push_back(settle(1, lineNumber));
 			continue;
 		} else if (command == "wheel") {
-			if (!parseNumber(rest, step.count) || step.count == 0 || step.count < -100 || step.count > 100)
+			if (!parseNumber(rest, step.count) || step.count == 0 || step.count < -100 || step.count > 100) {
 				return fail("usage: wheel N (notches, -100 … 100, not 0)");
+			}
 			step.kind = WindowStep::Kind::Wheel;
 			steps.push_back(step);
 			steps.push_back(settle(1, lineNumber));

@@ -24,10 +24,10 @@ namespace sim::render {
 struct WindowStep {
 	enum class Kind { Key, Wait, Frames, Console, Screenshot, Print, Type, MouseMove, MouseButton, Wheel, Quit };
 	Kind kind = Kind::Quit;
-	std::string text;  // key name, console line, file or typed text
+	std::string text; // key name, console line, file or typed text
 	bool down = false; // key, mouse button
-	long count = 0;    // wait, frames, wheel notches
-	int x = 0, y = 0;  // mouse
+	long count = 0; // wait, frames, wheel notches
+	int x = 0, y = 0; // mouse
 	int line = 0;
 };
 

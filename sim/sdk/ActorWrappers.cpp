@@ -1,12 +1,12 @@
 // What plug-ins call on cars, balls and other actors of the simulated game.
 #include <cmath>
 
-#include "../core/Host.h"
-#include "wrappers/ActorWrapper.h"
-#include "wrappers/CarWrapper.h"
-#include "Handles.h"
-#include "wrappers/RBActorWrapper.h"
-#include "wrappers/VehicleWrapper.h"
+#include "sim/core/Host.h"
+#include "sim/sdk/Handles.h"
+#include "src/host/wrappers/ActorWrapper.h"
+#include "src/host/wrappers/CarWrapper.h"
+#include "src/host/wrappers/RBActorWrapper.h"
+#include "src/host/wrappers/VehicleWrapper.h"
 
 using sim::Host;
 using sim::trace::Trace;
@@ -14,9 +14,15 @@ namespace handles = sim::handles;
 
 namespace {
 
-bool finite(const Vector& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
-sim::game::Vec3 toVec3(const Vector& v) { return {v.X, v.Y, v.Z}; }
-Vector toVector(const sim::game::Vec3& v) { return {v.x, v.y, v.z}; }
+bool finite(const Vector& v) {
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+sim::game::Vec3 toVec3(const Vector& v) {
+	return {v.X, v.Y, v.Z};
+}
+Vector toVector(const sim::game::Vec3& v) {
+	return {v.x, v.y, v.z};
+}
 
 using Access = Host::WorldAccess;
 
@@ -37,17 +43,22 @@ bool withBody(std::uintptr_t address, Access access, F&& f) {
 				return true;
 			}
 			return false;
-		default: return false;
+		default:
+			return false;
 		}
 	});
 }
 
 template <class F>
 bool withCar(std::uintptr_t address, Access access, F&& f) {
-	if (handles::kindOf(address) != handles::Kind::Car) return false;
+	if (handles::kindOf(address) != handles::Kind::Car) {
+		return false;
+	}
 	return Host::get().withWorldFor(access, [&](sim::game::Arena& arena) {
 		auto* car = handles::resolve(arena.cars(), address);
-		if (!car) return false;
+		if (!car) {
+			return false;
+		}
 		f(*car);
 		return true;
 	});
@@ -55,8 +66,12 @@ bool withCar(std::uintptr_t address, Access access, F&& f) {
 
 int toRotationUnits(float units) {
 	const float r = std::round(units);
-	if (!(r > -2147483648.0f)) return std::numeric_limits<int>::min();
-	if (!(r < 2147483648.0f)) return std::numeric_limits<int>::max();
+	if (!(r > -2147483648.0f)) {
+		return std::numeric_limits<int>::min();
+	}
+	if (!(r < 2147483648.0f)) {
+		return std::numeric_limits<int>::max();
+	}
 	return static_cast<int>(r);
 }
 
@@ -64,10 +79,11 @@ int toRotationUnits(float units) {
 
 bool ActorWrapper::IsNull() const {
 	bool exists = false;
-	if (handles::kindOf(memory_address) == handles::Kind::GameState)
+	if (handles::kindOf(memory_address) == handles::Kind::GameState) {
 		exists = Host::get().hasGameState();
-	else
+	} else {
 		exists = withBody(memory_address, Access::Read, [](auto&, auto&, auto*) {});
+	}
 	SIM_TRACE_READ("IsNull", {}, !exists);
 	return !exists;
 }
@@ -81,7 +97,9 @@ Vector ActorWrapper::GetLocation() const {
 
 void ActorWrapper::SetLocation(Vector location) {
 	SIM_TRACE_CALL("SetLocation", {location});
-	if (!finite(location)) return Host::get().countRefusedValue("SetLocation");
+	if (!finite(location)) {
+		return Host::get().countRefusedValue("SetLocation");
+	}
 	withBody(memory_address, Access::Write, [&](auto& l, auto&, auto*) { l = toVec3(location); });
 }
 
@@ -94,7 +112,9 @@ Vector ActorWrapper::GetVelocity() const {
 
 void ActorWrapper::SetVelocity(Vector velocity) {
 	SIM_TRACE_CALL("SetVelocity", {velocity});
-	if (!finite(velocity)) return Host::get().countRefusedValue("SetVelocity");
+	if (!finite(velocity)) {
+		return Host::get().countRefusedValue("SetVelocity");
+	}
 	withBody(memory_address, Access::Write, [&](auto&, auto& v, auto*) { v = toVec3(velocity); });
 }
 
@@ -125,7 +145,9 @@ Vector RBActorWrapper::GetAngularVelocity() const {
 
 void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 	SIM_TRACE_CALL("AddTorque", {torque, mode});
-	if (!finite(torque)) return Host::get().countRefusedValue("AddTorque");
+	if (!finite(torque)) {
+		return Host::get().countRefusedValue("AddTorque");
+	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
 		car.pendingTorque.x += torque.X;
 		car.pendingTorque.y += torque.Y;
@@ -135,8 +157,9 @@ void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 
 void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
 	SIM_TRACE_CALL("SetMaxAngularSpeed2", {maxAngularSpeed});
-	if (!std::isfinite(maxAngularSpeed) || maxAngularSpeed < 0.0f)
+	if (!std::isfinite(maxAngularSpeed) || maxAngularSpeed < 0.0f) {
 		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
+	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
 }
 
@@ -177,17 +200,20 @@ ControllerInput CarWrapper::GetInput() const {
 	});
 	if (Trace::get().reads()) {
 		SIM_TRACE_READ("GetInput", {},
-			std::string("throttle ") + sim::trace::formatFloat(out.Throttle) + " steer " + sim::trace::formatFloat(out.Steer)
-				+ " pitch " + sim::trace::formatFloat(out.Pitch) + " yaw " + sim::trace::formatFloat(out.Yaw) + " roll "
-				+ sim::trace::formatFloat(out.Roll) + " jump " + (out.Jump ? "1" : "0") + " boost "
-				+ (out.HoldingBoost ? "1" : "0") + " handbrake " + (out.Handbrake ? "1" : "0"));
+			std::string("throttle ") + sim::trace::formatFloat(out.Throttle) + " steer "
+				+ sim::trace::formatFloat(out.Steer) + " pitch " + sim::trace::formatFloat(out.Pitch) + " yaw "
+				+ sim::trace::formatFloat(out.Yaw) + " roll " + sim::trace::formatFloat(out.Roll) + " jump "
+				+ (out.Jump ? "1" : "0") + " boost " + (out.HoldingBoost ? "1" : "0") + " handbrake "
+				+ (out.Handbrake ? "1" : "0"));
 	}
 	return out;
 }
 
 void CarWrapper::SetCarScale(float scale) {
 	SIM_TRACE_CALL("SetCarScale", {scale});
-	if (!std::isfinite(scale) || scale <= 0.0f) return Host::get().countRefusedValue("SetCarScale");
+	if (!std::isfinite(scale) || scale <= 0.0f) {
+		return Host::get().countRefusedValue("SetCarScale");
+	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
 }
 
@@ -207,5 +233,7 @@ void CarWrapper::RespawnInPlace() {
 		++car.spawnCount;
 	});
 	// The game tells of the spawn on its next tick, as it does for any spawn.
-	if (respawned) Host::get().queueEvent(sim::kEventSetPlayerData);
+	if (respawned) {
+		Host::get().queueEvent(sim::kEventSetPlayerData);
+	}
 }

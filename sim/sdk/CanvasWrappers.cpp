@@ -4,9 +4,9 @@
 #include <mutex>
 #include <set>
 
-#include "../core/Host.h"
-#include "wrappers/CanvasWrapper.h"
-#include "wrappers/ImageWrapper.h"
+#include "sim/core/Host.h"
+#include "src/host/wrappers/CanvasWrapper.h"
+#include "src/host/wrappers/ImageWrapper.h"
 
 using sim::Host;
 using sim::trace::Trace;
@@ -17,7 +17,9 @@ struct ImageWrapper::Impl {
 };
 
 namespace {
-sim::CanvasState& stateOf(std::uintptr_t address) { return *reinterpret_cast<sim::CanvasState*>(address); }
+sim::CanvasState& stateOf(std::uintptr_t address) {
+	return *reinterpret_cast<sim::CanvasState*>(address);
+}
 
 // A drawing call, recorded with the colour and position it was made with.
 sim::CanvasCommand& record(std::uintptr_t canvas, sim::CanvasCommand::Kind kind) {
@@ -34,14 +36,18 @@ void reportUnloadable(const std::string& path, const std::string& why) {
 	static std::mutex mutex;
 	static std::set<std::string> reported;
 	std::lock_guard lock(mutex);
-	if (reported.insert(path).second) Host::get().print("Cannot load picture " + path + ": " + why, true);
+	if (reported.insert(path).second) {
+		Host::get().print("Cannot load picture " + path + ": " + why, true);
+	}
 }
 } // namespace
 
 ImageWrapper::ImageWrapper(std::string path, bool canvasLoad, bool imguiLoad) : impl_(std::make_unique<Impl>()) {
 	SIM_TRACE_CALL("ImageWrapper", {path, canvasLoad, imguiLoad});
 	impl_->path = std::move(path);
-	if (canvasLoad) LoadForCanvas();
+	if (canvasLoad) {
+		LoadForCanvas();
+	}
 }
 
 ImageWrapper::~ImageWrapper() = default;
@@ -58,7 +64,8 @@ bool ImageWrapper::LoadForCanvas() {
 			picture->path = impl_->path;
 			picture->width = width;
 			picture->height = height;
-			picture->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+			picture->rgba.assign(pixels,
+				pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 			stbi_image_free(pixels);
 			impl_->picture = std::move(picture);
 		}
@@ -68,7 +75,9 @@ bool ImageWrapper::LoadForCanvas() {
 	return loaded;
 }
 
-bool ImageWrapper::IsLoadedForCanvas() const { return impl_->picture != nullptr; }
+bool ImageWrapper::IsLoadedForCanvas() const {
+	return impl_->picture != nullptr;
+}
 
 Vector2 ImageWrapper::GetSize() const {
 	const Vector2 size = impl_->picture ? Vector2{impl_->picture->width, impl_->picture->height} : Vector2{0, 0};
@@ -86,13 +95,17 @@ void CanvasWrapper::SetPosition(Vector2 position) {
 	stateOf(memory_address).position = position;
 }
 
-Vector2 CanvasWrapper::GetPosition() const { return stateOf(memory_address).position; }
+Vector2 CanvasWrapper::GetPosition() const {
+	return stateOf(memory_address).position;
+}
 
 void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
 	SIM_TRACE_CALL("DrawTexture", {scale});
 	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Texture);
 	command.scale = scale;
-	if (image) command.picture = image->impl().picture;
+	if (image) {
+		command.picture = image->impl().picture;
+	}
 }
 
 void CanvasWrapper::DrawString(std::string text, float xScale, float yScale) {
@@ -110,4 +123,6 @@ void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
 	command.end = end;
 }
 
-Vector2 CanvasWrapper::GetSize() const { return stateOf(memory_address).frame->size; }
+Vector2 CanvasWrapper::GetSize() const {
+	return stateOf(memory_address).frame->size;
+}

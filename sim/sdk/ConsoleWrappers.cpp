@@ -1,27 +1,36 @@
 // What plug-ins call on console variables and the console.
 #include <cmath>
 
-#include "../core/ConsoleLine.h"
-#include "../core/Host.h"
-#include "wrappers/CVarManagerWrapper.h"
-#include "wrappers/CVarWrapper.h"
+#include "sim/core/ConsoleLine.h"
+#include "sim/core/Host.h"
+#include "src/host/wrappers/CVarManagerWrapper.h"
+#include "src/host/wrappers/CVarWrapper.h"
 
 using sim::Host;
 using sim::trace::Trace;
 
 namespace {
-sim::ConsoleVariable* variableOf(std::uintptr_t address) { return reinterpret_cast<sim::ConsoleVariable*>(address); }
+sim::ConsoleVariable* variableOf(std::uintptr_t address) {
+	return reinterpret_cast<sim::ConsoleVariable*>(address);
+}
 
 // Names must survive a round trip through a console line and the configuration.
 bool validVariableName(const std::string& name) {
-	if (name.empty() || name.size() > 256) return false;
-	for (unsigned char c : name)
-		if (c <= ' ' || c == '"' || c == ';' || c == '\\' || c == 0x7f) return false;
+	if (name.empty() || name.size() > 256) {
+		return false;
+	}
+	for (unsigned char c : name) {
+		if (c <= ' ' || c == '"' || c == ';' || c == '\\' || c == 0x7f) {
+			return false;
+		}
+	}
 	return true;
 }
 } // namespace
 
-std::string CVarWrapper::getCVarName() const { return IsNull() ? std::string() : variableOf(memory_address)->name; }
+std::string CVarWrapper::getCVarName() const {
+	return IsNull() ? std::string() : variableOf(memory_address)->name;
+}
 
 std::string CVarWrapper::getDescription() const {
 	return IsNull() ? std::string() : variableOf(memory_address)->description;
@@ -53,10 +62,13 @@ bool CVarWrapper::getBoolValue() const {
 
 namespace {
 void setText(std::uintptr_t address, const std::string& text) {
-	if (address == 0) return;
+	if (address == 0) {
+		return;
+	}
 	auto& host = Host::get();
-	if (auto refused = host.variables().set(*variableOf(address), text))
+	if (auto refused = host.variables().set(*variableOf(address), text)) {
 		host.print(variableOf(address)->name + ": " + *refused, true);
+	}
 }
 } // namespace
 
@@ -77,14 +89,18 @@ void CVarWrapper::setValue(float value) {
 
 void CVarWrapper::addOnValueChanged(std::function<void(std::string, CVarWrapper)> handler) {
 	SIM_TRACE_CALL("addOnValueChanged", {getCVarName()});
-	if (IsNull()) return;
+	if (IsNull()) {
+		return;
+	}
 	auto* variable = variableOf(memory_address);
 	Host::get().variables().addHandler(*variable, {variable->owner, std::move(handler)});
 }
 
 void CVarWrapper::notify() {
 	SIM_TRACE_CALL("notify", {getCVarName()});
-	if (IsNull()) return;
+	if (IsNull()) {
+		return;
+	}
 	Host::get().variables().notify(*variableOf(memory_address));
 }
 
@@ -131,4 +147,6 @@ void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 	}
 }
 
-void CVarManagerWrapper::log(std::string text) { Host::get().print(std::move(text)); }
+void CVarManagerWrapper::log(std::string text) {
+	Host::get().print(std::move(text));
+}

@@ -1,10 +1,10 @@
 // What plug-ins call on the game: events, drawables, deferred work, the
 // local car, the game state and the keys.
-#include "../core/Host.h"
-#include "wrappers/ArrayWrapper.h"
-#include "wrappers/GameWrapper.h"
-#include "Handles.h"
-#include "wrappers/ServerWrapper.h"
+#include "sim/core/Host.h"
+#include "sim/sdk/Handles.h"
+#include "src/host/wrappers/ArrayWrapper.h"
+#include "src/host/wrappers/GameWrapper.h"
+#include "src/host/wrappers/ServerWrapper.h"
 
 using sim::Host;
 using sim::trace::Trace;
@@ -30,13 +30,16 @@ void GameWrapper::Execute(std::function<void(GameWrapper*)> function) {
 	Host::get().execute({plugin_id, [function = std::move(function), self = this] { function(self); }});
 }
 
-std::filesystem::path GameWrapper::GetDataFolder() { return Host::get().dataFolder(); }
+std::filesystem::path GameWrapper::GetDataFolder() {
+	return Host::get().dataFolder();
+}
 
 CarWrapper GameWrapper::GetLocalCar() {
 	auto& host = Host::get();
 	const std::uintptr_t address =
 		host.hasGameState() ? handles::make(handles::Kind::Car, host.localCarSlot(), host.localCarId()) : 0;
-	SIM_TRACE_READ("GetLocalCar", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	SIM_TRACE_READ("GetLocalCar", {},
+		address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return CarWrapper(address);
 }
 
@@ -54,7 +57,8 @@ bool GameWrapper::IsInOnlineGame() {
 
 ServerWrapper GameWrapper::GetCurrentGameState() {
 	const std::uintptr_t address = Host::get().hasGameState() ? handles::make(handles::Kind::GameState, 0, 1) : 0;
-	SIM_TRACE_READ("GetCurrentGameState", {}, address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
+	SIM_TRACE_READ("GetCurrentGameState", {},
+		address == 0 ? sim::trace::Arg(nullptr) : sim::trace::Arg(static_cast<long long>(address)));
 	return ServerWrapper(address);
 }
 
@@ -82,8 +86,9 @@ ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
 	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) {
 		host.withWorld([&](const sim::game::Arena& arena) {
 			const auto& all = arena.balls();
-			for (std::uint32_t slot = 0; slot < all.size(); ++slot)
+			for (std::uint32_t slot = 0; slot < all.size(); ++slot) {
 				balls.push_back(handles::make(handles::Kind::Ball, slot, all[slot].id));
+			}
 		});
 	}
 	SIM_TRACE_READ("GetGameBalls", {}, static_cast<int>(balls.size()));
@@ -93,7 +98,9 @@ ArrayWrapper<BallWrapper> ServerWrapper::GetGameBalls() const {
 void ServerWrapper::DestroyBalls() {
 	SIM_TRACE_CALL("DestroyBalls", {});
 	auto& host = Host::get();
-	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) host.clearBalls();
+	if (handles::kindOf(memory_address) == handles::Kind::GameState && host.hasGameState()) {
+		host.clearBalls();
+	}
 }
 
 template <class T>
@@ -105,7 +112,9 @@ int ArrayWrapper<T>::Count() const {
 
 template <class T>
 T ArrayWrapper<T>::Get(int index) const {
-	if (index < 0 || index >= static_cast<int>(addresses_.size())) return T(0);
+	if (index < 0 || index >= static_cast<int>(addresses_.size())) {
+		return T(0);
+	}
 	return T(addresses_[static_cast<std::size_t>(index)]);
 }
 

@@ -11,13 +11,19 @@ namespace sim::handles {
 enum class Kind : std::uintptr_t { None = 0, Car = 1, Ball = 2, GameState = 3 };
 
 inline std::uintptr_t make(Kind kind, std::uint32_t slot, std::uint32_t id) {
-	return id == 0 ? 0
-	               : (static_cast<std::uintptr_t>(kind) << 56) | (static_cast<std::uintptr_t>(slot & 0xffffffu) << 32) |
-			id;
+	return id == 0
+		? 0
+		: (static_cast<std::uintptr_t>(kind) << 56) | (static_cast<std::uintptr_t>(slot & 0xffffffu) << 32) | id;
 }
-inline Kind kindOf(std::uintptr_t address) { return static_cast<Kind>(address >> 56); }
-inline std::uint32_t slotOf(std::uintptr_t address) { return static_cast<std::uint32_t>((address >> 32) & 0xffffffu); }
-inline std::uint32_t idOf(std::uintptr_t address) { return static_cast<std::uint32_t>(address & 0xffffffffu); }
+inline Kind kindOf(std::uintptr_t address) {
+	return static_cast<Kind>(address >> 56);
+}
+inline std::uint32_t slotOf(std::uintptr_t address) {
+	return static_cast<std::uint32_t>((address >> 32) & 0xffffffu);
+}
+inline std::uint32_t idOf(std::uintptr_t address) {
+	return static_cast<std::uint32_t>(address & 0xffffffffu);
+}
 
 // The object the handle names: straight from its slot when it is still
 // there, else wherever it moved; nothing for a handle whose object is gone.
@@ -25,9 +31,14 @@ template <class Object>
 Object* resolve(std::vector<Object>& objects, std::uintptr_t address) {
 	const std::uint32_t id = idOf(address);
 	const std::uint32_t slot = slotOf(address);
-	if (slot < objects.size() && objects[slot].id == id) return &objects[slot];
-	for (auto& object : objects)
-		if (object.id == id) return &object;
+	if (slot < objects.size() && objects[slot].id == id) {
+		return &objects[slot];
+	}
+	for (auto& object : objects) {
+		if (object.id == id) {
+			return &object;
+		}
+	}
 	return nullptr;
 }
 

@@ -1,12 +1,12 @@
-#include "ConsoleWindow.h"
+#include "sim/ui/ConsoleWindow.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "../core/Host.h"
-#include "../core/Trace.h"
+#include "sim/core/Host.h"
+#include "sim/core/Trace.h"
 
 namespace sim::ui {
 
@@ -26,13 +26,19 @@ bool startsWith(const std::string& text, const std::string& start) {
 } // namespace
 
 void ConsoleWindow::setShown(bool shown) {
-	if (shown && !shown_) focusInput_ = true;
+	if (shown && !shown_) {
+		focusInput_ = true;
+	}
 	shown_ = shown;
 }
 
 void ConsoleWindow::submit(const std::string& line) {
-	if (line.empty()) return;
-	if (history_.empty() || history_.back() != line) history_.push_back(line);
+	if (line.empty()) {
+		return;
+	}
+	if (history_.empty() || history_.back() != line) {
+		history_.push_back(line);
+	}
 	historyPosition_ = history_.size();
 	// Console lines belong to the game thread; the render thread only hands
 	// them over, to run with the next tick like any Execute work.
@@ -43,9 +49,9 @@ void ConsoleWindow::submit(const std::string& line) {
 		return;
 	}
 	host.execute({0, [&host, line] {
-		trace::Trace::get().marker("console", "line", line);
-		host.console(line);
-	}});
+					  trace::Trace::get().marker("console", "line", line);
+					  host.console(line);
+				  }});
 }
 
 std::string ConsoleWindow::complete(const std::string& text) {
@@ -54,10 +60,16 @@ std::string ConsoleWindow::complete(const std::string& text) {
 	std::vector<std::string> candidates;
 	for (const std::string& name : host_.variables().names()) {
 		const ConsoleVariable* variable = host_.variables().find(name);
-		if (variable && variable->searchable && startsWith(name, word)) candidates.push_back(name);
+		if (variable && variable->searchable && startsWith(name, word)) {
+			candidates.push_back(name);
+		}
 	}
-	if (candidates.empty()) return text;
-	if (candidates.size() == 1) return text.substr(0, wordStart) + candidates.front() + ' ';
+	if (candidates.empty()) {
+		return text;
+	}
+	if (candidates.size() == 1) {
+		return text.substr(0, wordStart) + candidates.front() + ' ';
+	}
 
 	std::string common = candidates.front();
 	for (const std::string& name : candidates) {
@@ -65,15 +77,23 @@ std::string ConsoleWindow::complete(const std::string& text) {
 		common.erase(mismatch, common.end());
 	}
 	std::string listed;
-	for (const std::string& name : candidates) listed += (listed.empty() ? "" : "  ") + name;
+	for (const std::string& name : candidates) {
+		listed += (listed.empty() ? "" : "  ") + name;
+	}
 	host_.print(listed);
 	return text.substr(0, wordStart) + common;
 }
 
 std::string ConsoleWindow::historyStep(bool back) {
-	if (history_.empty()) return {};
-	if (back && historyPosition_ > 0) --historyPosition_;
-	if (!back && historyPosition_ < history_.size()) ++historyPosition_;
+	if (history_.empty()) {
+		return {};
+	}
+	if (back && historyPosition_ > 0) {
+		--historyPosition_;
+	}
+	if (!back && historyPosition_ < history_.size()) {
+		++historyPosition_;
+	}
 	return historyPosition_ < history_.size() ? history_[historyPosition_] : std::string();
 }
 
@@ -84,7 +104,9 @@ int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 		replacement = console->complete(std::string(data->Buf, static_cast<std::size_t>(data->CursorPos)));
 		replacement += std::string(data->Buf + data->CursorPos);
 	} else if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory) {
-		if (data->EventKey != ImGuiKey_UpArrow && data->EventKey != ImGuiKey_DownArrow) return 0;
+		if (data->EventKey != ImGuiKey_UpArrow && data->EventKey != ImGuiKey_DownArrow) {
+			return 0;
+		}
 		replacement = console->historyStep(data->EventKey == ImGuiKey_UpArrow);
 	} else {
 		return 0;
@@ -95,11 +117,14 @@ int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 }
 
 void ConsoleWindow::draw() {
-	if (!shown_) return;
+	if (!shown_) {
+		return;
+	}
 	const ImVec2 display = ImGui::GetIO().DisplaySize;
 	const float width = std::min(kWindowWidth, std::max(display.x - 2 * kMargin, 200.0f));
 	const float height = std::min(kWindowHeight, std::max(display.y * 0.5f, 120.0f));
-	ImGui::SetNextWindowPos(ImVec2((display.x - width) * 0.5f, std::max(display.y - height - 20.0f, 0.0f)), ImGuiCond_FirstUseEver);
+	ImGui::SetNextWindowPos(ImVec2((display.x - width) * 0.5f, std::max(display.y - height - 20.0f, 0.0f)),
+		ImGuiCond_FirstUseEver);
 	ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
 	if (!ImGui::Begin("Console", &shown_)) {
 		ImGui::End();
@@ -110,17 +135,23 @@ void ConsoleWindow::draw() {
 	// Long lines wrap at the window's edge instead of hiding past it.
 	ImGui::PushTextWrapPos(0.0f);
 	for (const ConsoleMessage& message : host_.consoleHistory()) {
-		if (message.error) ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
+		if (message.error) {
+			ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
+		}
 		ImGui::TextUnformatted(message.text.c_str());
-		if (message.error) ImGui::PopStyleColor();
+		if (message.error) {
+			ImGui::PopStyleColor();
+		}
 	}
 	ImGui::PopTextWrapPos();
 	// Follow new output unless the user scrolled up to read.
-	if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
+	if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) {
+		ImGui::SetScrollHereY(1.0f);
+	}
 	ImGui::EndChild();
 
-	const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion |
-	                                  ImGuiInputTextFlags_CallbackHistory;
+	const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCompletion
+		| ImGuiInputTextFlags_CallbackHistory;
 	ImGui::PushItemWidth(-1.0f);
 	if (focusInput_) {
 		ImGui::SetKeyboardFocusHere();

@@ -1,10 +1,10 @@
-#include "HostWindows.h"
+#include "sim/ui/HostWindows.h"
 
 #include <imgui.h>
 
-#include "../core/Host.h"
-#include "../render/BackendKeys.h"
-#include "../render/FrameRenderer.h"
+#include "sim/core/Host.h"
+#include "sim/render/BackendKeys.h"
+#include "sim/render/FrameRenderer.h"
 
 namespace sim::ui {
 
@@ -24,9 +24,15 @@ void HostWindows::beforeNewFrame() {
 void HostWindows::drawWindows() {
 	// The window's backend reports keys by SDL scancode; headless, no key
 	// is ever down here.
-	if (ImGui::IsKeyPressed(render::backend_keys::kF2, false)) settings_.setShown(!settings_.shown());
-	if (ImGui::IsKeyPressed(render::backend_keys::kF6, false)) console_.setShown(!console_.shown());
-	if (ImGui::IsKeyPressed(render::backend_keys::kF4, false)) telemetry_.setShown(!telemetry_.shown());
+	if (ImGui::IsKeyPressed(render::backend_keys::kF2, false)) {
+		settings_.setShown(!settings_.shown());
+	}
+	if (ImGui::IsKeyPressed(render::backend_keys::kF6, false)) {
+		console_.setShown(!console_.shown());
+	}
+	if (ImGui::IsKeyPressed(render::backend_keys::kF4, false)) {
+		telemetry_.setShown(!telemetry_.shown());
+	}
 	settings_.draw();
 	console_.draw();
 	telemetry_.draw();
@@ -39,7 +45,9 @@ void HostWindows::afterFrame() {
 HostWindows& hostWindows() {
 	static HostWindows windows(Host::get(), [] {
 		render::FrameRenderer* renderer = render::FrameRenderer::active();
-		if (!renderer) throw PageActionFailed("no frames are drawn in this process");
+		if (!renderer) {
+			throw PageActionFailed("no frames are drawn in this process");
+		}
 		renderer->frame();
 	});
 	return windows;

@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
 
-#include "../core/FrameParticipant.h"
-#include "ConsoleWindow.h"
-#include "PageAutomation.h"
-#include "SettingsWindow.h"
-#include "TelemetryPanel.h"
+#include "sim/core/FrameParticipant.h"
+#include "sim/ui/ConsoleWindow.h"
+#include "sim/ui/PageAutomation.h"
+#include "sim/ui/SettingsWindow.h"
+#include "sim/ui/TelemetryPanel.h"
 
 namespace sim {
 class Host;

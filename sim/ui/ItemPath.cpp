@@ -1,4 +1,4 @@
-#include "ItemPath.h"
+#include "sim/ui/ItemPath.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -19,19 +19,25 @@ bool isIntegerPart(std::string_view part, int& value) {
 } // namespace
 
 ItemPath::ItemPath(std::string_view text) : text_(text) {
-	if (text.empty()) throw std::invalid_argument("an empty item path");
+	if (text.empty()) {
+		throw std::invalid_argument("an empty item path");
+	}
 	std::size_t start = 0;
 	while (true) {
 		const std::size_t slash = text.find('/', start);
 		const std::string_view part = text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
-		if (part.empty()) throw std::invalid_argument("item path \"" + text_ + "\" has an empty part");
+		if (part.empty()) {
+			throw std::invalid_argument("item path \"" + text_ + "\" has an empty part");
+		}
 		int number = 0;
 		if (isIntegerPart(part, number)) {
 			parts_.emplace_back(number);
 		} else {
 			parts_.emplace_back(std::string(part));
 		}
-		if (slash == std::string_view::npos) break;
+		if (slash == std::string_view::npos) {
+			break;
+		}
 		start = slash + 1;
 	}
 }

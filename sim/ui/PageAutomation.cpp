@@ -1,8 +1,8 @@
-#include "PageAutomation.h"
+#include "sim/ui/PageAutomation.h"
 
-#include "../render/BackendKeys.h"
-#include "ItemPath.h"
-#include "SettingsWindow.h"
+#include "sim/render/BackendKeys.h"
+#include "sim/ui/ItemPath.h"
+#include "sim/ui/SettingsWindow.h"
 
 namespace sim::ui {
 
@@ -12,7 +12,9 @@ namespace {
 // would, so that both ways of running agree.
 int keyIndex(ImGuiKey key, int scancode) {
 	ImGuiIO& io = ImGui::GetIO();
-	if (io.KeyMap[key] < 0) io.KeyMap[key] = scancode;
+	if (io.KeyMap[key] < 0) {
+		io.KeyMap[key] = scancode;
+	}
 	return io.KeyMap[key];
 }
 
@@ -36,15 +38,15 @@ void PageAutomation::runFrame() {
 ImGuiID PageAutomation::idOf(const ItemPath& path) const {
 	const SettingsWindow::DrawnPage& page = settings_.lastPage();
 	if (!page.drawn) {
-		throw PageActionFailed("no settings page was drawn in the last frame, so there is no \"" + path.text() +
-		                       "\" (sim_settings show, then sim_frame)");
+		throw PageActionFailed("no settings page was drawn in the last frame, so there is no \"" + path.text()
+			+ "\" (sim_settings show, then sim_frame)");
 	}
 	return path.id(page.rootSeed);
 }
 
 void PageAutomation::notDrawn(const ItemPath& path) const {
-	throw PageActionFailed("no item \"" + path.text() + "\" was drawn on the page \"" + settings_.lastPage().title +
-	                       "\"");
+	throw PageActionFailed(
+		"no item \"" + path.text() + "\" was drawn on the page \"" + settings_.lastPage().title + "\"");
 }
 
 void PageAutomation::beforeNewFrame() {
@@ -58,14 +60,22 @@ void PageAutomation::beforeNewFrame() {
 		g.NavInitResultId = 0;
 		ImGui::SetFocusID(next_.focus, page.window);
 	}
-	if (next_.activate != 0) ImGui::ActivateItem(next_.activate);
-	if (!driving_) return;
-	if (mouse_) io.MousePos = *mouse_;
+	if (next_.activate != 0) {
+		ImGui::ActivateItem(next_.activate);
+	}
+	if (!driving_) {
+		return;
+	}
+	if (mouse_) {
+		io.MousePos = *mouse_;
+	}
 	io.MouseDown[0] = next_.mouseDown;
 	io.KeyCtrl = next_.ctrl;
 	io.KeysDown[keyIndex(ImGuiKey_A, render::backend_keys::kA)] = next_.selectAllKey;
 	io.KeysDown[keyIndex(ImGuiKey_Enter, render::backend_keys::kEnter)] = next_.enterKey;
-	if (!next_.characters.empty()) io.AddInputCharactersUTF8(next_.characters.c_str());
+	if (!next_.characters.empty()) {
+		io.AddInputCharactersUTF8(next_.characters.c_str());
+	}
 }
 
 void PageAutomation::afterFrame() {
@@ -82,7 +92,9 @@ PageAutomation::Located PageAutomation::locate(const ItemPath& path) {
 	const ImGuiID id = idOf(path);
 	next_.focus = id;
 	runFrame();
-	if (!focusedDrawn_) notDrawn(path);
+	if (!focusedDrawn_) {
+		notDrawn(path);
+	}
 	return {id, focusedRect_};
 }
 
@@ -118,7 +130,9 @@ void PageAutomation::click(const std::string& pathText) {
 	next_.focus = id;
 	next_.activate = id;
 	runFrame();
-	if (!focusedDrawn_) notDrawn(path);
+	if (!focusedDrawn_) {
+		notDrawn(path);
+	}
 }
 
 void PageAutomation::hover(const std::string& pathText) {
@@ -133,8 +147,9 @@ void PageAutomation::input(const std::string& pathText, const std::string& text)
 	if (item.rect.GetHeight() > item.rect.GetWidth()) {
 		// A click anywhere on a vertical slider sets its value, and this
 		// Dear ImGui gives vertical sliders no typed entry.
-		throw PageActionFailed("\"" + path.text() + "\" is a vertical slider, which takes no typed value; set its "
-		                       "setting on the console instead");
+		throw PageActionFailed("\"" + path.text()
+			+ "\" is a vertical slider, which takes no typed value; set its "
+			  "setting on the console instead");
 	}
 	mouse_ = item.rect.GetCenter();
 	next_.ctrl = true;

@@ -1,14 +1,14 @@
-#include "PresetsTab.h"
+#include "sim/ui/PresetsTab.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "../core/ConsoleVariables.h"
-#include "../core/Host.h"
-#include "../core/Presets.h"
-#include "../core/Trace.h"
+#include "sim/core/ConsoleVariables.h"
+#include "sim/core/Host.h"
+#include "sim/core/Presets.h"
+#include "sim/core/Trace.h"
 
 namespace sim::ui {
 
@@ -22,7 +22,9 @@ PresetsTab::PresetsTab(Host& host) : host_(host), outcome_(std::make_shared<Outc
 void PresetsTab::refresh() {
 	names_ = savedPresets(host_);
 	names_.emplace_back(kDefaultsPreset);
-	if (std::find(names_.begin(), names_.end(), selected_) == names_.end()) selected_.clear();
+	if (std::find(names_.begin(), names_.end(), selected_) == names_.end()) {
+		selected_.clear();
+	}
 }
 
 PresetsTab::Status PresetsTab::status() const {
@@ -46,20 +48,29 @@ void PresetsTab::run(const std::string& command, const std::string& name, const 
 	Host& host = host_;
 	std::shared_ptr<Outcome> outcome = outcome_;
 	host_.execute({0, [&host, outcome, line, done] {
-		Host::ErrorCopy copy;
-		trace::Trace::get().marker("console", "line", line);
-		const bool ok = host.console(line);
-		std::string errors;
-		for (const auto& e : copy.errors) errors += (errors.empty() ? "" : "\n") + e;
-		std::lock_guard lock(outcome->mutex);
-		outcome->status = ok ? Status{done, false, false} : Status{errors.empty() ? line + " was refused" : errors, true, false};
-		outcome->ran = true;
-	}});
+					   Host::ErrorCopy copy;
+					   trace::Trace::get().marker("console", "line", line);
+					   const bool ok = host.console(line);
+					   std::string errors;
+					   for (const auto& e : copy.errors) {
+						   errors += (errors.empty() ? "" : "\n") + e;
+					   }
+					   std::lock_guard lock(outcome->mutex);
+					   outcome->status = ok ? Status{done, false, false}
+											: Status{errors.empty() ? line + " was refused" : errors, true, false};
+					   outcome->ran = true;
+				   }});
 }
 
-void PresetsTab::load(const std::string& name) { run("preset_load", name, "Loaded " + name); }
-void PresetsTab::remove(const std::string& name) { run("preset_delete", name, "Deleted " + name); }
-void PresetsTab::saveAs(const std::string& name) { run("preset_save", name, "Saved " + name); }
+void PresetsTab::load(const std::string& name) {
+	run("preset_load", name, "Loaded " + name);
+}
+void PresetsTab::remove(const std::string& name) {
+	run("preset_delete", name, "Deleted " + name);
+}
+void PresetsTab::saveAs(const std::string& name) {
+	run("preset_save", name, "Saved " + name);
+}
 
 void PresetsTab::draw() {
 	bool ran = false;
@@ -69,38 +80,53 @@ void PresetsTab::draw() {
 	}
 	// The folder is read when the tab comes into view and after each command,
 	// not in every frame.
-	if (!wasShown_ || ran) refresh();
+	if (!wasShown_ || ran) {
+		refresh();
+	}
 	wasShown_ = true;
 
 	ImGui::TextUnformatted("Presets (cfg/presets):");
 	if (ImGui::BeginListBox("##presets", ImVec2(-1.0f, 8 * ImGui::GetTextLineHeightWithSpacing()))) {
 		for (const std::string& name : names_) {
 			const std::string label = name == kDefaultsPreset ? name + " (every setting at its default)" : name;
-			if (ImGui::Selectable(label.c_str(), name == selected_)) selected_ = name;
+			if (ImGui::Selectable(label.c_str(), name == selected_)) {
+				selected_ = name;
+			}
 		}
 		ImGui::EndListBox();
 	}
 	const bool chosen = !selected_.empty();
 	ImGui::BeginDisabled(!chosen);
-	if (ImGui::Button("Load")) load(selected_);
+	if (ImGui::Button("Load")) {
+		load(selected_);
+	}
 	ImGui::SameLine();
 	ImGui::BeginDisabled(selected_ == kDefaultsPreset);
-	if (ImGui::Button("Delete")) remove(selected_);
+	if (ImGui::Button("Delete")) {
+		remove(selected_);
+	}
 	ImGui::EndDisabled();
 	ImGui::EndDisabled();
 	ImGui::SameLine();
-	if (ImGui::Button("Refresh")) refresh();
+	if (ImGui::Button("Refresh")) {
+		refresh();
+	}
 
 	ImGui::Separator();
 	ImGui::PushItemWidth(240.0f);
 	const bool entered = ImGui::InputText("Name", typedName_, sizeof typedName_, ImGuiInputTextFlags_EnterReturnsTrue);
 	ImGui::PopItemWidth();
 	ImGui::SameLine();
-	if (ImGui::Button("Save as") || entered) saveAs(typedName_);
+	if (ImGui::Button("Save as") || entered) {
+		saveAs(typedName_);
+	}
 
 	const Status shown = status();
 	if (!shown.text.empty()) {
-		ImGui::PushStyleColor(ImGuiCol_Text, shown.error ? kErrorColour : shown.pending ? kPendingColour : ImGui::GetStyleColorVec4(ImGuiCol_Text));
+		ImGui::PushStyleColor(ImGuiCol_Text,
+			shown.error         ? kErrorColour
+				: shown.pending ? kPendingColour
+								: ImGui::GetStyleColorVec4(ImGuiCol_Text));
 		ImGui::TextWrapped("%s", shown.text.c_str());
 		ImGui::PopStyleColor();
 	}

@@ -1,4 +1,4 @@
-#include "SettingsWindow.h"
+#include "sim/ui/SettingsWindow.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "../../src/host/plugin/PluginSettingsWindow.h"
-#include "../core/Host.h"
+#include "sim/core/Host.h"
+#include "src/host/plugin/PluginSettingsWindow.h"
 
 namespace sim::ui {
 
@@ -47,7 +47,8 @@ void SettingsWindow::draw() {
 					ImGui::EndTabItem();
 				}
 			}
-			const ImGuiTabItemFlags presetsFlags = std::exchange(selectPresets_, false) ? ImGuiTabItemFlags_SetSelected : 0;
+			const ImGuiTabItemFlags presetsFlags =
+				std::exchange(selectPresets_, false) ? ImGuiTabItemFlags_SetSelected : 0;
 			if (ImGui::BeginTabItem("Presets", nullptr, presetsFlags)) {
 				presets_.draw();
 				ImGui::EndTabItem();
@@ -74,7 +75,9 @@ void SettingsWindow::drawPage(const std::string& title, BakkesMod::Plugin::Plugi
 	renderPage(page);
 	ImGui::PopItemWidth();
 	const float overflow = imguiWindow->DC.CursorMaxPos.x - imguiWindow->WorkRect.Max.x;
-	if (overflow > 0.5f) labelRoom_ = room + overflow;
+	if (overflow > 0.5f) {
+		labelRoom_ = room + overflow;
+	}
 }
 
 void SettingsWindow::renderPage(BakkesMod::Plugin::PluginSettingsWindow& page) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Host.h"
-#include "PresetsTab.h"
+#include "sim/core/Host.h"
+#include "sim/ui/PresetsTab.h"
 
 struct ImGuiWindow;
 using ImGuiID = unsigned int;

@@ -1,4 +1,4 @@
-#include "TelemetryPanel.h"
+#include "sim/ui/TelemetryPanel.h"
 
 #include <imgui.h>
 
@@ -7,35 +7,45 @@
 #include <mutex>
 #include <vector>
 
-#include "../core/Host.h"
-#include "../game/Arena.h"
-#include "../game/VecMath.h"
+#include "sim/core/Host.h"
+#include "sim/game/Arena.h"
+#include "sim/game/VecMath.h"
 
 namespace sim::ui {
 
 void TelemetryPanel::addSample(const Sample& sample) {
 	if (!samples_.empty() && sample.tick <= samples_.back().tick) {
 		// The game started over (a new host): the old samples belong to another run.
-		if (sample.tick < samples_.back().tick) samples_.clear();
-		else return;
+		if (sample.tick < samples_.back().tick) {
+			samples_.clear();
+		} else {
+			return;
+		}
 	}
 	samples_.push_back(sample);
 	const long span = static_cast<long>(kSpanSeconds * game::Arena::kTicksPerSecond);
-	while (!samples_.empty() && samples_.front().tick < sample.tick - span) samples_.pop_front();
+	while (!samples_.empty() && samples_.front().tick < sample.tick - span) {
+		samples_.pop_front();
+	}
 }
 
 namespace {
 
 void plot(const char* label, const char* unit, const std::vector<float>& values) {
 	char current[64];
-	if (values.empty()) std::snprintf(current, sizeof current, "no car");
-	else std::snprintf(current, sizeof current, "%.1f %s", static_cast<double>(values.back()), unit);
+	if (values.empty()) {
+		std::snprintf(current, sizeof current, "no car");
+	} else {
+		std::snprintf(current, sizeof current, "%.1f %s", static_cast<double>(values.back()), unit);
+	}
 	float low = 0.0f, high = 0.0f;
 	if (!values.empty()) {
 		const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
 		low = std::min(*lo, 0.0f);
 		high = std::max(*hi, 0.0f);
-		if (high - low < 1.0f) high = low + 1.0f;
+		if (high - low < 1.0f) {
+			high = low + 1.0f;
+		}
 	}
 	ImGui::Text("%s: %s", label, current);
 	ImGui::PlotLines((std::string("##") + label).c_str(), values.empty() ? nullptr : values.data(),
@@ -56,12 +66,16 @@ void TelemetryPanel::draw() {
 		}
 	});
 	addSample(sample);
-	if (!shown_) return;
+	if (!shown_) {
+		return;
+	}
 
 	std::vector<float> speed, height, gravity;
 	for (const Sample& s : samples_) {
 		gravity.push_back(s.gravity);
-		if (!s.hasCar) continue;
+		if (!s.hasCar) {
+			continue;
+		}
 		speed.push_back(s.speed);
 		height.push_back(s.height);
 	}

@@ -24,8 +24,8 @@ public:
 	struct Sample {
 		long tick = 0;
 		bool hasCar = false;
-		float speed = 0.0f;   // uu/s
-		float height = 0.0f;  // uu, location z
+		float speed = 0.0f; // uu/s
+		float height = 0.0f; // uu, location z
 		float gravity = 0.0f; // uu/s²
 	};
 	// One sample a game tick at most; samples older than the span are dropped.

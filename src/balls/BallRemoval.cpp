@@ -1,7 +1,7 @@
-#include "balls/BallRemoval.h"
+#include "src/balls/BallRemoval.h"
 
-#include "host/pluginsdk.h"
-#include "settings/SettingsMirror.h"
+#include "src/host/pluginsdk.h"
+#include "src/settings/SettingsMirror.h"
 
 bool gameStateUsable(GameWrapper& gameWrapper) {
 	const ServerWrapper gameState = gameWrapper.GetCurrentGameState();

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "carcontrol/FeatureSteps.h"
-#include "carcontrol/VelocityMath.h"
-#include "host/wrappers/CVarManagerWrapper.h"
-#include "settings/Int32Saturation.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/carcontrol/VelocityMath.h"
+#include "src/host/wrappers/CVarManagerWrapper.h"
+#include "src/settings/Int32Saturation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "carcontrol/CarControlState.h"
+#include "src/carcontrol/CarControlState.h"
 
 CarControlState carControlState;
 

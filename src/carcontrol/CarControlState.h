@@ -2,7 +2,7 @@
 #include <atomic>
 #include <string>
 
-#include "host/wrappers/WrapperStructs.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 // What the car control remembers from one vehicle-input tick to the next.
 // Process-wide and never reset by load or unload: a latch or a counter left

@@ -1,10 +1,10 @@
 #include <cstdint>
 
-#include "carcontrol/FeatureSteps.h"
-#include "host/wrappers/CVarManagerWrapper.h"
-#include "settings/GameCommands.h"
-#include "settings/GameRules.h"
-#include "settings/Int32Saturation.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/host/wrappers/CVarManagerWrapper.h"
+#include "src/settings/GameCommands.h"
+#include "src/settings/GameRules.h"
+#include "src/settings/Int32Saturation.h"
 
 // Gravity grows by the multiplier for every tick off the ground, pulling a
 // long flight back down, and drops to the base on landing.

@@ -1,8 +1,8 @@
 #pragma once
-#include "carcontrol/CarControlState.h"
-#include "carcontrol/KeyBinding.h"
-#include "carcontrol/LocalCarSnapshot.h"
-#include "settings/SettingsMirror.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/carcontrol/KeyBinding.h"
+#include "src/carcontrol/LocalCarSnapshot.h"
+#include "src/settings/SettingsMirror.h"
 
 class CVarManagerWrapper;
 class GameWrapper;

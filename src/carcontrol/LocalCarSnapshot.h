@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "host/wrappers/CarWrapper.h"
+#include "src/host/wrappers/CarWrapper.h"
 
 // The local car as one vehicle-input tick sees it. Each quantity is read from
 // the host once, when a step first needs it, and kept current after the

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "carcontrol/FeatureSteps.h"
-#include "carcontrol/MotionPredicates.h"
-#include "carcontrol/VelocityMath.h"
-#include "host/wrappers/GameWrapper.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/carcontrol/MotionPredicates.h"
+#include "src/carcontrol/VelocityMath.h"
+#include "src/host/wrappers/GameWrapper.h"
 
 namespace {
 

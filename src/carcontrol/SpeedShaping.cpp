@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "carcontrol/FeatureSteps.h"
-#include "carcontrol/MotionPredicates.h"
-#include "carcontrol/VelocityMath.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/carcontrol/MotionPredicates.h"
+#include "src/carcontrol/VelocityMath.h"
 
 // Extra speed without boost while the driver accelerates the way the car
 // moves, on the ground.

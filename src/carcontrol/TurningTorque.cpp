@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "carcontrol/FeatureSteps.h"
-#include "carcontrol/VelocityMath.h"
-#include "settings/Int32Saturation.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/carcontrol/VelocityMath.h"
+#include "src/settings/Int32Saturation.h"
 
 // A yaw torque on the ground that grows with speed up to the progression
 // limit, so that fast cars still take tight turns.

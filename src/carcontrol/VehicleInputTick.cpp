@@ -1,7 +1,7 @@
-#include "carcontrol/VehicleInputTick.h"
+#include "src/carcontrol/VehicleInputTick.h"
 
-#include "carcontrol/FeatureSteps.h"
-#include "host/wrappers/GameWrapper.h"
+#include "src/carcontrol/FeatureSteps.h"
+#include "src/host/wrappers/GameWrapper.h"
 
 std::optional<CarWrapper> usableLocalCar(GameWrapper& game) {
 	const CarWrapper car = game.GetLocalCar();

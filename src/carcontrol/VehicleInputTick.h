@@ -1,10 +1,10 @@
 #pragma once
 #include <optional>
 
-#include "carcontrol/CarControlState.h"
-#include "carcontrol/KeyBinding.h"
-#include "host/wrappers/CarWrapper.h"
-#include "settings/SettingsMirror.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/carcontrol/KeyBinding.h"
+#include "src/host/wrappers/CarWrapper.h"
+#include "src/settings/SettingsMirror.h"
 
 class CVarManagerWrapper;
 class GameWrapper;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "host/wrappers/WrapperStructs.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 // Single precision, in the written order: the traces compare floats exactly.
 

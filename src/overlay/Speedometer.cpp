@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "overlay/Speedometer.h"
+#include "src/overlay/Speedometer.h"
 
-#include "carcontrol/VehicleInputTick.h"
-#include "host/pluginsdk.h"
+#include "src/carcontrol/VehicleInputTick.h"
+#include "src/host/pluginsdk.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "carcontrol/CarControlState.h"
-#include "host/wrappers/CanvasWrapper.h"
-#include "settings/SettingsMirror.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/host/wrappers/CanvasWrapper.h"
+#include "src/settings/SettingsMirror.h"
 
 class GameWrapper;
 class ImageWrapper;

@@ -1,4 +1,4 @@
-#include "settings/GameCommands.h"
+#include "src/settings/GameCommands.h"
 
 #include <charconv>
 #include <cstdio>

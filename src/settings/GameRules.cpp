@@ -1,9 +1,9 @@
-#include "settings/GameRules.h"
+#include "src/settings/GameRules.h"
 
-#include "host/pluginsdk.h"
-#include "settings/GameCommands.h"
-#include "settings/Int32Saturation.h"
-#include "settings/SettingsMirror.h"
+#include "src/host/pluginsdk.h"
+#include "src/settings/GameCommands.h"
+#include "src/settings/Int32Saturation.h"
+#include "src/settings/SettingsMirror.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/Int32Saturation.h"
+#include "src/settings/Int32Saturation.h"
 
 #include <cmath>
 

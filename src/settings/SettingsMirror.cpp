@@ -1,9 +1,9 @@
-#include "settings/SettingsMirror.h"
+#include "src/settings/SettingsMirror.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "settings/SettingsTable.h"
+#include "src/settings/SettingsTable.h"
 
 SettingsMirror settingsMirror;
 

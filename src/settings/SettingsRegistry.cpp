@@ -1,6 +1,6 @@
-#include "settings/SettingsRegistry.h"
+#include "src/settings/SettingsRegistry.h"
 
-#include "host/pluginsdk.h"
+#include "src/host/pluginsdk.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "host/wrappers/CVarWrapper.h"
-#include "settings/SettingsTable.h"
+#include "src/host/wrappers/CVarWrapper.h"
+#include "src/settings/SettingsTable.h"
 
 class CVarManagerWrapper;
 

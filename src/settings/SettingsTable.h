@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "settings/SettingsMirror.h"
+#include "src/settings/SettingsMirror.h"
 
 // Every setting of the plug-in, in one table: what is registered with the
 // host, where its change handler stores the value, what the game needs after

@@ -1,4 +1,4 @@
-#include "ui/HelpTextSizes.h"
+#include "src/ui/HelpTextSizes.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

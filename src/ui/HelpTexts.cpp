@@ -1,4 +1,4 @@
-#include "HelpTexts.h"
+#include "src/ui/HelpTexts.h"
 
 const std::array<const char*, 4> kBasicHelpTexts = {
 	"- Max speed: The maximum linear speed of the car. Depending on the circunstances, it can be good to lower this value.",

@@ -1,3 +1,3 @@
-#include "ui/PageState.h"
+#include "src/ui/PageState.h"
 
 PageState pageState;

@@ -2,9 +2,9 @@
 #include <array>
 #include <atomic>
 
-#include "ui/GearSliderBound.h"
-#include "ui/HelpTextSizes.h"
-#include "ui/SpeedGraph.h"
+#include "src/ui/GearSliderBound.h"
+#include "src/ui/HelpTextSizes.h"
+#include "src/ui/SpeedGraph.h"
 
 // What the settings page keeps from one pass to the next, beyond the section
 // states Dear ImGui keeps. Process-wide, never saved.

@@ -1,12 +1,12 @@
-#include "ui/SettingsPage.h"
+#include "src/ui/SettingsPage.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "HelpTexts.h"
-#include "SettingsPagePass.h"
+#include "src/ui/HelpTexts.h"
+#include "src/ui/SettingsPagePass.h"
 
 namespace {
 

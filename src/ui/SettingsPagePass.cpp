@@ -1,4 +1,4 @@
-#include "SettingsPagePass.h"
+#include "src/ui/SettingsPagePass.h"
 
 #include <imgui.h>
 
@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <string>
 
-#include "SpeedGraph.h"
-#include "SpeedUnits.h"
-#include "ValueTooltip.h"
-#include "balls/BallRemoval.h"
-#include "host/pluginsdk.h"
-#include "ui/PageState.h"
+#include "src/ui/SpeedGraph.h"
+#include "src/ui/SpeedUnits.h"
+#include "src/ui/ValueTooltip.h"
+#include "src/balls/BallRemoval.h"
+#include "src/host/pluginsdk.h"
+#include "src/ui/PageState.h"
 
 namespace {
 

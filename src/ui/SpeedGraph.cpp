@@ -1,14 +1,14 @@
-#include "SpeedGraph.h"
+#include "src/ui/SpeedGraph.h"
 
 #include <imgui.h>
 
 #include <cmath>
 #include <cstdio>
 
-#include "SpeedUnits.h"
-#include "carcontrol/VehicleInputTick.h"
-#include "host/pluginsdk.h"
-#include "ui/PageState.h"
+#include "src/ui/SpeedUnits.h"
+#include "src/carcontrol/VehicleInputTick.h"
+#include "src/host/pluginsdk.h"
+#include "src/ui/PageState.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ValueTooltip.h"
+#include "src/ui/ValueTooltip.h"
 
 #include <imgui.h>
 
 #include <cstdio>
 
-#include "SpeedUnits.h"
+#include "src/ui/SpeedUnits.h"
 
 namespace {
 

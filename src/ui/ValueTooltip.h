@@ -1,5 +1,5 @@
 #pragma once
-#include "settings/SettingsTable.h"
+#include "src/settings/SettingsTable.h"
 
 // The tooltip of a drag field or slider: a fixed prefix and the current value
 // in one of three forms. Composed only while its widget is hovered, so a

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;

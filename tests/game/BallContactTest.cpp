@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 #include "sim/game/BallSteps.h"
 
 using namespace sim::game;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameFixture.h"
+#include "tests/game/GameFixture.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;

@@ -2,7 +2,7 @@
 // start; a key going down runs its line on the game thread; toggle.
 #include <thread>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "sim/core/Binds.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "HostFixture.h"
-#include "wrappers/GameWrapper.h"
+#include "tests/support/HostFixture.h"
+#include "src/host/wrappers/GameWrapper.h"
 
 namespace {
 

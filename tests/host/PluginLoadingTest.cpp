@@ -6,8 +6,8 @@
 #include <iterator>
 #include <set>
 
-#include "HostFixture.h"
-#include "plugin/bakkesmodplugin.h"
+#include "tests/support/HostFixture.h"
+#include "src/host/plugin/bakkesmodplugin.h"
 
 namespace {
 

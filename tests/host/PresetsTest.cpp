@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "sim/core/ConsoleLine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <thread>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/ui/HostWindows.h"
 

@@ -1,6 +1,6 @@
-#include "PluginFixture.h"
-#include "balls/BallRemoval.h"
-#include "settings/SettingsMirror.h"
+#include "tests/support/PluginFixture.h"
+#include "src/balls/BallRemoval.h"
+#include "src/settings/SettingsMirror.h"
 
 namespace {
 

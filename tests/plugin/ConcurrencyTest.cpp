@@ -2,9 +2,9 @@
 #include <string>
 #include <thread>
 
-#include "PluginFixture.h"
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
+#include "tests/support/PluginFixture.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
 
 namespace {
 

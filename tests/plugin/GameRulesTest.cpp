@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "PluginFixture.h"
-#include "settings/SettingsMirror.h"
+#include "tests/support/PluginFixture.h"
+#include "src/settings/SettingsMirror.h"
 
 class BrantelTestAccess {
 public:

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 extern "C" void deleteMe();

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "PluginFixture.h"
-#include "settings/SettingsMirror.h"
-#include "settings/SettingsTable.h"
+#include "tests/support/PluginFixture.h"
+#include "src/settings/SettingsMirror.h"
+#include "src/settings/SettingsTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "settings/Int32Saturation.h"
-#include "settings/GameCommands.h"
+#include "src/settings/Int32Saturation.h"
+#include "src/settings/GameCommands.h"
 
 namespace {
 

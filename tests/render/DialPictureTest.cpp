@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "DialPicture.h"
+#include "tools/dialpainter/DialPicture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SpeedometerFixture.h"
+#include "tests/render/SpeedometerFixture.h"
 
 #include <fstream>
 

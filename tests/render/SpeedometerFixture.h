@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 
 // The plug-in loaded with a dial picture of our choosing in its data folder,
 // in freeplay with a local car, plug-in and overlay switched on.

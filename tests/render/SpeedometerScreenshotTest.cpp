@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "SpeedometerFixture.h"
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
+#include "tests/render/SpeedometerFixture.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
 #include "sim/render/FrameRenderer.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The overlay's canvas calls, exact to the pixel, for the 256 x 256 dial.
 #include <climits>
 
-#include "SpeedometerFixture.h"
-#include "carcontrol/CarControlState.h"
-#include "settings/SettingsMirror.h"
+#include "tests/render/SpeedometerFixture.h"
+#include "src/carcontrol/CarControlState.h"
+#include "src/settings/SettingsMirror.h"
 
 namespace {
 

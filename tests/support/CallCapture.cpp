@@ -1,4 +1,4 @@
-#include "CallCapture.h"
+#include "tests/support/CallCapture.h"
 
 #include <iomanip>
 

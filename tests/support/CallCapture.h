@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wrappers/WrapperStructs.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 // The plug-in's traced calls, as the tests read them.
 

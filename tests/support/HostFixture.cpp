@@ -1,9 +1,9 @@
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "TestRoot.h"
+#include "tests/support/TestRoot.h"
 
 void HostFixture::SetUp() {
 	root = makeTestRoot("brantel-host-test");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "CallCapture.h"
+#include "tests/support/CallCapture.h"
 #include "sim/core/Host.h"
 
 // A fresh root folder holding the built plug-in, and a host reset onto it,

@@ -1,7 +1,7 @@
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 
-#include "PluginState.h"
-#include "TestRoot.h"
+#include "src/PluginState.h"
+#include "tests/support/TestRoot.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 extern "C" void deleteMe();

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Brantel.h"
-#include "CallCapture.h"
+#include "src/Brantel.h"
+#include "tests/support/CallCapture.h"
 #include "sim/core/Host.h"
 
 // The plug-in's objects linked into the test and loaded the way the host

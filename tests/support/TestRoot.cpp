@@ -1,4 +1,4 @@
-#include "TestRoot.h"
+#include "tests/support/TestRoot.h"
 
 #include <random>
 #include <system_error>

@@ -1,6 +1,6 @@
 // The host's console window: completion of searchable setting names, the
 // history, and lines handed to the game thread rather than run at once.
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/ui/ConsoleWindow.h"
 

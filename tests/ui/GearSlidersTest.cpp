@@ -1,7 +1,7 @@
 #include <string>
 
-#include "PageFixture.h"
-#include "ui/PageState.h"
+#include "tests/ui/PageFixture.h"
+#include "src/ui/PageState.h"
 
 namespace {
 

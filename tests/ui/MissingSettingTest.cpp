@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 #include "sim/render/FrameRenderer.h"
 
 namespace {

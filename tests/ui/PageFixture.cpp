@@ -1,9 +1,9 @@
-#include "PageFixture.h"
+#include "tests/ui/PageFixture.h"
 
 #include <algorithm>
 
-#include "ui/PageState.h"
-#include "ui/SpeedGraph.h"
+#include "src/ui/PageState.h"
+#include "src/ui/SpeedGraph.h"
 
 void PageFixture::SetUp() {
 	PluginFixture::SetUp();

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "PluginFixture.h"
+#include "tests/support/PluginFixture.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/ui/HostWindows.h"
 

@@ -3,7 +3,7 @@
 // its outcome, errors included, shown in the tab.
 #include <memory>
 
-#include "HostFixture.h"
+#include "tests/support/HostFixture.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/ui/HostWindows.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "PageFixture.h"
+#include "tests/ui/PageFixture.h"
 
 namespace {
 

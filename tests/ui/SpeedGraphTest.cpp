@@ -1,8 +1,8 @@
 #include <cstring>
 #include <string>
 
-#include "PageFixture.h"
-#include "PluginState.h"
+#include "tests/ui/PageFixture.h"
+#include "src/PluginState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DialPicture.h"
+#include "tools/dialpainter/DialPicture.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <stb_image_write.h>
 
-#include "DialPicture.h"
+#include "tools/dialpainter/DialPicture.h"
 
 int main(int argc, char** argv) {
 	CLI::App app{"Paints the speedometer dial picture."};

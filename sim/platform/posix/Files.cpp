@@ -1,4 +1,4 @@
-#include "../Platform.h"
+#include "sim/platform/Platform.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,9 @@
 
 namespace sim::platform {
 
-std::FILE* openFile(const std::filesystem::path& file, const char* mode) { return std::fopen(file.c_str(), mode); }
+std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
+	return std::fopen(file.c_str(), mode);
+}
 
 bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
 	const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -22,7 +24,9 @@ bool writeDurably(const std::filesystem::path& file, const std::string& text, st
 	while (written < text.size()) {
 		const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
 		if (n < 0) {
-			if (errno == EINTR) continue;
+			if (errno == EINTR) {
+				continue;
+			}
 			error = "cannot write " + file.string() + ": " + std::strerror(errno);
 			::close(fd);
 			return false;
@@ -49,13 +53,17 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 	return true;
 }
 
-bool removeFile(const std::filesystem::path& file) { return ::unlink(file.c_str()) == 0; }
+bool removeFile(const std::filesystem::path& file) {
+	return ::unlink(file.c_str()) == 0;
+}
 
 bool syncFolder(const std::filesystem::path& folder, std::string& error) {
 	const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fd < 0 || ::fsync(fd) != 0) {
 		error = "cannot sync the folder " + folder.string() + ": " + std::strerror(errno);
-		if (fd >= 0) ::close(fd);
+		if (fd >= 0) {
+			::close(fd);
+		}
 		return false;
 	}
 	::close(fd);
@@ -78,9 +86,13 @@ void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path
 	std::filesystem::create_symlink(target, name, ec);
 }
 
-long processId() { return static_cast<long>(::getpid()); }
+long processId() {
+	return static_cast<long>(::getpid());
+}
 
-bool processRunning(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+bool processRunning(long pid) {
+	return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 std::filesystem::path programFile() {
 	std::error_code ec;

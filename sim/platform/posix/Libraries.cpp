@@ -1,14 +1,18 @@
-#include "../Platform.h"
+#include "sim/platform/Platform.h"
 
 #include <dlfcn.h>
 
-#include "SharedObjectCheck.h"
+#include "sim/platform/posix/SharedObjectCheck.h"
 
 namespace sim::platform {
 
-bool isLibraryFile(const std::filesystem::path& file) { return file.extension() == ".so"; }
+bool isLibraryFile(const std::filesystem::path& file) {
+	return file.extension() == ".so";
+}
 
-const char* libraryExtension() { return ".so"; }
+const char* libraryExtension() {
+	return ".so";
+}
 
 void* openLibrary(const std::filesystem::path& file, std::string& error) {
 	if (const auto problem = sharedObjectProblem(file)) {
@@ -23,8 +27,12 @@ void* openLibrary(const std::filesystem::path& file, std::string& error) {
 	return library;
 }
 
-void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
+void* findSymbol(void* library, const char* name) {
+	return dlsym(library, name);
+}
 
-void closeLibrary(void* library) { dlclose(library); }
+void closeLibrary(void* library) {
+	dlclose(library);
+}
 
 } // namespace sim::platform

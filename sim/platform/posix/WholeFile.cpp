@@ -1,4 +1,4 @@
-#include "../WholeFile.h"
+#include "sim/platform/WholeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,12 +11,16 @@
 namespace sim {
 
 namespace {
-std::string named(const std::filesystem::path& file) { return file.empty() ? std::string("\"\"") : file.string(); }
+std::string named(const std::filesystem::path& file) {
+	return file.empty() ? std::string("\"\"") : file.string();
+}
 
 struct Descriptor {
 	int fd;
 	~Descriptor() {
-		if (fd >= 0) ::close(fd);
+		if (fd >= 0) {
+			::close(fd);
+		}
 	}
 };
 } // namespace
@@ -57,14 +61,20 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 	for (;;) {
 		// The file may have grown since it was measured; what is past the
 		// measured size (and the limit) is left unread.
-		if (got == out.text.size()) break;
+		if (got == out.text.size()) {
+			break;
+		}
 		const ssize_t n = ::read(in.fd, out.text.data() + got, out.text.size() - got);
 		if (n < 0) {
-			if (errno == EINTR) continue;
+			if (errno == EINTR) {
+				continue;
+			}
 			error = "cannot read " + named(file) + ": " + std::strerror(errno);
 			return std::nullopt;
 		}
-		if (n == 0) break;
+		if (n == 0) {
+			break;
+		}
 		got += static_cast<std::size_t>(n);
 	}
 	out.text.resize(got);
@@ -85,7 +95,9 @@ bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, s
 	while (written < bytes.size()) {
 		const ssize_t n = ::write(out.fd, bytes.data() + written, bytes.size() - written);
 		if (n < 0) {
-			if (errno == EINTR) continue;
+			if (errno == EINTR) {
+				continue;
+			}
 			error = "cannot write " + file.string() + ": " + std::strerror(errno);
 			return false;
 		}

@@ -1,18 +1,20 @@
-#include "../Platform.h"
+#include "sim/platform/Platform.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "SystemError.h"
+#include "sim/platform/windows/SystemError.h"
 
 namespace sim::platform {
 
 std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
 	// Text mode would turn every "\n" into "\r\n".
 	std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-	if (wideMode.find(L'b') == std::wstring::npos) wideMode += L'b';
+	if (wideMode.find(L'b') == std::wstring::npos) {
+		wideMode += L'b';
+	}
 	return _wfopen(file.c_str(), wideMode.c_str());
 }
 
@@ -55,10 +57,14 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 	return true;
 }
 
-bool removeFile(const std::filesystem::path& file) { return DeleteFileW(file.c_str()) != 0; }
+bool removeFile(const std::filesystem::path& file) {
+	return DeleteFileW(file.c_str()) != 0;
+}
 
 // MOVEFILE_WRITE_THROUGH in replaceFile already waits for the folder's entry.
-bool syncFolder(const std::filesystem::path&, std::string&) { return true; }
+bool syncFolder(const std::filesystem::path&, std::string&) {
+	return true;
+}
 
 bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folder, std::string& error) {
 	std::error_code ec;
@@ -67,12 +73,15 @@ bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folde
 		// No mkdtemp here: a name from the process and a counter, until one is new.
 		for (unsigned attempt = 0; attempt < 1000; ++attempt) {
 			const auto candidate = temporary
-				/ (prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-" + std::to_string(attempt));
+				/ (prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-"
+					+ std::to_string(attempt));
 			if (CreateDirectoryW(candidate.c_str(), nullptr)) {
 				folder = candidate;
 				return true;
 			}
-			if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+			if (GetLastError() != ERROR_ALREADY_EXISTS) {
+				break;
+			}
 		}
 	}
 	error = "cannot make a folder in " + temporary.string();
@@ -83,11 +92,15 @@ void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path
 	std::filesystem::copy(target, name, std::filesystem::copy_options::recursive, ec);
 }
 
-long processId() { return static_cast<long>(GetCurrentProcessId()); }
+long processId() {
+	return static_cast<long>(GetCurrentProcessId());
+}
 
 bool processRunning(long pid) {
 	HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-	if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+	if (process == nullptr) {
+		return GetLastError() != ERROR_INVALID_PARAMETER;
+	}
 	const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
 	CloseHandle(process);
 	return running;
@@ -97,8 +110,12 @@ std::filesystem::path programFile() {
 	std::vector<wchar_t> buffer(MAX_PATH);
 	for (;;) {
 		const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-		if (length == 0) return {};
-		if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length));
+		if (length == 0) {
+			return {};
+		}
+		if (length < buffer.size()) {
+			return std::filesystem::path(std::wstring(buffer.data(), length));
+		}
 		buffer.resize(buffer.size() * 2);
 	}
 }

@@ -1,21 +1,25 @@
-#include "../WholeFile.h"
+#include "sim/platform/WholeFile.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "SystemError.h"
+#include "sim/platform/windows/SystemError.h"
 
 namespace sim {
 
 namespace {
-std::string named(const std::filesystem::path& file) { return file.empty() ? std::string("\"\"") : file.string(); }
+std::string named(const std::filesystem::path& file) {
+	return file.empty() ? std::string("\"\"") : file.string();
+}
 
 struct Handle {
 	HANDLE handle;
 	~Handle() {
-		if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+		if (handle != INVALID_HANDLE_VALUE) {
+			CloseHandle(handle);
+		}
 	}
 };
 } // namespace
@@ -26,8 +30,8 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 		return std::nullopt;
 	}
 	// Folders open only with backup semantics; opening one is how it is told apart.
-	const Handle in{CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-		OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+	const Handle in{CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+		nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
 	if (in.handle == INVALID_HANDLE_VALUE) {
 		error = "cannot open " + named(file) + ": " + platform::systemMessage(GetLastError());
 		return std::nullopt;
@@ -64,7 +68,9 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 			error = "cannot read " + named(file) + ": " + platform::systemMessage(GetLastError());
 			return std::nullopt;
 		}
-		if (n == 0) break;
+		if (n == 0) {
+			break;
+		}
 		got += n;
 	}
 	out.text.resize(got);

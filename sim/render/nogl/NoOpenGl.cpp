@@ -4,11 +4,11 @@
 // with the reason.
 #include <iostream>
 
-#include "../GlBackend.h"
-#include "../GlTextures.h"
-#include "../OffscreenContext.h"
-#include "../Screenshot.h"
-#include "../Window.h"
+#include "sim/render/GlBackend.h"
+#include "sim/render/GlTextures.h"
+#include "sim/render/OffscreenContext.h"
+#include "sim/render/Screenshot.h"
+#include "sim/render/Window.h"
 
 namespace sim::render {
 
@@ -16,11 +16,15 @@ namespace {
 constexpr const char* kNoOpenGl = "this build of brantel-sim has no OpenGL (pictures need the Linux build)";
 }
 
-bool GlBackend::start(TextureRegistry&) { return false; }
+bool GlBackend::start(TextureRegistry&) {
+	return false;
+}
 void GlBackend::stop(TextureRegistry&) {}
 void GlBackend::draw(ImDrawData*, int, int, TextureRegistry&) {}
 
-unsigned uploadTexture(const Picture&) { return 0; }
+unsigned uploadTexture(const Picture&) {
+	return 0;
+}
 void deleteTexture(unsigned) {}
 
 std::unique_ptr<OffscreenContext> OffscreenContext::create(int, int, std::string& error) {

@@ -3,7 +3,7 @@
 // No virtual destructor here, by the host's design.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#include "bakkesmodplugin.h"
+#include "src/host/plugin/bakkesmodplugin.h"
 #pragma GCC diagnostic pop
 
 // The host declares the plug-in base as part of its interface, so every

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "../HostApi.h"
-#include "../wrappers/CVarManagerWrapper.h"
-#include "../wrappers/GameWrapper.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/CVarManagerWrapper.h"
+#include "src/host/wrappers/GameWrapper.h"
 
 namespace BakkesMod::Plugin {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ObjectWrapper.h"
-#include "WrapperStructs.h"
+#include "src/host/wrappers/ObjectWrapper.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 class HOST_API ActorWrapper : public ObjectWrapper {
 public:

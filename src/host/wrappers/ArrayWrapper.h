@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "../HostApi.h"
-#include "BallWrapper.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/BallWrapper.h"
 
 // A snapshot of a game array of actors.
 template <class T>

@@ -1,5 +1,5 @@
 #pragma once
-#include "RBActorWrapper.h"
+#include "src/host/wrappers/RBActorWrapper.h"
 
 class HOST_API BallWrapper : public RBActorWrapper {
 public:

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "../HostApi.h"
-#include "CVarWrapper.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/CVarWrapper.h"
 
 class HOST_API CVarManagerWrapper {
 public:

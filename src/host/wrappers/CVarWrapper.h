@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "../HostApi.h"
+#include "src/host/HostApi.h"
 
 class HOST_API CVarWrapper {
 public:

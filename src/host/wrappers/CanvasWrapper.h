@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "../HostApi.h"
-#include "ImageWrapper.h"
-#include "WrapperStructs.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/ImageWrapper.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 // 2-D drawing over the game view for one frame: pixels, origin top-left, y down.
 class HOST_API CanvasWrapper {

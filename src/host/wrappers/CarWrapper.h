@@ -1,5 +1,5 @@
 #pragma once
-#include "VehicleWrapper.h"
+#include "src/host/wrappers/VehicleWrapper.h"
 
 class HOST_API CarWrapper : public VehicleWrapper {
 public:

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "../HostApi.h"
-#include "CanvasWrapper.h"
-#include "CarWrapper.h"
-#include "ServerWrapper.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/CanvasWrapper.h"
+#include "src/host/wrappers/CarWrapper.h"
+#include "src/host/wrappers/ServerWrapper.h"
 
 class HOST_API GameWrapper {
 public:

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "../HostApi.h"
-#include "WrapperStructs.h"
+#include "src/host/HostApi.h"
+#include "src/host/wrappers/WrapperStructs.h"
 
 // A PNG picture for the canvas.
 class HOST_API ImageWrapper {

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "../HostApi.h"
+#include "src/host/HostApi.h"
 
 // Every game-object handle is an address into the game; 0 is the null handle.
 class HOST_API ObjectWrapper {

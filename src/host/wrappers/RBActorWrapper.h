@@ -1,5 +1,5 @@
 #pragma once
-#include "ActorWrapper.h"
+#include "src/host/wrappers/ActorWrapper.h"
 
 class HOST_API RBActorWrapper : public ActorWrapper {
 public:

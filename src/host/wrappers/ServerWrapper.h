@@ -1,7 +1,7 @@
 #pragma once
-#include "ActorWrapper.h"
-#include "ArrayWrapper.h"
-#include "BallWrapper.h"
+#include "src/host/wrappers/ActorWrapper.h"
+#include "src/host/wrappers/ArrayWrapper.h"
+#include "src/host/wrappers/BallWrapper.h"
 
 // The current game: its field, cars and balls.
 class HOST_API ServerWrapper : public ActorWrapper {
