@@ -8,13 +8,11 @@
 #include <cstring>
 #include <utility>
 
+#include "sim/platform/WholeFileRules.h"
+
 namespace sim {
 
 namespace {
-std::string named(const std::filesystem::path& file) {
-	return file.empty() ? std::string("\"\"") : file.string();
-}
-
 struct Descriptor {
 	int fd;
 	~Descriptor() {
@@ -27,30 +25,25 @@ struct Descriptor {
 
 std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error) {
 	if (file.empty()) {
-		error = "no file name given (\"\")";
+		error = kNoFileName;
 		return std::nullopt;
 	}
 	// Not blocking: opening a pipe nobody writes to must not hang the host.
 	const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
 	if (in.fd < 0) {
-		error = "cannot open " + named(file) + ": " + std::strerror(errno);
+		error = "cannot open " + shownName(file) + ": " + std::strerror(errno);
 		return std::nullopt;
 	}
 	struct stat about {};
 	if (::fstat(in.fd, &about) != 0) {
-		error = "cannot read " + named(file) + ": " + std::strerror(errno);
+		error = "cannot read " + shownName(file) + ": " + std::strerror(errno);
 		return std::nullopt;
 	}
-	if (S_ISDIR(about.st_mode)) {
-		error = named(file) + " is a folder, not a file";
-		return std::nullopt;
-	}
-	if (!S_ISREG(about.st_mode)) {
-		error = named(file) + " is not a regular file";
-		return std::nullopt;
-	}
-	if (static_cast<std::uintmax_t>(about.st_size) > maxSize) {
-		error = named(file) + " is larger than " + std::to_string(maxSize >> 20) + " MB";
+	const FileKind kind = S_ISDIR(about.st_mode) ? FileKind::Folder
+		: S_ISREG(about.st_mode)                 ? FileKind::Regular
+												 : FileKind::Other;
+	if (auto refused = refusalToRead(file, kind, static_cast<std::uintmax_t>(about.st_size), maxSize)) {
+		error = *refused;
 		return std::nullopt;
 	}
 	WholeFile out;
@@ -69,7 +62,7 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 			if (errno == EINTR) {
 				continue;
 			}
-			error = "cannot read " + named(file) + ": " + std::strerror(errno);
+			error = "cannot read " + shownName(file) + ": " + std::strerror(errno);
 			return std::nullopt;
 		}
 		if (n == 0) {
@@ -83,7 +76,7 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 
 bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
 	if (file.empty()) {
-		error = "no file name given (\"\")";
+		error = kNoFileName;
 		return false;
 	}
 	Descriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644)};

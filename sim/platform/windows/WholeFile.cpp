@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "sim/platform/WholeFileRules.h"
 #include "sim/platform/windows/SystemError.h"
 
 namespace sim {
 
 namespace {
-std::string named(const std::filesystem::path& file) {
-	return file.empty() ? std::string("\"\"") : file.string();
-}
-
 struct Handle {
 	HANDLE handle;
 	~Handle() {
@@ -26,32 +23,27 @@ struct Handle {
 
 std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error) {
 	if (file.empty()) {
-		error = "no file name given (\"\")";
+		error = kNoFileName;
 		return std::nullopt;
 	}
 	// Folders open only with backup semantics; opening one is how it is told apart.
 	const Handle in{CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
 		nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
 	if (in.handle == INVALID_HANDLE_VALUE) {
-		error = "cannot open " + named(file) + ": " + platform::systemMessage(GetLastError());
+		error = "cannot open " + shownName(file) + ": " + platform::systemMessage(GetLastError());
 		return std::nullopt;
 	}
 	BY_HANDLE_FILE_INFORMATION about{};
 	if (!GetFileInformationByHandle(in.handle, &about)) {
-		error = "cannot read " + named(file) + ": " + platform::systemMessage(GetLastError());
+		error = "cannot read " + shownName(file) + ": " + platform::systemMessage(GetLastError());
 		return std::nullopt;
 	}
-	if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-		error = named(file) + " is a folder, not a file";
-		return std::nullopt;
-	}
-	if (GetFileType(in.handle) != FILE_TYPE_DISK) {
-		error = named(file) + " is not a regular file";
-		return std::nullopt;
-	}
+	const FileKind kind = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
+		: GetFileType(in.handle) == FILE_TYPE_DISK                            ? FileKind::Regular
+																			  : FileKind::Other;
 	const std::uint64_t size = (static_cast<std::uint64_t>(about.nFileSizeHigh) << 32) | about.nFileSizeLow;
-	if (size > maxSize) {
-		error = named(file) + " is larger than " + std::to_string(maxSize >> 20) + " MB";
+	if (auto refused = refusalToRead(file, kind, size, maxSize)) {
+		error = *refused;
 		return std::nullopt;
 	}
 	// The volume and the file's index name it whatever path reached it, as a
@@ -65,7 +57,7 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 		const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(out.text.size() - got, 1u << 30));
 		DWORD n = 0;
 		if (!ReadFile(in.handle, out.text.data() + got, chunk, &n, nullptr)) {
-			error = "cannot read " + named(file) + ": " + platform::systemMessage(GetLastError());
+			error = "cannot read " + shownName(file) + ": " + platform::systemMessage(GetLastError());
 			return std::nullopt;
 		}
 		if (n == 0) {
@@ -79,7 +71,7 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 
 bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
 	if (file.empty()) {
-		error = "no file name given (\"\")";
+		error = kNoFileName;
 		return false;
 	}
 	Handle out{CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
