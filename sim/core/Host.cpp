@@ -146,4 +146,9 @@ void Host::countRefusedValue(const char* what) {
 	print(std::string("refused a value that is not a finite number for ") + what, true);
 }
 
+void Host::countRefusedValue(const char* what, const std::string& reason) {
+	++refusedValues_;
+	print(std::string("refused a value for ") + what + ": " + reason, true);
+}
+
 } // namespace sim

@@ -147,9 +147,11 @@ public:
 	void countFrame();
 
 	// ---- robustness ----
-	// Non-finite values refused by the game's setters.
+	// Values refused by the game's setters: not finite, or beyond what the
+	// game holds.
 	int refusedValueCount() const { return refusedValues_.load(); }
 	void countRefusedValue(const char* what);
+	void countRefusedValue(const char* what, const std::string& reason);
 
 	// Internals for the SDK implementation.
 	using EventHandler = World::EventHandler;

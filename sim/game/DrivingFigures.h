@@ -63,6 +63,17 @@ inline constexpr float kCarRestHeight = 17.0f;
 inline constexpr float kCarHalfLength = 59.0f;
 inline constexpr float kCarHalfHeight = 18.0f;
 
+// No car moves faster than this, whatever it was given (a top speed of inf
+// included): far beyond any speed the game means, and far enough below the
+// largest float that the sums of a tick's steps stay finite.
+inline constexpr float kFastestCarSpeed = 1e30f;
+
+// The largest car scale the game holds: a car that size, resting on the
+// floor, still has the top of its hitbox (below) under the ceiling (2044 uu).
+// Beyond it the car would be pressed through the floor and the ceiling at
+// once; far beyond, its figures leave single precision.
+inline constexpr float kLargestCarScale = 36.0f;
+
 // The ball.
 inline constexpr float kBallRestitution = 0.6f; // normal speed kept by a bounce
 inline constexpr float kBallBounceFriction = 0.2f; // tangential speed lost by a bounce
@@ -77,6 +88,7 @@ inline constexpr float kHitboxWidth = 84.2f;
 inline constexpr float kHitboxHeight = 36.16f;
 inline constexpr float kHitboxForwardOffset = 13.88f;
 inline constexpr float kHitboxUpOffset = 20.75f;
+static_assert((kCarRestHeight + kHitboxUpOffset + kHitboxHeight * 0.5f) * kLargestCarScale <= 2044.0f);
 
 // Car and ball meeting (sim/game/README.md has the model): the ball bounces
 // off the box keeping this share of the speed it came in with...

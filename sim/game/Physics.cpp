@@ -1,6 +1,7 @@
 #include "sim/game/Arena.h"
 #include "sim/game/BallSteps.h"
 #include "sim/game/CarSteps.h"
+#include "sim/game/DrivingFigures.h"
 #include "sim/game/VecMath.h"
 
 namespace sim::game {
@@ -23,6 +24,7 @@ void Arena::stepCar(CarState& car) {
 	// NaN for good.
 	CarState next = car;
 	next.controls = sanitizedControls(car.controls);
+	next.velocity = limitLength(next.velocity, figures::kFastestCarSpeed);
 
 	applyAddedTorque(next, dt);
 	updateGroundContact(next, rules);
@@ -72,10 +74,18 @@ void Arena::stepBallInPlay(BallState& ball) {
 		}
 		return;
 	}
-	stepBall(ball, rules, kTickSeconds);
+	// As a car's step: should the arithmetic ever overflow, the ball keeps
+	// its last sound state rather than turning into NaN for good.
+	BallState next = ball;
+	stepBall(next, rules, kTickSeconds);
 	for (const CarState& car : cars_) {
-		bounceOffCar(ball, car);
+		bounceOffCar(next, car);
 	}
+	if (!isFinite(next.location) || !isFinite(next.velocity)) {
+		++ball.unsoundSteps;
+		return;
+	}
+	ball = next;
 	const int team = scoringTeam(ball);
 	if (team < 0) {
 		return;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "sim/core/Host.h"
+#include "sim/game/DrivingFigures.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ActorWrapper.h"
 #include "src/host/wrappers/CarWrapper.h"
@@ -211,8 +212,13 @@ ControllerInput CarWrapper::GetInput() const {
 
 void CarWrapper::SetCarScale(float scale) {
 	SIM_TRACE_CALL("SetCarScale", {scale});
-	if (!std::isfinite(scale) || scale <= 0.0f) {
+	if (!std::isfinite(scale)) {
 		return Host::get().countRefusedValue("SetCarScale");
+	}
+	if (scale <= 0.0f || scale > sim::game::figures::kLargestCarScale) {
+		return Host::get().countRefusedValue("SetCarScale",
+			sim::trace::formatFloat(scale) + " is not a car scale the game holds (above 0, at most "
+				+ sim::trace::formatFloat(sim::game::figures::kLargestCarScale) + "); the car keeps its size");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
 }
