@@ -75,6 +75,9 @@ public:
 private:
 	bool runLine(std::string_view line);
 	bool runCommand(const std::vector<std::string>& words);
+	// Sets a variable from a console line: a refusal is an error, a value
+	// brought into the variable's range is told.
+	bool setVariable(ConsoleVariable& variable, const std::string& value);
 	// An error that already names its FILE:LINE.
 	void printLocated(std::string text);
 

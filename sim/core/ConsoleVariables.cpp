@@ -151,7 +151,13 @@ std::vector<std::string> ConsoleVariables::names() const {
 	return out;
 }
 
-std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
+std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text,
+	std::string* clamped) {
+	if (text.size() > kLongestValue) {
+		// What could not be read back from the configuration is not taken.
+		return "a value of " + std::to_string(text.size()) + " bytes is longer than the "
+			+ std::to_string(kLongestValue) + " a value holds; " + variable.name + " keeps its value";
+	}
 	std::string oldValue;
 	{
 		std::lock_guard lock(variable.lock.mutex);
@@ -178,6 +184,10 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 				v = variable.max;
 			}
 			stored = (below || above) ? formatClamped(v) : trim(text);
+			if (clamped && (below || above)) {
+				*clamped = excerpt(trim(text)) + (below ? " is below its minimum" : " is above its maximum")
+					+ "; set to " + stored;
+			}
 		}
 		oldValue = std::exchange(variable.value, std::move(stored));
 		variable.changed = true;

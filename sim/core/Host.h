@@ -25,6 +25,7 @@ namespace sim {
 
 class Binds;
 class FrameParticipant;
+class PresetMemory;
 
 // The simulated host: console, variables, plug-ins, the game, the canvas.
 // One per process, the one object the plug-in's host calls reach; its work
@@ -64,6 +65,8 @@ public:
 	using ErrorCopy = Console::ErrorCopy;
 	// The key binds, run when a key goes down.
 	Binds& binds() { return *binds_; }
+	// The preset loaded last, for the settings UI.
+	PresetMemory& presetMemory() { return *presetMemory_; }
 
 	// ---- plug-ins (game thread) ----
 	bool loadPlugin(const std::string& name) { return plugins_.load(name); }
@@ -192,6 +195,7 @@ private:
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
 	std::unique_ptr<Binds> binds_;
+	std::unique_ptr<PresetMemory> presetMemory_;
 };
 
 } // namespace sim
