@@ -79,6 +79,16 @@ TEST_F(SettingsPage, EveryLabelFitsInTheWindowAtAnyWidth) {
 	}
 }
 
+// How to type a value is the host's to say, above the page; the page's own
+// texts stay the plug-in's.
+TEST_F(SettingsPage, TheHostSaysAboveThePageHowToTypeAValue) {
+	openAllSections();
+	frame();
+	EXPECT_EQ(settings().lastHostText().find("Double-click or ctrl+click a value to type a number"), 0u)
+		<< settings().lastHostText();
+	EXPECT_EQ(text().find("ctrl+click"), std::string::npos);
+}
+
 TEST_F(SettingsPage, TypedValueIsWrittenOnceAndSaved) {
 	openAllSections();
 	takeCalls();
