@@ -10,6 +10,7 @@
 #include "sim/app/ScriptCommands.h"
 #include "sim/core/Host.h"
 #include "sim/core/Trace.h"
+#include "tests/support/CaseName.h"
 
 using sim::app::CommandTable;
 using sim::app::ScriptContext;
@@ -75,6 +76,18 @@ struct BadInput {
 	const char* messagePart;
 };
 
+std::string words(const BadInput& input) {
+	std::string line = "sim_input";
+	for (const std::string& arg : input.args) {
+		line += arg.empty() ? " \"\"" : " " + arg;
+	}
+	return line;
+}
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+	*out << words(input);
+}
+
 class PhysicsCommandsBadInput : public PhysicsCommands, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(PhysicsCommandsBadInput, IsAScriptErrorAndChangesNothing) {
@@ -102,7 +115,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, PhysicsCommandsBadInput,
 		BadInput{{"steer", "0.5", "boost", "2"}, "0 or 1"},
 		BadInput{{"steer", "0.5", "jump", "true"}, "0 or 1"},
 		BadInput{{"steer", "0.5", "handbrake"}, "usage"},
-		BadInput{{"steer", "0.5", "nitro", "1"}, "unknown field"}));
+		BadInput{{"steer", "0.5", "nitro", "1"}, "unknown field"}),
+	[](const auto& test) {
+		std::string name;
+		for (const std::string& arg : test.param.args) {
+			name += (name.empty() ? "" : " ") + (arg.empty() ? std::string("empty") : arg);
+		}
+		return test_names::caseName(name);
+	});
 
 TEST_F(PhysicsCommands, InputWithoutACarIsAScriptError) {
 	host.despawnLocalCar();
