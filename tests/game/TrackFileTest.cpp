@@ -62,6 +62,10 @@ struct BadFile {
 	std::string message; // after "FILE:"
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) {
+	*out << bad.what;
+}
+
 class BadTrackFiles : public TrackFiles, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadTrackFiles, AreRefusedNamingTheLine) {
