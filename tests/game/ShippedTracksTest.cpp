@@ -36,6 +36,17 @@ TEST(ShippedTracks, CommittedFilesAreTheMakersOutput) {
 	}
 }
 
+// Whether the triangle lies under (or over) the point, seen from above.
+bool underOf(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+	const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+	if (std::fabs(area) < 1e-6f) {
+		return false;
+	}
+	const float wa = ((b.x - p.x) * (c.y - p.y) - (b.y - p.y) * (c.x - p.x)) / area;
+	const float wb = ((c.x - p.x) * (a.y - p.y) - (c.y - p.y) * (a.x - p.x)) / area;
+	return wa >= 0 && wb >= 0 && 1.0f - wa - wb >= 0;
+}
+
 // How far below from a point the surface is, straight down; infinity when
 // nothing is under it.
 float dropBelow(const Track& track, Vec3 from) {
@@ -92,23 +103,35 @@ TEST_P(ShippedTrack, IsALoopACarStartsOn) {
 	EXPECT_NEAR(track_->spawnYaw, std::atan2(along.y, along.x) * 32768.0f / 3.14159265f, 1.0f);
 }
 
-// One piece of road: no face without an area, none folded onto another
-// (an edge shared by more than two faces).
-TEST_P(ShippedTrack, ItsSurfaceIsOnePieceWithoutSlivers) {
+// One piece of road: no face without an area, and no edge gone along the
+// same way by two faces, so that none is shared by more than two and each
+// face is wound as its neighbours; the face under the spawn is wound
+// counter-clockwise seen from above, so all face where the car drives, as
+// the arena's faces do.
+TEST_P(ShippedTrack, ItsSurfaceIsOnePieceFacingTheCar) {
 	const auto& m = track_->surface;
 	std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
 	std::size_t slivers = 0;
+	std::optional<Vec3> underSpawn;
 	for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
 		const Vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
-		slivers += length(cross(b - a, c - a)) / 2.0f < 1.0f ? 1 : 0;
+		const Vec3 normal = cross(b - a, c - a);
+		slivers += length(normal) / 2.0f < 1.0f ? 1 : 0;
 		for (int k = 0; k < 3; ++k) {
-			const std::uint32_t p = m.indices[i + k], q = m.indices[i + (k + 1) % 3];
-			++edges[{std::min(p, q), std::max(p, q)}];
+			++edges[{m.indices[i + k], m.indices[i + (k + 1) % 3]}];
+		}
+		if (underOf(track_->spawn, a, b, c)) {
+			underSpawn = normal;
 		}
 	}
 	EXPECT_EQ(slivers, 0u);
-	EXPECT_LE(
-		std::max_element(edges.begin(), edges.end(), [](auto& x, auto& y) { return x.second < y.second; })->second, 2);
+	int sameWay = 0;
+	for (const auto& [edge, count] : edges) {
+		sameWay += count > 1 ? 1 : 0;
+	}
+	EXPECT_EQ(sameWay, 0);
+	ASSERT_TRUE(underSpawn);
+	EXPECT_GT(underSpawn->z, 0.0f);
 }
 
 // Driven twice round along its racing line, a car crosses every gate the way

@@ -246,6 +246,17 @@ TrackModel modelOf(const Road& road) {
 		railTops[k][1] = model.vertices.size();
 		model.vertices.push_back(placed(s, f, shape, edge) + normalOf(f, shape, edge) * shape.railHeight);
 	}
+	// Every face counter-clockwise seen from where the car drives, as the
+	// arena's are: the road's seen from above it, the rails' from the road.
+	// Columns run across the road towards +lateral, or towards -lateral
+	// when the band is on that side, which turns the corners' order round.
+	const bool towardsLateral = shape.bandSide >= 0;
+	const auto wound = [](std::vector<std::size_t> corners, bool reversed) {
+		if (reversed) {
+			std::reverse(corners.begin() + 1, corners.end());
+		}
+		return corners;
+	};
 	const std::size_t strips = closed ? count : count - 1;
 	for (std::size_t k = 0; k < strips; ++k) {
 		const std::size_t n = (k + 1) % count;
@@ -254,16 +265,13 @@ TrackModel modelOf(const Road& road) {
 			if (a == b && c == d) {
 				continue;
 			}
-			if (a == b) {
-				model.road.push_back({a, c, d});
-			} else if (c == d) {
-				model.road.push_back({a, b, c});
-			} else {
-				model.road.push_back({a, b, c, d});
-			}
+			const std::vector<std::size_t> corners = a == b ? std::vector<std::size_t>{a, c, d}
+				: c == d                                    ? std::vector<std::size_t>{a, b, c}
+															: std::vector<std::size_t>{a, b, c, d};
+			model.road.push_back(wound(corners, towardsLateral));
 		}
-		model.rails.push_back({railFeet[k][0], railTops[k][0], railTops[n][0], railFeet[n][0]});
-		model.rails.push_back({railFeet[k][1], railFeet[n][1], railTops[n][1], railTops[k][1]});
+		model.rails.push_back(wound({railFeet[k][0], railTops[k][0], railTops[n][0], railFeet[n][0]}, !towardsLateral));
+		model.rails.push_back(wound({railFeet[k][1], railFeet[n][1], railTops[n][1], railTops[k][1]}, !towardsLateral));
 	}
 
 	const auto lineAt = [&](const Station& s) {
