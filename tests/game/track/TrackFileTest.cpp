@@ -184,7 +184,7 @@ void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
 TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
 	std::string error;
 	const auto track =
-		readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/tracks/minimal.obj", error);
+		readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj", error);
 	ASSERT_TRUE(track) << error;
 	EXPECT_EQ(track->surface.vertices.size(), 4u);
 	EXPECT_EQ(track->surface.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
