@@ -96,16 +96,23 @@ std::string joined(const std::vector<std::string_view>& words, std::size_t from)
 	return name;
 }
 
-std::string inQuotes(std::string_view word) {
+std::string shownWord(std::string_view word) {
 	constexpr std::size_t kShown = 40;
 	return "\"" + std::string(word.substr(0, kShown)) + (word.size() > kShown ? "...\"" : "\"");
 }
 
-// A finite number that fits a float, written whole.
-bool readNumber(std::string_view word, float& value) {
-	if (!word.empty() && word.front() == '+') {
+// A number may start with + as well as -, but with one sign only: the
+// reader takes "+-1" for 0.
+std::string_view withoutPlus(std::string_view word) {
+	if (word.size() > 1 && word.front() == '+' && word[1] != '-' && word[1] != '+') {
 		word.remove_prefix(1);
 	}
+	return word;
+}
+
+// A finite number that fits a float, written whole.
+bool readNumber(std::string_view word, float& value) {
+	word = withoutPlus(word);
 	double d = 0.0;
 	const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), d);
 	if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
@@ -116,9 +123,7 @@ bool readNumber(std::string_view word, float& value) {
 }
 
 bool readIndex(std::string_view word, int& value) {
-	if (!word.empty() && word.front() == '+') {
-		word.remove_prefix(1);
-	}
+	word = withoutPlus(word);
 	const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
 	return ec == std::errc() && end == word.data() + word.size() && value != 0;
 }
@@ -141,7 +146,7 @@ std::uint32_t readCorner(std::string_view word, std::size_t verticesSoFar, int l
 		&& (parts.size() < 3 || readIndex(parts[2], other));
 	if (!wellFormed) {
 		throw Refusal{line,
-			"bad vertex reference " + inQuotes(word) + ": a vertex number, not 0, as v, v/vt, v/vt/vn or v//vn"};
+			"bad vertex reference " + shownWord(word) + ": a vertex number, not 0, as v, v/vt, v/vt/vn or v//vn"};
 	}
 	const auto count = static_cast<long long>(verticesSoFar);
 	const long long resolved = v > 0 ? v - 1LL : count + v;
@@ -184,7 +189,7 @@ FileText scan(std::string_view text) {
 			for (std::size_t i = 1; i < words.size(); ++i) {
 				float value = 0.0f;
 				if (!readNumber(words[i], value)) {
-					throw Refusal{number, "bad number " + inQuotes(words[i])};
+					throw Refusal{number, "bad number " + shownWord(words[i])};
 				}
 			}
 			object.writtenVertices.push_back(static_cast<std::uint32_t>(file.vertices++));
@@ -192,7 +197,7 @@ FileText scan(std::string_view text) {
 			for (std::size_t i = 1; i < words.size(); ++i) {
 				float value = 0.0f;
 				if (!readNumber(words[i], value)) {
-					throw Refusal{number, "bad number " + inQuotes(words[i])};
+					throw Refusal{number, "bad number " + shownWord(words[i])};
 				}
 			}
 		} else if (keyword == "f" || keyword == "l" || keyword == "p") {
@@ -226,7 +231,7 @@ FileText scan(std::string_view text) {
 			}
 			file.objects.push_back(ObjectText{joined(words, 1), number, {}, {}, {}, {}});
 		} else if (!among(keyword, kIgnoredStatements)) {
-			throw Refusal{number, "not an OBJ line: " + inQuotes(line)};
+			throw Refusal{number, "not an OBJ line: " + shownWord(line)};
 		}
 	}
 	return file;
@@ -277,14 +282,14 @@ std::vector<ReadObject> matchShapes(const FileText& file, const std::vector<tiny
 		};
 		if (joined(wordsOf(shape.name), 0) != object.name || !same(out.faces, object.faces)
 			|| !same(out.polylines, object.polylines)) {
-			throw Refusal{object.line, "the OBJ reader read the object " + inQuotes(object.name) + " otherwise"};
+			throw Refusal{object.line, "the OBJ reader read the object " + shownWord(object.name) + " otherwise"};
 		}
 		read.push_back(std::move(out));
 	}
 	skipEmpty();
 	if (next != file.objects.size()) {
 		throw Refusal{file.objects[next].line,
-			"the OBJ reader did not read the object " + inQuotes(file.objects[next].name)};
+			"the OBJ reader did not read the object " + shownWord(file.objects[next].name)};
 	}
 	return read;
 }
@@ -301,7 +306,7 @@ std::optional<int> gateNumber(const ObjectText& object) {
 	const bool canonical = !digits.empty() && (digits == "0" || digits.front() != '0');
 	if (ec != std::errc() || end != digits.data() + digits.size() || n < 0 || !canonical) {
 		throw Refusal{object.line,
-			inQuotes(object.name) + " is not a gate's name: gate_ and a number, as gate_0, gate_1, ..."};
+			shownWord(object.name) + " is not a gate's name: gate_ and a number, as gate_0, gate_1, ..."};
 	}
 	return n;
 }

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadTrackFiles,
 			"9: no faces: a track needs a surface, faces of objects other than spawn, gate_N and line"},
 		BadFile{"a word for a number", "o road\nv 0 0 0\nv 1 0 x0\n", "3: bad number \"x0\""},
 		BadFile{"a number with something after it", "v 0 0 0\nv 1.5e3 2.0.1 0\n", "2: bad number \"2.0.1\""},
+		BadFile{"a number of two signs", "v 0 +-1 0\n", "1: bad number \"+-1\""},
 		BadFile{"a number beyond a float", "v 1e39 0 0\n", "1: bad number \"1e39\""},
 		BadFile{"not a number", kRoad + "vn nan 0 1\n", "7: bad number \"nan\""},
 		BadFile{"a vertex of two numbers", "v 0 0 0\nv 1 2\n",
@@ -183,8 +184,7 @@ void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
 // The README's example, as a player would write it by hand.
 TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
 	std::string error;
-	const auto track =
-		readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj", error);
+	const auto track = readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj", error);
 	ASSERT_TRUE(track) << error;
 	EXPECT_EQ(track->surface.vertices.size(), 4u);
 	EXPECT_EQ(track->surface.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
