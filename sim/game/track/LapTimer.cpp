@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace sim::game {
 
@@ -29,7 +28,9 @@ Point crossOf(Point a, Point b) {
 
 } // namespace
 
-std::optional<double> crossingFraction(const TrackGate& gate, Vec3 from, Vec3 to) {
+namespace {
+
+std::optional<double> crossing(const TrackGate& gate, Point a, Point b) {
 	std::array<Point, 4> c;
 	for (std::size_t k = 0; k < 4; ++k) {
 		c[k] = of(gate.corners[k]);
@@ -40,8 +41,6 @@ std::optional<double> crossingFraction(const TrackGate& gate, Vec3 from, Vec3 to
 	const Point normal = crossOf(minus(c[2], c[0]), minus(c[3], c[1]));
 	const Point centre = {(c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4,
 		(c[0].z + c[1].z + c[2].z + c[3].z) / 4};
-	const Point a = of(from);
-	const Point b = of(to);
 	const double before = dotOf(normal, minus(a, centre));
 	const double after = dotOf(normal, minus(b, centre));
 	if (!(before < 0.0 && after >= 0.0)) {
@@ -58,18 +57,40 @@ std::optional<double> crossingFraction(const TrackGate& gate, Vec3 from, Vec3 to
 	return t;
 }
 
-LapTimer::LapTimer(std::vector<TrackGate> gates) : gates_(std::move(gates)) {}
+} // namespace
 
-std::optional<LapTimer::Crossing> LapTimer::tick(Vec3 from, Vec3 to) {
+std::optional<double> crossingFraction(const TrackGate& gate, Vec3 from, Vec3 to) {
+	return crossing(gate, of(from), of(to));
+}
+
+LapTimer::LapTimer(std::vector<TrackGate> gates) : gates_(std::move(gates)) {
+	// A straight path meets each gate's plane once at most, so a tick
+	// crosses no more gates than there are: kept without allocating.
+	crossings_.reserve(gates_.size());
+	sectors_.reserve(gates_.size());
+	lastSectors_.reserve(gates_.size());
+}
+
+const std::vector<LapTimer::Crossing>& LapTimer::tick(Vec3 from, Vec3 to) {
 	const auto began = static_cast<double>(ticks_++);
-	if (gates_.empty()) {
-		return std::nullopt;
+	crossings_.clear();
+	const Point a = of(from);
+	const Point b = of(to);
+	// After a gate, the rest of the tick's path may cross the next one too.
+	double done = 0.0;
+	for (std::size_t tries = 0; tries < gates_.size(); ++tries) {
+		const Point rest = {a.x + (b.x - a.x) * done, a.y + (b.y - a.y) * done, a.z + (b.z - a.z) * done};
+		const std::optional<double> t = crossing(gates_[static_cast<std::size_t>(next_)], rest, b);
+		if (!t) {
+			break;
+		}
+		done += (1.0 - done) * *t;
+		count(began + done);
 	}
-	const std::optional<double> t = crossingFraction(gates_[static_cast<std::size_t>(next_)], from, to);
-	if (!t) {
-		return std::nullopt;
-	}
-	const double at = began + *t;
+	return crossings_;
+}
+
+void LapTimer::count(double at) {
 	Crossing crossing;
 	crossing.gate = next_;
 	crossing.seconds = at / kTicksPerSecond;
@@ -85,13 +106,14 @@ std::optional<LapTimer::Crossing> LapTimer::tick(Vec3 from, Vec3 to) {
 			++laps_;
 			lastLap_ = lap;
 			bestLap_ = bestLap_ ? std::min(*bestLap_, lap) : lap;
-			lastSectors_ = std::exchange(sectors_, {});
+			lastSectors_.swap(sectors_);
+			sectors_.clear();
 		}
 		lapStart_ = at;
 	}
 	lastGateAt_ = at;
 	next_ = (next_ + 1) % static_cast<int>(gates_.size());
-	return crossing;
+	crossings_.push_back(crossing);
 }
 
 } // namespace sim::game

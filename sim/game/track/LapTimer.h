@@ -42,9 +42,11 @@ public:
 		std::optional<double> lap;
 	};
 
-	// One tick ended with the car moved from `from` to `to`: the gate it
-	// crossed, when that is the one due.
-	std::optional<Crossing> tick(Vec3 from, Vec3 to);
+	// One tick ended with the car moved from `from` to `to`: the gates it
+	// crossed that were due, in order (the one due, and then, further on the
+	// same path, the one after it, and so on); usually none. Valid until the
+	// next tick.
+	const std::vector<Crossing>& tick(Vec3 from, Vec3 to);
 
 	int laps() const { return laps_; }
 	std::optional<double> lastLap() const { return lastLap_; }
@@ -59,7 +61,10 @@ public:
 	std::uint64_t ticks() const { return ticks_; }
 
 private:
+	void count(double at);
+
 	std::vector<TrackGate> gates_;
+	std::vector<Crossing> crossings_;
 	std::uint64_t ticks_ = 0;
 	int next_ = 0;
 	int laps_ = 0;

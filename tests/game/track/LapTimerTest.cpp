@@ -104,8 +104,9 @@ TEST(LapTimer, ACarAtAKnownSpeedGivesTheExactLapAndSectorTimes) {
 	std::vector<LapTimer::Crossing> crossings;
 	// Two laps and a little: gate_0 at 105, 4905 and 9705 uu.
 	for (int k = 0; k < 1000; ++k) {
-		if (auto c = timer.tick(onSquare(kStep * static_cast<float>(k)), onSquare(kStep * static_cast<float>(k + 1)))) {
-			crossings.push_back(*c);
+		for (const auto& c :
+			timer.tick(onSquare(kStep * static_cast<float>(k)), onSquare(kStep * static_cast<float>(k + 1)))) {
+			crossings.push_back(c);
 		}
 	}
 	ASSERT_EQ(crossings.size(), 9u);
@@ -198,6 +199,27 @@ TEST(LapTimer, ACarCrossingBackOverAGateKeepsTheFirstCrossing) {
 	EXPECT_DOUBLE_EQ(*timer.lastLap(), 400.0 / 120);
 	const std::vector<double> want = {100.0 / 120, 100.0 / 120, 100.0 / 120, 100.0 / 120};
 	EXPECT_EQ(timer.lastLapSectors(), want);
+}
+
+// A path that runs through two gates in one tick (gates close together, or
+// a long step) counts both, in order, each where the path meets it.
+TEST(LapTimer, OneTickThroughTwoGatesCountsBoth) {
+	const std::vector<TrackGate> gates = {gateAt({100, 0, 0}, {1, 0, 0}), gateAt({140, 0, 0}, {1, 0, 0}),
+		gateAt({5000, 0, 0}, {1, 0, 0})};
+	LapTimer timer(gates);
+	const auto& crossed = timer.tick({80, 0, 17}, {160, 0, 17});
+	ASSERT_EQ(crossed.size(), 2u);
+	EXPECT_EQ(crossed[0].gate, 0);
+	EXPECT_DOUBLE_EQ(crossed[0].seconds, 0.25 / 120);
+	EXPECT_EQ(crossed[1].gate, 1);
+	EXPECT_DOUBLE_EQ(crossed[1].seconds, 0.75 / 120);
+	EXPECT_DOUBLE_EQ(*crossed[1].sector, 0.5 / 120);
+	// A gate passed against its facing on the same path stops nothing, and
+	// the last gate, once crossed alone, needs gate_0 again for the lap.
+	EXPECT_TRUE(timer.tick({160, 0, 17}, {100, 0, 17}).empty());
+	EXPECT_EQ(timer.tick({4990, 0, 17}, {5010, 0, 17}).size(), 1u);
+	EXPECT_EQ(timer.nextGate(), 0);
+	EXPECT_EQ(timer.laps(), 0);
 }
 
 TEST(LapTimer, KeepsTheBestLapBesideTheLast) {

@@ -141,8 +141,8 @@ TEST_P(ShippedTrack, ItsLineCrossesTheGatesInOrder) {
 	std::vector<int> crossed;
 	for (int round = 0; round < 2; ++round) {
 		for (std::size_t i = 0; i + 1 < track_->line.size(); ++i) {
-			if (const auto c = timer.tick(track_->line[i], track_->line[i + 1])) {
-				crossed.push_back(c->gate);
+			for (const auto& c : timer.tick(track_->line[i], track_->line[i + 1])) {
+				crossed.push_back(c.gate);
 			}
 		}
 	}

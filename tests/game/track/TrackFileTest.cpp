@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "sim/game/track/LapTimer.h"
 #include "sim/game/track/TrackFile.h"
 
 namespace {
@@ -194,6 +195,16 @@ TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
 	expectNear(track->gates[1].corners[2], {1000, 500, 300});
 	ASSERT_EQ(track->line.size(), 5u);
 	EXPECT_TRUE(track->lineClosed);
+	// Round its line twice: out through both gates, back past them the
+	// other way, which does not count, and out again to finish the lap.
+	sim::game::LapTimer timer(track->gates);
+	for (int round = 0; round < 2; ++round) {
+		for (std::size_t i = 0; i + 1 < track->line.size(); ++i) {
+			timer.tick(track->line[i], track->line[i + 1]);
+		}
+	}
+	EXPECT_EQ(timer.laps(), 1);
+	EXPECT_EQ(timer.nextGate(), 0);
 }
 
 // What editors write besides: groups, CRLF line ends, texture and normal
