@@ -12,8 +12,8 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // Every road: 1000 uu between the rails (a car is 84 wide and 118 long),
-// rails of 200, the car's full throttle (1410 uu/s) well inside its
-// full-lock radius on every turn.
+// rails of 200, and every turn wider than the car's full-lock circle at
+// full throttle (a radius of about 700 at 1410 uu/s).
 constexpr double kWidth = 1000.0;
 constexpr double kRail = 200.0;
 
