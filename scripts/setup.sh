@@ -7,6 +7,7 @@ packages=(
   libimgui-dev libstb-dev libsdl2-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles-dev
   nlohmann-json3-dev libcli11-dev
+  libbullet-dev libtinyobjloader-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth valgrind
   python3-matplotlib
