@@ -55,7 +55,8 @@ std::vector<Tick> dropSphere(int ticks) {
 		const btTransform& t = sphere.getWorldTransform();
 		const btQuaternion q = t.getRotation();
 		const btVector3 &o = t.getOrigin(), &v = sphere.getLinearVelocity(), &av = sphere.getAngularVelocity();
-		states.push_back({o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z(), av.x(), av.y(), av.z()});
+		states.push_back(
+			{o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z(), av.x(), av.y(), av.z()});
 	}
 	w.world.removeRigidBody(&sphere);
 	w.world.removeRigidBody(&plane);
