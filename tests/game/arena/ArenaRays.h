@@ -56,7 +56,11 @@ public:
 			const D3 a = of(geometry.vertices[geometry.indices[t]]);
 			const D3 b = of(geometry.vertices[geometry.indices[t + 1]]);
 			const D3 c = of(geometry.vertices[geometry.indices[t + 2]]);
-			triangles_.push_back({a, b - a, c - a, unit(cross(b - a, c - a))});
+			triangles_.push_back({a, b - a, c - a, unit(cross(b - a, c - a)),
+				{std::fmin(a.x, std::fmin(b.x, c.x)), std::fmin(a.y, std::fmin(b.y, c.y)),
+					std::fmin(a.z, std::fmin(b.z, c.z))},
+				{std::fmax(a.x, std::fmax(b.x, c.x)), std::fmax(a.y, std::fmax(b.y, c.y)),
+					std::fmax(a.z, std::fmax(b.z, c.z))}});
 		}
 		for (const Plane& p : geometry.planes) {
 			planes_.push_back({of(p.normal), p.offset});
@@ -65,14 +69,18 @@ public:
 
 	// The nearest surface along the ray (dir of unit length) within `reach`,
 	// either side of it.
-	std::optional<Hit> first(D3 from, D3 dir, double reach = std::numeric_limits<double>::infinity()) const {
+	std::optional<Hit> first(D3 from, D3 dir, double reach = kFar) const {
 		std::optional<Hit> best;
+		const Box box = boxOf(from, from + dir * reach);
 		const auto consider = [&](double t, D3 normal, bool plane, std::size_t index) {
 			if (t > 1e-9 && t <= reach && (!best || t < best->distance)) {
 				best = Hit{t, from + dir * t, normal, plane, index};
 			}
 		};
 		for (std::size_t i = 0; i < triangles_.size(); ++i) {
+			if (!box.meets(triangles_[i])) {
+				continue;
+			}
 			if (const auto t = alongTriangle(triangles_[i], from, dir)) {
 				consider(*t, triangles_[i].normal, false, i);
 			}
@@ -88,13 +96,7 @@ public:
 
 	// How many times the segment from a to b passes through a surface.
 	int crossings(D3 a, D3 b) const {
-		const D3 dir = b - a;
-		int count = 0;
-		for (const auto& tri : triangles_) {
-			if (const auto t = alongTriangle(tri, a, dir); t && *t > 0.0 && *t < 1.0) {
-				++count;
-			}
-		}
+		int count = meshCrossings(a, b);
 		for (const auto& p : planes_) {
 			const double sa = dot(p.normal, a) - p.offset, sb = dot(p.normal, b) - p.offset;
 			count += (sa < 0.0) != (sb < 0.0);
@@ -102,9 +104,40 @@ public:
 		return count;
 	}
 
-	// Inside the field or a goal: reached from a point known to be inside
-	// through an even number of surfaces.
-	bool inside(D3 p) const { return crossings(kInsidePoint, p) % 2 == 0; }
+	int meshCrossings(D3 a, D3 b) const {
+		const D3 dir = b - a;
+		const Box box = boxOf(a, b);
+		int count = 0;
+		for (const auto& tri : triangles_) {
+			if (!box.meets(tri)) {
+				continue;
+			}
+			if (const auto t = alongTriangle(tri, a, dir); t && *t > 0.0 && *t < 1.0) {
+				++count;
+			}
+		}
+		return count;
+	}
+
+	// Inside the field or a goal: in front of every plane, and reached from
+	// a point known to be inside through an even number of the mesh's
+	// triangles. The planes bound a convex space, so the way there meets no
+	// plane; the known points are off every edge of the grid the mesh is laid
+	// out on, and the nearest of them is taken.
+	bool inside(D3 p) const {
+		for (const auto& pl : planes_) {
+			if (dot(pl.normal, p) - pl.offset < 0.0) {
+				return false;
+			}
+		}
+		const D3* from = &kInsidePoints[0];
+		for (const D3& known : kInsidePoints) {
+			if (norm(known - p) < norm(*from - p)) {
+				from = &known;
+			}
+		}
+		return meshCrossings(*from, p) % 2 == 0;
+	}
 
 	// The distance from p to the nearest surface.
 	double clearance(D3 p) const {
@@ -120,13 +153,27 @@ public:
 
 	std::size_t triangleCount() const { return triangles_.size(); }
 
-	// Off every axis and every vertex, so that segments from it meet no edge.
-	static constexpr D3 kInsidePoint{13.37, -21.91, 777.7};
+	static constexpr double kFar = 20000.0; // beyond every surface from anywhere inside
+	static constexpr D3 kInsidePoints[] = {{13.37, -21.91, 777.7}, {2513.1, 3011.7, 700.3}, {-2487.3, 3009.1, 690.7},
+		{2491.9, -2993.3, 711.1}, {-2509.7, -3017.9, 705.9}, {3507.9, 13.1, 1009.3}, {-3493.3, -7.9, 991.1},
+		{11.3, 5557.7, 311.1}, {-9.7, -5561.3, 307.3}};
 
 private:
 	struct Triangle {
 		D3 a, e1, e2, normal;
+		D3 low, high; // its bounding box
 	};
+	struct Box {
+		D3 low, high;
+		bool meets(const Triangle& t) const {
+			return t.low.x <= high.x && t.high.x >= low.x && t.low.y <= high.y && t.high.y >= low.y && t.low.z <= high.z
+				&& t.high.z >= low.z;
+		}
+	};
+	static Box boxOf(D3 a, D3 b) {
+		return {{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)},
+			{std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}};
+	}
 	struct PlaneD {
 		D3 normal;
 		double offset;

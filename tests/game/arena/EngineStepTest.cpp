@@ -7,28 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "tests/game/arena/EngineWorld.h"
+
 namespace {
 
-// The engine as the game steps it: one fixed step of 1/120 s a tick, one
-// thread, 50 uu to one engine length unit.
-constexpr float kUnit = 50.0f;
-constexpr btScalar kTick = btScalar(1.0 / 120.0);
-
-struct World {
-	btDefaultCollisionConfiguration configuration;
-	btCollisionDispatcher dispatcher{&configuration};
-	btDbvtBroadphase broadphase;
-	btSequentialImpulseConstraintSolver solver;
-	btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-};
+using sim::game::arena::testing::EngineWorld;
+using sim::game::arena::testing::kUnit;
 
 // Every float of the sphere's state after each tick: location, rotation,
 // velocity, angular velocity.
 using Tick = std::array<btScalar, 13>;
 
 std::vector<Tick> dropSphere(int ticks) {
-	World w;
-	w.world.setGravity({0, 0, -650.0f / kUnit});
+	EngineWorld w;
 
 	btStaticPlaneShape planeShape({0, 0, 1}, 0);
 	btRigidBody plane(0, nullptr, &planeShape);
@@ -51,7 +42,7 @@ std::vector<Tick> dropSphere(int ticks) {
 
 	std::vector<Tick> states;
 	for (int i = 0; i < ticks; ++i) {
-		w.world.stepSimulation(kTick, 0, kTick);
+		w.tick();
 		const btTransform& t = sphere.getWorldTransform();
 		const btQuaternion q = t.getRotation();
 		const btVector3 &o = t.getOrigin(), &v = sphere.getLinearVelocity(), &av = sphere.getAngularVelocity();
