@@ -9,12 +9,27 @@
 #include "sim/game/arena/ArenaCollision.h"
 #include "sim/game/arena/StandardArena.h"
 #include "tests/game/arena/ArenaRays.h"
-#include "tests/game/arena/EngineWorld.h"
 
 using namespace sim::game::arena;
 using namespace sim::game::arena::testing;
 
 namespace {
+
+// An engine world set up as the game's: one thread, one fixed step of 1/120 s
+// a tick, 50 uu to one engine length unit.
+constexpr float kUnit = 50.0f;
+constexpr btScalar kTick = btScalar(1.0 / 120.0);
+
+struct EngineWorld {
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher{&configuration};
+	btDbvtBroadphase broadphase;
+	btSequentialImpulseConstraintSolver solver;
+	btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+	explicit EngineWorld(float gravity = -650.0f) { world.setGravity({0, 0, gravity / kUnit}); }
+	void tick() { world.stepSimulation(kTick, 0, kTick); }
+};
 
 constexpr double kBallRadius = 91.25;
 

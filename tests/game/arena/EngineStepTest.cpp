@@ -7,12 +7,23 @@
 #include <memory>
 #include <vector>
 
-#include "tests/game/arena/EngineWorld.h"
-
 namespace {
 
-using sim::game::arena::testing::EngineWorld;
-using sim::game::arena::testing::kUnit;
+// An engine world set up as the game's: one thread, one fixed step of 1/120 s
+// a tick, 50 uu to one engine length unit.
+constexpr float kUnit = 50.0f;
+constexpr btScalar kTick = btScalar(1.0 / 120.0);
+
+struct EngineWorld {
+	btDefaultCollisionConfiguration configuration;
+	btCollisionDispatcher dispatcher{&configuration};
+	btDbvtBroadphase broadphase;
+	btSequentialImpulseConstraintSolver solver;
+	btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+	explicit EngineWorld(float gravity = -650.0f) { world.setGravity({0, 0, gravity / kUnit}); }
+	void tick() { world.stepSimulation(kTick, 0, kTick); }
+};
 
 // Every float of the sphere's state after each tick: location, rotation,
 // velocity, angular velocity.
