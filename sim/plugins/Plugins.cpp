@@ -106,9 +106,8 @@ bool Plugins::load(const std::string& name) {
 			std::lock_guard pagesLock(pagesMutex_);
 			pages_.push_back({raw->name, raw->settingsTitle, raw->settingsWindow});
 		}
-		site_.print(
-			"Loaded plug-in " + raw->name + " (" + raw->info->displayName + ", " + raw->info->versionString + ")",
-			false);
+		const std::string what = raw->info->displayName + std::string(", ") + raw->info->versionString;
+		site_.print("Loaded plug-in " + raw->name + " (" + what + ")", false);
 		if (!loadingListed_) {
 			site_.applySavedValues(raw->id);
 		}
