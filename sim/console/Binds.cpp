@@ -6,6 +6,7 @@
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
+#include "sim/plugins/PluginCode.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {

@@ -6,7 +6,7 @@
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/platform/WholeFile.h"
-#include "sim/plugins/Plugins.h"
+#include "sim/plugins/PluginCode.h"
 
 namespace sim {
 
@@ -222,6 +222,20 @@ bool Console::runCommand(const std::vector<std::string>& words) {
 		return false;
 	}
 	return true;
+}
+
+void Console::runSavedValuesOf(std::uintptr_t owner) {
+	std::error_code ec;
+	if (!std::filesystem::exists(configFile(), ec)) {
+		return;
+	}
+	runFile(configFile(), [this, owner](const ConsoleCommand& words) {
+		if (words.size() != 2) {
+			return false;
+		}
+		const ConsoleVariable* v = variables_.find(words[0]);
+		return v != nullptr && v->owner == owner;
+	});
 }
 
 bool Console::execFile(const std::filesystem::path& file) {

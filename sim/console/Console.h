@@ -40,6 +40,9 @@ public:
 	// the lines of one command it accepts run (a pass over saved values).
 	bool runFile(const std::filesystem::path& file,
 		const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
+	// Runs the saved configuration's sets of the variables that owner
+	// registered, so its saved values reach it through its change handlers.
+	void runSavedValuesOf(std::uintptr_t owner);
 	bool writeConfig();
 	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
 

@@ -100,13 +100,6 @@ std::string formatFloatValue(float value) {
 	return buf;
 }
 
-std::string quoteValue(std::string_view value) {
-	std::string out = "\"";
-	appendEscaped(out, value, Escapes::Console);
-	out += '"';
-	return out;
-}
-
 ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	std::lock_guard lock(mutex_);
 	if (auto it = byName_.find(variable.name); it != byName_.end()) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+// quoteValue, which writes a value so that it reads back as it was.
+#include "sim/text/TextEscape.h"
 #include "src/host/wrappers/CVarWrapper.h"
 
 namespace sim {
@@ -93,9 +95,6 @@ private:
 	std::atomic<const NameIndex*> names_{nullptr};
 	std::vector<std::unique_ptr<const NameIndex>> nameIndexes_;
 };
-
-// Quotes a value for a console line so that it reads back unchanged.
-std::string quoteValue(std::string_view value);
 
 // Typed readings of a value text, as the getters give them.
 int valueAsInt(const std::string& text);

@@ -6,6 +6,7 @@
 #include "sim/console/Binds.h"
 #include "sim/console/ConfigFile.h"
 #include "sim/console/Presets.h"
+#include "sim/plugins/PluginCode.h"
 
 namespace sim {
 

@@ -69,8 +69,7 @@ public:
 	bool loadPlugin(const std::string& name) { return plugins_.load(name); }
 	bool unloadPlugin(const std::string& name) { return plugins_.unload(name); }
 	std::vector<std::string> loadedPlugins() const { return plugins_.loadedNames(); }
-	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const { return plugins_.ownedByLoaded(variable); }
-	std::shared_mutex& pluginCodeLock() { return plugins_.codeLock(); }
+	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const { return plugins_.ownedByLoaded(variable.owner); }
 	using SettingsPage = Plugins::SettingsPage;
 	std::vector<SettingsPage> settingsPages() const { return plugins_.settingsPages(); }
 
@@ -172,10 +171,27 @@ public:
 	~Host();
 
 private:
+	// What the plug-ins' loads and unloads ask of the host.
+	class PluginSite final : public Plugins::Site {
+	public:
+		explicit PluginSite(Host& host) : host_(host) {}
+		std::filesystem::path pluginFolder() const override { return host_.root_ / "plugins"; }
+		void print(std::string text, bool error) override { host_.console_.print(std::move(text), error); }
+		void run(const std::string& line) override { host_.console_.run(line); }
+		void runFile(const std::filesystem::path& file) override { host_.console_.execFile(file); }
+		void applySavedValues(std::uintptr_t plugin) override { host_.console_.runSavedValuesOf(plugin); }
+		void forget(std::uintptr_t plugin) override { host_.forgetPlugin(plugin); }
+		void* imguiContext() const override { return host_.imguiContext_; }
+
+	private:
+		Host& host_;
+	};
+
 	std::filesystem::path root_;
 	Console console_{root_};
 	World world_;
-	Plugins plugins_{*this, console_};
+	PluginSite pluginSite_{*this};
+	Plugins plugins_{pluginSite_};
 
 	mutable std::mutex framesMutex_;
 	std::vector<Drawable> drawables_;

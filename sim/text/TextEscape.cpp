@@ -38,4 +38,20 @@ void appendEscaped(std::string& out, std::string_view text, Escapes style) {
 	}
 }
 
+std::string quoteValue(std::string_view value) {
+	std::string out = "\"";
+	appendEscaped(out, value, Escapes::Console);
+	out += '"';
+	return out;
+}
+
+std::string excerpt(std::string_view text, std::size_t max) {
+	std::string out;
+	appendEscaped(out, text.substr(0, max), Escapes::ControlOnly);
+	if (text.size() > max) {
+		out += "...";
+	}
+	return out;
+}
+
 } // namespace sim

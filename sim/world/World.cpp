@@ -6,7 +6,7 @@
 
 #include "sim/console/Console.h"
 #include "sim/console/ConsoleLine.h"
-#include "sim/plugins/Plugins.h"
+#include "sim/plugins/PluginCode.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
