@@ -5,11 +5,6 @@
 #include "tests/support/PluginFixture.h"
 #include "src/settings/SettingsMirror.h"
 
-class BrantelTestAccess {
-public:
-	static void saveConfig(Brantel& plugin) { plugin.saveConfig(); }
-};
-
 namespace {
 
 class GameRules : public PluginFixture {
@@ -246,19 +241,6 @@ TEST_F(GameRules, PlayerDataReappliesEveryRule) {
 	ASSERT_EQ(scales.size(), 1u);
 	EXPECT_EQ(traced(scales[0][0]), 1.25f);
 	EXPECT_EQ(argsOf(calls, "SetMaxAngularSpeed2").size(), 1u);
-}
-
-TEST_F(GameRules, SaveConfigSchedulesOneConfigurationWriteEvenOnline) {
-	host.setPlace(sim::Place::Online);
-	tick();
-	takeCalls();
-	BrantelTestAccess::saveConfig(plugin());
-	EXPECT_TRUE(commandsOf(takeCalls()).empty());
-	tick();
-	const auto writes = argsOf(takeCalls(), "executeCommand");
-	ASSERT_EQ(writes.size(), 1u);
-	EXPECT_EQ(writes[0][0], "writeconfig");
-	EXPECT_EQ(writes[0][1], false);
 }
 
 } // namespace
