@@ -88,21 +88,6 @@ bool ActorWrapper::IsNull() const {
 	return !exists;
 }
 
-Vector ActorWrapper::GetLocation() const {
-	Vector out;
-	withBody(memory_address, Access::Read, [&](auto& location, auto&, auto*) { out = toVector(location); });
-	SIM_TRACE_READ("GetLocation", {}, out);
-	return out;
-}
-
-void ActorWrapper::SetLocation(Vector location) {
-	SIM_TRACE_CALL("SetLocation", {location});
-	if (!finite(location)) {
-		return Host::get().countRefusedValue("SetLocation");
-	}
-	withBody(memory_address, Access::Write, [&](auto& l, auto&, auto*) { l = toVec3(location); });
-}
-
 Vector ActorWrapper::GetVelocity() const {
 	Vector out;
 	withBody(memory_address, Access::Read, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
@@ -127,22 +112,6 @@ Rotator ActorWrapper::GetRotation() const {
 	return out;
 }
 
-void ActorWrapper::SetRotation(Rotator rotation) {
-	SIM_TRACE_CALL("SetRotation", {rotation});
-	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
-		car.pitch = static_cast<float>(rotation.Pitch);
-		car.yaw = static_cast<float>(rotation.Yaw);
-		car.roll = static_cast<float>(rotation.Roll);
-	});
-}
-
-Vector RBActorWrapper::GetAngularVelocity() const {
-	Vector out;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
-	SIM_TRACE_READ("GetAngularVelocity", {}, out);
-	return out;
-}
-
 void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 	SIM_TRACE_CALL("AddTorque", {torque, mode});
 	if (!finite(torque)) {
@@ -161,13 +130,6 @@ void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
 		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
-}
-
-float RBActorWrapper::GetMaxAngularSpeed() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
-	SIM_TRACE_READ("GetMaxAngularSpeed", {}, out);
-	return out;
 }
 
 float VehicleWrapper::GetForwardSpeed() const {
@@ -215,13 +177,6 @@ void CarWrapper::SetCarScale(float scale) {
 		return Host::get().countRefusedValue("SetCarScale");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
-}
-
-float CarWrapper::GetCarScale() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.scale; });
-	SIM_TRACE_READ("GetCarScale", {}, out);
-	return out;
 }
 
 void CarWrapper::RespawnInPlace() {

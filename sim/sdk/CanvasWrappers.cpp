@@ -75,10 +75,6 @@ bool ImageWrapper::LoadForCanvas() {
 	return loaded;
 }
 
-bool ImageWrapper::IsLoadedForCanvas() const {
-	return impl_->picture != nullptr;
-}
-
 Vector2 ImageWrapper::GetSize() const {
 	const Vector2 size = impl_->picture ? Vector2{impl_->picture->width, impl_->picture->height} : Vector2{0, 0};
 	SIM_TRACE_READ("GetSize", {}, size);
@@ -95,16 +91,12 @@ void CanvasWrapper::SetPosition(Vector2 position) {
 	stateOf(memory_address).position = position;
 }
 
-Vector2 CanvasWrapper::GetPosition() const {
-	return stateOf(memory_address).position;
-}
-
 void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
 	SIM_TRACE_CALL("DrawTexture", {scale});
 	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Texture);
 	command.scale = scale;
 	if (image) {
-		command.picture = image->impl().picture;
+		command.picture = image->impl_->picture;
 	}
 }
 
@@ -121,8 +113,4 @@ void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
 	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Line);
 	command.position = start;
 	command.end = end;
-}
-
-Vector2 CanvasWrapper::GetSize() const {
-	return stateOf(memory_address).frame->size;
 }
