@@ -1,19 +1,18 @@
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/core/NumberText.h"
 
 namespace sim::app {
 
 float parseFloatArg(const std::string& text, const std::string& what) {
-	char* end = nullptr;
-	errno = 0;
-	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || errno == ERANGE) {
+	const std::optional<float> f = readFloat(text);
+	if (!f) {
 		throw ScriptError(what + ": \"" + text + "\" is not a finite number");
 	}
-	return f;
+	return *f;
 }
 
 int parseIntArg(const std::string& text, const std::string& what) {
