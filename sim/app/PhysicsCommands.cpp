@@ -7,6 +7,7 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/core/CarRecording.h"
+#include "sim/core/ConsoleLine.h"
 #include "sim/core/Host.h"
 #include "sim/game/VecMath.h"
 
@@ -26,7 +27,7 @@ void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 float parseAxis(const std::string& text, const std::string& name) {
 	const float value = parseFloatArg(text, "sim_input " + name);
 	if (value < -1.0f || value > 1.0f) {
-		throw ScriptError("sim_input " + name + ": " + text + " is outside -1 … 1");
+		throw ScriptError("sim_input " + name + ": " + excerpt(text) + " is outside -1 … 1");
 	}
 	return value;
 }
@@ -92,7 +93,7 @@ InputChange parseInput(const std::vector<std::string>& args) {
 		} else if (name == "handbrake") {
 			change.handbrake = parseBoolArg(value, "sim_input handbrake");
 		} else {
-			throw ScriptError("sim_input: unknown field \"" + name + "\"; " + kInputUsage);
+			throw ScriptError("sim_input: unknown field " + shownArg(name) + "; " + kInputUsage);
 		}
 	}
 	return change;

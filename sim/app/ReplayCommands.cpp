@@ -58,7 +58,11 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 		});
 		return;
 	}
-	const std::vector<DriveRow> rows = readDrive(ctx.resolvePath(args[0]), args[0]);
+	const Drive drive = readDrive(ctx.resolvePath(args[0]), args[0]);
+	const std::vector<DriveRow>& rows = drive.rows;
+	if (!drive.leftOut.empty()) {
+		ctx.onGameThread([&] { ctx.host.print("sim_replay: " + drive.leftOut, true); });
+	}
 
 	bool found = false;
 	std::string heldText;

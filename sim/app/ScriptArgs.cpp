@@ -3,14 +3,24 @@
 #include <optional>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/core/ConsoleLine.h"
 #include "sim/core/NumberText.h"
 
 namespace sim::app {
 
+std::string shownArg(std::string_view text) {
+	constexpr std::size_t kShown = 40;
+	std::string shown = "\"" + excerpt(text, kShown) + "\"";
+	if (text.size() > kShown) {
+		shown += " (" + std::to_string(text.size()) + " bytes)";
+	}
+	return shown;
+}
+
 float parseFloatArg(const std::string& text, const std::string& what) {
 	const std::optional<float> f = readFloat(text);
 	if (!f) {
-		throw ScriptError(what + ": \"" + text + "\" is not a finite number");
+		throw ScriptError(what + ": " + shownArg(text) + " is not a finite number");
 	}
 	return *f;
 }
@@ -21,7 +31,7 @@ int parseIntArg(const std::string& text, const std::string& what) {
 	// long long: a long is 32 bits on Windows, too few to see a number out of range.
 	const long long v = std::strtoll(text.c_str(), &end, 10);
 	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648LL || v > 2147483647LL) {
-		throw ScriptError(what + ": \"" + text + "\" is not a whole number");
+		throw ScriptError(what + ": " + shownArg(text) + " is not a whole number");
 	}
 	return static_cast<int>(v);
 }
@@ -33,7 +43,7 @@ bool parseBoolArg(const std::string& text, const std::string& what) {
 	if (text == "0") {
 		return false;
 	}
-	throw ScriptError(what + ": \"" + text + "\" must be 0 or 1");
+	throw ScriptError(what + ": " + shownArg(text) + " must be 0 or 1");
 }
 
 } // namespace sim::app
