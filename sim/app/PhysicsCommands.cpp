@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/CarRecording.h"
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/Host.h"
+#include "sim/console/ConsoleLine.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
+#include "sim/workbench/CarRecording.h"
 
 namespace sim::app {
 

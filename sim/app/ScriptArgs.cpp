@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/NumberText.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/text/NumberText.h"
 
 namespace sim::app {
 

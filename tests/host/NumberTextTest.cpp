@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "sim/core/NumberText.h"
-#include "sim/core/Trace.h"
+#include "sim/text/NumberText.h"
+#include "sim/trace/Trace.h"
 
 namespace {
 
