@@ -9,6 +9,7 @@
 #include "sim/console/ConsoleLine.h"
 #include "sim/game/VecMath.h"
 #include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 #include "sim/workbench/CarRecording.h"
 
 namespace sim::app {
@@ -130,6 +131,9 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 		return;
 	}
 	const std::string file = ctx.resolvePath(args[0]);
+	if (sameFile(file, trace::Trace::get().file())) {
+		throw ScriptError("sim_record: " + args[0] + " is the trace of this run; a recording needs a file of its own");
+	}
 	stopRecording(ctx); // a recording still running ends, and is checked, first
 	std::string error;
 	bool started = false;

@@ -1,5 +1,7 @@
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 
 #include "sim/app/ScriptCommands.h"
@@ -15,6 +17,21 @@ std::string shownArg(std::string_view text) {
 		shown += " (" + std::to_string(text.size()) + " bytes)";
 	}
 	return shown;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+	if (a.empty() || b.empty()) {
+		return false;
+	}
+	std::error_code ec;
+	const bool aExists = std::filesystem::exists(a, ec);
+	const bool bExists = std::filesystem::exists(b, ec);
+	if (aExists || bExists) {
+		return aExists && bExists && std::filesystem::is_regular_file(a, ec) && std::filesystem::equivalent(a, b, ec)
+			&& !ec;
+	}
+	return std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec)
+		== std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec);
 }
 
 float parseFloatArg(const std::string& text, const std::string& what) {

@@ -90,6 +90,11 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host);
 // long one cut short with its length said, so that a message stays a line.
 std::string shownArg(std::string_view text);
 
+// Whether two names reach one regular file: the same file when it exists,
+// whatever links or spellings lead to it; the same path when it does not yet.
+// Devices and pipes (a terminal, /dev/null) may take two outputs at once.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Parses a number argument or throws ScriptError naming it.
 float parseFloatArg(const std::string& text, const std::string& what);
 int parseIntArg(const std::string& text, const std::string& what);
