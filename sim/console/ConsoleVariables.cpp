@@ -1,10 +1,10 @@
 #include "sim/console/ConsoleVariables.h"
 
 #include "sim/console/ConsoleLine.h"
+#include "sim/text/NumberText.h"
 #include "sim/text/TextEscape.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,23 +27,7 @@ std::string trim(const std::string& s) {
 
 // A finite single-precision number spelled out in the whole text.
 std::optional<float> parseFiniteFloat(const std::string& text) {
-	const std::string t = trim(text);
-	if (t.empty()) {
-		return std::nullopt;
-	}
-	char* end = nullptr;
-	errno = 0;
-	const float f = std::strtof(t.c_str(), &end);
-	if (end != t.c_str() + t.size()) {
-		return std::nullopt;
-	}
-	if (!std::isfinite(f)) {
-		return std::nullopt;
-	}
-	if (errno == ERANGE && f != 0.0f) {
-		return std::nullopt; // overflow to HUGE_VALF
-	}
-	return f;
+	return readFloat(trim(text));
 }
 
 std::string formatClamped(float value) {

@@ -7,6 +7,7 @@
 #include "sim/console/Console.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/plugins/PluginCode.h"
+#include "sim/text/NumberText.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
@@ -21,12 +22,7 @@ std::optional<float> parseRuleValue(const std::string& text, bool allowInfinity)
 	if (allowInfinity && (text == "inf" || text == "INF" || text == "Inf")) {
 		return std::numeric_limits<float>::infinity();
 	}
-	char* end = nullptr;
-	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f)) {
-		return std::nullopt;
-	}
-	return f;
+	return readFloat(text);
 }
 } // namespace
 

@@ -71,6 +71,20 @@ TEST_F(PhysicsCommands, InputChangesOnlyTheNamedFields) {
 	EXPECT_FALSE(c.handbrake);
 }
 
+// Numbers below a float's normal range are numbers, taken exactly as
+// written; a number beyond the largest float is not.
+TEST_F(PhysicsCommands, SubnormalNumbersAreTakenExactly) {
+	run("sim_input", {"throttle", "1e-45", "steer", "-1.0831762e-38"});
+	EXPECT_EQ(controls().throttle, 1e-45f);
+	EXPECT_EQ(controls().steer, -1.0831762e-38f);
+	run("sim_physics", {"off"});
+	run("sim_car_set", {"velocity", "1e-40", "0", "0"});
+	host.withLocalCar([&](auto& car) {
+		EXPECT_EQ(car.velocity.x, 1e-40f);
+	});
+	EXPECT_THROW(run("sim_car_set", {"velocity", "1e39", "0", "0"}), ScriptError);
+}
+
 struct BadInput {
 	std::vector<std::string> args;
 	const char* messagePart;
