@@ -1,8 +1,9 @@
 # Dependencies of the Windows build. Debian ships no Windows builds of the
 # libraries, so the header-only ones are used from Debian's own headers, and
-# Dear ImGui and stb are compiled here: stb from Debian's headers, Dear ImGui
-# from Debian's source package of the release the Linux build links, in the
-# same configuration (its font code on the system's stb, as Debian builds it).
+# Dear ImGui, stb and Bullet are compiled here: stb from Debian's headers, Dear
+# ImGui and Bullet from Debian's source packages of the releases the Linux
+# build links, in the same configuration (ImGui's font code on the system's
+# stb, as Debian builds it; Bullet in single precision).
 find_package(Threads REQUIRED)
 
 # Only the header folders named here, never /usr/include as a whole: the
@@ -29,10 +30,10 @@ target_include_directories(stb SYSTEM PUBLIC ${BRANTEL_DEBIAN_HEADERS} ${BRANTEL
 set(BRANTEL_IMGUI_VERSION 1.86)
 set(BRANTEL_IMGUI_SOURCE ${CMAKE_BINARY_DIR}/_deps/imgui-${BRANTEL_IMGUI_VERSION})
 if(NOT EXISTS ${BRANTEL_IMGUI_SOURCE}/imgui.cpp)
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/imgui-source.sh ${CMAKE_BINARY_DIR}/_deps
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh ${CMAKE_BINARY_DIR}/_deps libimgui-dev imgui.cpp
     RESULT_VARIABLE fetched)
   if(NOT fetched EQUAL 0 OR NOT EXISTS ${BRANTEL_IMGUI_SOURCE}/imgui.cpp)
-    message(FATAL_ERROR "Dear ImGui ${BRANTEL_IMGUI_VERSION}'s sources could not be had from Debian (scripts/imgui-source.sh)")
+    message(FATAL_ERROR "Dear ImGui ${BRANTEL_IMGUI_VERSION}'s sources could not be had from Debian (scripts/debian-source.sh)")
   endif()
 endif()
 add_library(imgui STATIC
@@ -46,3 +47,28 @@ target_include_directories(imgui PRIVATE ${BRANTEL_DEBIAN_HEADERS})
 target_link_libraries(imgui PUBLIC stb)
 add_library(PkgConfig::IMGUI ALIAS imgui)
 add_library(PkgConfig::STB ALIAS stb)
+
+# Bullet's LinearMath, BulletCollision and BulletDynamics, each from its one
+# unity source, as Debian's float32 build: single precision, no SIMD (Bullet
+# chooses none for GCC on either system), no fast-math. The game's states are
+# compared bit for bit with the Linux build's, so nothing may let the compiler
+# reorder or fuse floating-point operations.
+set(BRANTEL_BULLET_VERSION 3.24)
+set(BRANTEL_BULLET_SOURCE ${CMAKE_BINARY_DIR}/_deps/bullet-${BRANTEL_BULLET_VERSION})
+if(NOT EXISTS ${BRANTEL_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh ${CMAKE_BINARY_DIR}/_deps libbullet-dev
+    src/btBulletDynamicsAll.cpp RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0 OR NOT EXISTS ${BRANTEL_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
+    message(FATAL_ERROR "Bullet ${BRANTEL_BULLET_VERSION}'s sources could not be had from Debian (scripts/debian-source.sh)")
+  endif()
+endif()
+set(previous "")
+foreach(part LinearMath BulletCollision BulletDynamics)
+  add_library(${part} STATIC ${BRANTEL_BULLET_SOURCE}/src/bt${part}All.cpp)
+  target_include_directories(${part} SYSTEM PUBLIC ${BRANTEL_BULLET_SOURCE}/src)
+  target_compile_options(${part} PRIVATE -w -ffp-contract=off -fno-fast-math)
+  # Each of the three is built on the ones before it.
+  target_link_libraries(${part} PUBLIC ${previous})
+  set(previous ${part})
+endforeach()
+add_library(PkgConfig::BULLET ALIAS BulletDynamics)

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Binds.h"
-#include "sim/core/Host.h"
-#include "sim/core/ShownNumber.h"
+#include "sim/console/Binds.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
+#include "sim/text/ShownNumber.h"
 
 namespace sim::app {
 
@@ -227,7 +227,7 @@ void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 2, 2, "sim_key NAME 0|1");
 	if (Host::keyIndex(args[0]) == 0) {
-		throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
+		throw ScriptError("sim_key: the game knows no key named " + shownArg(args[0]));
 	}
 	const bool held = parseBoolArg(args[1], "sim_key");
 	bool refused = false;

@@ -1,8 +1,8 @@
 // What plug-ins call on cars, balls and other actors of the simulated game.
 #include <cmath>
 
-#include "sim/core/Host.h"
 #include "sim/game/DrivingFigures.h"
+#include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ActorWrapper.h"
 #include "src/host/wrappers/CarWrapper.h"
@@ -89,21 +89,6 @@ bool ActorWrapper::IsNull() const {
 	return !exists;
 }
 
-Vector ActorWrapper::GetLocation() const {
-	Vector out;
-	withBody(memory_address, Access::Read, [&](auto& location, auto&, auto*) { out = toVector(location); });
-	SIM_TRACE_READ("GetLocation", {}, out);
-	return out;
-}
-
-void ActorWrapper::SetLocation(Vector location) {
-	SIM_TRACE_CALL("SetLocation", {location});
-	if (!finite(location)) {
-		return Host::get().countRefusedValue("SetLocation");
-	}
-	withBody(memory_address, Access::Write, [&](auto& l, auto&, auto*) { l = toVec3(location); });
-}
-
 Vector ActorWrapper::GetVelocity() const {
 	Vector out;
 	withBody(memory_address, Access::Read, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
@@ -128,22 +113,6 @@ Rotator ActorWrapper::GetRotation() const {
 	return out;
 }
 
-void ActorWrapper::SetRotation(Rotator rotation) {
-	SIM_TRACE_CALL("SetRotation", {rotation});
-	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
-		car.pitch = static_cast<float>(rotation.Pitch);
-		car.yaw = static_cast<float>(rotation.Yaw);
-		car.roll = static_cast<float>(rotation.Roll);
-	});
-}
-
-Vector RBActorWrapper::GetAngularVelocity() const {
-	Vector out;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
-	SIM_TRACE_READ("GetAngularVelocity", {}, out);
-	return out;
-}
-
 void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 	SIM_TRACE_CALL("AddTorque", {torque, mode});
 	if (!finite(torque)) {
@@ -162,13 +131,6 @@ void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
 		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
-}
-
-float RBActorWrapper::GetMaxAngularSpeed() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
-	SIM_TRACE_READ("GetMaxAngularSpeed", {}, out);
-	return out;
 }
 
 float VehicleWrapper::GetForwardSpeed() const {
@@ -221,13 +183,6 @@ void CarWrapper::SetCarScale(float scale) {
 				+ sim::trace::formatFloat(sim::game::figures::kLargestCarScale) + "); the car keeps its size");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
-}
-
-float CarWrapper::GetCarScale() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.scale; });
-	SIM_TRACE_READ("GetCarScale", {}, out);
-	return out;
 }
 
 void CarWrapper::RespawnInPlace() {

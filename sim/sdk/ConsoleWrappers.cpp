@@ -1,8 +1,8 @@
 // What plug-ins call on console variables and the console.
 #include <cmath>
 
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/Host.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/host/Host.h"
 #include "src/host/wrappers/CVarManagerWrapper.h"
 #include "src/host/wrappers/CVarWrapper.h"
 
@@ -30,10 +30,6 @@ bool validVariableName(const std::string& name) {
 
 std::string CVarWrapper::getCVarName() const {
 	return IsNull() ? std::string() : variableOf(memory_address)->name;
-}
-
-std::string CVarWrapper::getDescription() const {
-	return IsNull() ? std::string() : variableOf(memory_address)->description;
 }
 
 std::string CVarWrapper::getStringValue() const {
@@ -145,8 +141,4 @@ void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 		// Console lines run on the game thread: this one at the start of the next tick.
 		host.execute({0, [command] { Host::get().console(command); }});
 	}
-}
-
-void CVarManagerWrapper::log(std::string text) {
-	Host::get().print(std::move(text));
 }

@@ -1,6 +1,6 @@
 // What plug-ins call on the game: events, drawables, deferred work, the
 // local car, the game state and the keys.
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ArrayWrapper.h"
 #include "src/host/wrappers/GameWrapper.h"
@@ -13,11 +13,6 @@ namespace handles = sim::handles;
 void GameWrapper::HookEvent(std::string eventName, std::function<void(const std::string& eventName)> callback) {
 	SIM_TRACE_CALL("HookEvent", {eventName});
 	Host::get().addHook({plugin_id, std::move(eventName), std::move(callback)});
-}
-
-void GameWrapper::UnhookEvent(std::string eventName) {
-	SIM_TRACE_CALL("UnhookEvent", {eventName});
-	Host::get().removeHooks(plugin_id, eventName);
 }
 
 void GameWrapper::RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback) {
@@ -108,14 +103,6 @@ int ArrayWrapper<T>::Count() const {
 	const int count = static_cast<int>(addresses_.size());
 	SIM_TRACE_READ("Count", {}, count);
 	return count;
-}
-
-template <class T>
-T ArrayWrapper<T>::Get(int index) const {
-	if (index < 0 || index >= static_cast<int>(addresses_.size())) {
-		return T(0);
-	}
-	return T(addresses_[static_cast<std::size_t>(index)]);
 }
 
 template class ArrayWrapper<BallWrapper>;

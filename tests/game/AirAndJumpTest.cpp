@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;
@@ -13,6 +14,10 @@ namespace {
 struct FallCase {
 	float gravity;
 };
+
+void PrintTo(const FallCase& c, std::ostream* out) {
+	*out << "gravity " << c.gravity << " uu/s²";
+}
 
 class FreeFall : public ::testing::TestWithParam<FallCase> {};
 
@@ -29,7 +34,8 @@ TEST_P(FreeFall, FollowsTheGameGravity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gravity, FreeFall,
-	::testing::Values(FallCase{-650.0f}, FallCase{-1300.0f}, FallCase{0.0f}, FallCase{650.0f}));
+	::testing::Values(FallCase{-650.0f}, FallCase{-1300.0f}, FallCase{0.0f}, FallCase{650.0f}),
+	[](const auto& test) { return test_names::caseName("gravity " + test_names::number(test.param.gravity)); });
 
 TEST(FreeFall, LandsOnItsWheels) {
 	OneCarArena game;
@@ -128,6 +134,10 @@ struct AirInputCase {
 	float CarState::*angle;
 };
 
+void PrintTo(const AirInputCase& c, std::ostream* out) {
+	*out << c.name;
+}
+
 class AirControl : public ::testing::TestWithParam<AirInputCase> {};
 
 TEST_P(AirControl, PositiveInputTurnsItsOwnAngleUpAndNoOther) {
@@ -148,13 +158,18 @@ TEST_P(AirControl, PositiveInputTurnsItsOwnAngleUpAndNoOther) {
 INSTANTIATE_TEST_SUITE_P(Axes, AirControl,
 	::testing::Values(AirInputCase{"pitch", &CarControls::pitch, &CarState::pitch},
 		AirInputCase{"yaw", &CarControls::yaw, &CarState::yaw},
-		AirInputCase{"roll", &CarControls::roll, &CarState::roll}));
+		AirInputCase{"roll", &CarControls::roll, &CarState::roll}),
+	test_names::ByName());
 
 struct SpinCase {
 	const char* name;
 	float CarControls::*input;
 	float acceleration; // rad/s²
 };
+
+void PrintTo(const SpinCase& c, std::ostream* out) {
+	*out << c.name << " at " << c.acceleration << " rad/s²";
+}
 
 class AirSpin : public ::testing::TestWithParam<SpinCase> {};
 
@@ -176,7 +191,8 @@ TEST_P(AirSpin, SpinsUpAtItsAccelerationUntilTheCap) {
 
 INSTANTIATE_TEST_SUITE_P(Axes, AirSpin,
 	::testing::Values(SpinCase{"yaw", &CarControls::yaw, 9.11f}, SpinCase{"pitch", &CarControls::pitch, 12.46f},
-		SpinCase{"roll", &CarControls::roll, 38.34f}));
+		SpinCase{"roll", &CarControls::roll, 38.34f}),
+	test_names::ByName());
 
 TEST(AirSpin, DiesAwayOnceTheInputIsReleased) {
 	OneCarArena game;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;
@@ -17,6 +18,10 @@ struct WallCase {
 	float yaw; // on the ground the car drives where it faces
 	bool inAir;
 };
+
+void PrintTo(const WallCase& c, std::ostream* out) {
+	*out << c.name << (c.inAir ? " in the air" : " on the ground");
+}
 
 class Walls : public ::testing::TestWithParam<WallCase> {};
 
@@ -46,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, Walls,
 		WallCase{"-x backwards", {-3000.0f, 0.0f, 0.0f}, 0.0f, false},
 		WallCase{"+y", {0.0f, 3000.0f, 0.0f}, 16384.0f, false}, WallCase{"-y", {0.0f, -3000.0f, 0.0f}, -16384.0f, false},
 		WallCase{"ceiling", {0.0f, 0.0f, 3000.0f}, 0.0f, true},
-		WallCase{"corner", {4000.0f, 5000.0f, 0.0f}, 0.0f, true}));
+		WallCase{"corner", {4000.0f, 5000.0f, 0.0f}, 0.0f, true}),
+	test_names::ByName());
 
 TEST(Walls, AHugeCarStaysInTheMiddle) {
 	OneCarArena game;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/CaseName.h"
 #include "sim/game/BallSteps.h"
 
 using namespace sim::game;
@@ -38,6 +39,10 @@ struct SquareHit {
 	float ballSpeed; // along x, towards the car when negative
 };
 
+void PrintTo(const SquareHit& hit, std::ostream* out) {
+	*out << "car at " << hit.carSpeed << " uu/s, ball at " << hit.ballSpeed << " uu/s";
+}
+
 class SquareHits : public ::testing::TestWithParam<SquareHit> {};
 
 // A ball met square on by the car's nose bounces off with a little of the
@@ -68,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(BySpeed, SquareHits,
 		SquareHit{1000, -1300}, // 2300 apart
 		SquareHit{2300, -2300}, // 4600 apart
 		SquareHit{2300, -3000}  // 5300 apart: the strength stops growing at 4600
-		));
+		),
+	[](const auto& test) {
+		return test_names::caseName(
+			"car " + test_names::number(test.param.carSpeed) + " ball " + test_names::number(test.param.ballSpeed));
+	});
 
 TEST(BallContact, ABallFallingOnTheRoofIsThrownMostlyUpAndALittleForward) {
 	const CarState car = carAt({0, 0, 17}, {});
@@ -175,6 +184,10 @@ struct Shot {
 	int team; // -1: no goal
 };
 
+void PrintTo(const Shot& shot, std::ostream* out) {
+	*out << shot.name;
+}
+
 class Shots : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(Shots, ScoreOnlyThroughTheOpening) {
@@ -204,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(AtTheGoals, Shots,
 		Shot{"just inside the post", {893 - kR - 1, 4500, kR}, {0, 2500, 0}, 0},
 		Shot{"wide of the post", {893 + 10, 4500, kR}, {0, 2500, 0}, -1},
 		Shot{"over the crossbar", {0, 4700, 700}, {0, 2500, 300}, -1},
-		Shot{"along the side wall", {3000, 4000, kR}, {0, 2500, 0}, -1}));
+		Shot{"along the side wall", {3000, 4000, kR}, {0, 2500, 0}, -1}),
+	test_names::ByName());
 
 TEST(Goals, TheBallRestsInTheNetThenStandsAtTheCentre) {
 	Arena arena;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "src/host/wrappers/GameWrapper.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;
@@ -25,6 +26,10 @@ struct AccelerationCase {
 	float targetSpeed;
 };
 
+void PrintTo(const AccelerationCase& c, std::ostream* out) {
+	*out << "throttle " << c.throttle << " up to " << c.targetSpeed << " uu/s";
+}
+
 class AccelerationFromRest : public ::testing::TestWithParam<AccelerationCase> {};
 
 TEST_P(AccelerationFromRest, TakesTheIntegralOfTheThrottleCurve) {
@@ -44,7 +49,11 @@ TEST_P(AccelerationFromRest, TakesTheIntegralOfTheThrottleCurve) {
 
 INSTANTIATE_TEST_SUITE_P(Throttle, AccelerationFromRest,
 	::testing::Values(AccelerationCase{1.0f, 1400.0f}, AccelerationCase{1.0f, 700.0f},
-		AccelerationCase{0.5f, 1400.0f}, AccelerationCase{-1.0f, 1000.0f}));
+		AccelerationCase{0.5f, 1400.0f}, AccelerationCase{-1.0f, 1000.0f}),
+	[](const auto& test) {
+		return test_names::caseName("throttle " + test_names::number(test.param.throttle) + " to "
+			+ test_names::number(test.param.targetSpeed));
+	});
 
 TEST(GroundDrive, ThrottleAloneLevelsOffAt1410) {
 	OneCarArena game;
@@ -61,6 +70,10 @@ struct DecelerationCase {
 	bool boost;
 	float deceleration; // uu/s², against the motion
 };
+
+void PrintTo(const DecelerationCase& c, std::ostream* out) {
+	*out << c.name;
+}
 
 class DecelerationOnGround : public ::testing::TestWithParam<DecelerationCase> {};
 
@@ -87,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Figures, DecelerationOnGround,
 		DecelerationCase{"half brake still brakes fully", 1400.0f, -0.5f, false, 3500.0f},
 		DecelerationCase{"coast forwards", 1000.0f, 0.0f, false, 525.0f},
 		DecelerationCase{"coast backwards", -800.0f, 0.0f, false, 525.0f},
-		DecelerationCase{"boost against the motion brakes and pushes", -1500.0f, 0.0f, true, 3500.0f + 991.667f}));
+		DecelerationCase{"boost against the motion brakes and pushes", -1500.0f, 0.0f, true, 3500.0f + 991.667f}),
+	test_names::ByName());
 
 TEST(GroundDrive, BrakingStopsWithinTheStoppingDistance) {
 	OneCarArena game;
@@ -104,6 +118,10 @@ struct BoostCase {
 	float acceleration;
 };
 
+void PrintTo(const BoostCase& c, std::ostream* out) {
+	*out << "boost modifier " << c.modifier;
+}
+
 class BoostOnGround : public ::testing::TestWithParam<BoostCase> {};
 
 TEST_P(BoostOnGround, AddsTheBoostTimesTheModifier) {
@@ -117,7 +135,8 @@ TEST_P(BoostOnGround, AddsTheBoostTimesTheModifier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifier, BoostOnGround,
-	::testing::Values(BoostCase{1.0f, 991.667f}, BoostCase{2.0f, 1983.334f}, BoostCase{0.0f, 0.0f}));
+	::testing::Values(BoostCase{1.0f, 991.667f}, BoostCase{2.0f, 1983.334f}, BoostCase{0.0f, 0.0f}),
+	[](const auto& test) { return test_names::caseName("modifier " + test_names::number(test.param.modifier)); });
 
 TEST(GroundDrive, BoostFromRestCountsAsFullThrottle) {
 	OneCarArena game;

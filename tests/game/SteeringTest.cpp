@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/GameFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::OneCarArena;
@@ -25,6 +26,10 @@ struct TurnCase {
 	float speed;
 	float curvature; // from the table, interpolated by hand
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out) {
+	*out << "at " << c.speed << " uu/s";
+}
 
 class GroundTurn : public ::testing::TestWithParam<TurnCase> {};
 
@@ -54,7 +59,8 @@ TEST_P(GroundTurn, FollowsTheCurvatureAndTakesTheVelocityAlong) {
 INSTANTIATE_TEST_SUITE_P(Table, GroundTurn,
 	::testing::Values(TurnCase{250.0f, (0.0069f + 0.00398f) / 2.0f}, TurnCase{500.0f, 0.00398f},
 		TurnCase{1000.0f, 0.00235f}, TurnCase{1250.0f, (0.00235f + 0.001375f) / 2.0f}, TurnCase{1750.0f, 0.0011f},
-		TurnCase{2300.0f, 0.00088f}));
+		TurnCase{2300.0f, 0.00088f}),
+	[](const auto& test) { return test_names::caseName("at " + test_names::number(test.param.speed)); });
 
 TEST(GroundTurn, BackwardsTheSteerTurnsTheOtherWay) {
 	OneCarArena game;
@@ -85,6 +91,10 @@ struct TorqueCase {
 	float extraYawRate; // rad/s once settled
 };
 
+void PrintTo(const TorqueCase& c, std::ostream* out) {
+	*out << "torque " << c.torque;
+}
+
 class AddedTorque : public ::testing::TestWithParam<TorqueCase> {};
 
 TEST_P(AddedTorque, HeldTorqueSettlesAtAnExtraYawRate) {
@@ -111,7 +121,8 @@ constexpr float settled(float torque) {
 
 INSTANTIATE_TEST_SUITE_P(Strengths, AddedTorque,
 	::testing::Values(TorqueCase{300.0f, settled(300.0f)}, TorqueCase{1000.0f, settled(1000.0f)},
-		TorqueCase{-3000.0f, settled(-3000.0f)}, TorqueCase{20000.0f, 5.5f}));
+		TorqueCase{-3000.0f, settled(-3000.0f)}, TorqueCase{20000.0f, 5.5f}),
+	[](const auto& test) { return test_names::caseName("torque " + test_names::number(test.param.torque)); });
 
 TEST(AddedTorque, InTheAirItSpinsTheCarFreely) {
 	OneCarArena game;

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "tests/support/HostFixture.h"
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/Presets.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/console/Presets.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "tests/support/HostFixture.h"
-#include "sim/core/Binds.h"
-#include "sim/core/Presets.h"
+#include "sim/console/Binds.h"
+#include "sim/console/Presets.h"
 #include "sim/platform/WholeFile.h"
 #include "src/host/wrappers/CVarWrapper.h"
 

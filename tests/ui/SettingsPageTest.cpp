@@ -100,6 +100,21 @@ TEST_F(SettingsPage, TypedValueIsWrittenOnceAndSaved) {
 	EXPECT_EQ(host.variables().value(*host.variables().find("brantel_max_speed")), "3000");
 }
 
+// The configuration write that follows every write of the page waits for the
+// game thread and goes out without the log flag, also in an online game.
+TEST_F(SettingsPage, AWriteAsksForOneConfigurationWriteOnTheGameThreadEvenOnline) {
+	host.setPlace(sim::Place::Online);
+	tick();
+	takeCalls();
+	page().click("Enable plugin");
+	EXPECT_TRUE(commandsOf(takeCalls()).empty());
+	tick();
+	const auto commands = argsOf(takeCalls(), "executeCommand");
+	ASSERT_EQ(commands.size(), 1u);
+	EXPECT_EQ(commands[0][0], "writeconfig");
+	EXPECT_EQ(commands[0][1], false);
+}
+
 TEST_F(SettingsPage, TheTwoInfiniteBoxesAreDifferentSettings) {
 	openAllSections();
 	page().click("Basic/Infinite");

@@ -1,0 +1,126 @@
+#include "sim/window/DriveRecorder.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+#include "sim/host/Host.h"
+#include "sim/workbench/CarRecording.h"
+
+namespace sim::render {
+
+DriveRecorder::DriveRecorder(Host& host, std::function<void(std::function<void()>)> onGameThread)
+	: host_(host), onGameThread_(std::move(onGameThread)) {
+	host_.addFrameParticipant(this);
+}
+
+DriveRecorder::~DriveRecorder() {
+	host_.removeFrameParticipant(this);
+}
+
+std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& folder) {
+	const std::time_t now = std::time(nullptr);
+	std::tm local{};
+	localtime_r(&now, &local);
+	char stamp[32];
+	std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+	std::filesystem::path file = folder / ("drive-" + std::string(stamp) + ".csv");
+	// Two drives in one second keep apart.
+	for (int n = 2; std::filesystem::exists(file); ++n) {
+		file = folder / ("drive-" + std::string(stamp) + "-" + std::to_string(n) + ".csv");
+	}
+	return file;
+}
+
+void DriveRecorder::setStatus(std::string text, bool recording, bool failed) {
+	(failed ? std::cerr : std::cout) << "brantel-sim: " << text << std::endl;
+	std::lock_guard lock(mutex_);
+	status_ = std::move(text);
+	recording_ = recording;
+}
+
+void DriveRecorder::toggle() {
+	bool recording;
+	{
+		std::lock_guard lock(mutex_);
+		recording = recording_;
+		recording_ = !recording_;
+	}
+	if (recording) {
+		onGameThread_([this] { save(); });
+		return;
+	}
+	const std::filesystem::path folder = std::filesystem::path("out") / "drives";
+	std::error_code ec;
+	std::filesystem::create_directories(folder, ec);
+	const std::filesystem::path file = newDriveFile(folder);
+	onGameThread_([this, file] {
+		std::string error;
+		if (recording::start(host_, file, error)) {
+			{
+				std::lock_guard lock(mutex_);
+				file_ = file.string();
+			}
+			setStatus("recording " + file.string(), true);
+		} else {
+			setStatus("cannot record the drive: " + error, false, true);
+		}
+	});
+}
+
+void DriveRecorder::finish() {
+	if (!recording::active()) {
+		return;
+	}
+	save();
+}
+
+void DriveRecorder::save() {
+	std::string error;
+	long rows = 0;
+	const bool written = recording::finish(host_, error, &rows);
+	std::string file;
+	{
+		std::lock_guard lock(mutex_);
+		file = file_;
+	}
+	// A disk that filled up leaves a drive cut short: never told as saved.
+	if (written) {
+		setStatus("drive saved: " + file + ", " + std::to_string(rows) + " ticks", false);
+	} else {
+		setStatus("the drive is not saved whole: " + error, false, true);
+	}
+}
+
+void DriveRecorder::drawWindows() {
+	std::string status;
+	bool recording;
+	{
+		std::lock_guard lock(mutex_);
+		status = status_;
+		recording = recording_;
+	}
+	if (status.empty()) {
+		return;
+	}
+	const ImGuiViewport* view = ImGui::GetMainViewport();
+	ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x * 0.5f, view->Pos.y + 8.0f), ImGuiCond_Always,
+		ImVec2(0.5f, 0.0f));
+	ImGui::SetNextWindowBgAlpha(0.6f);
+	const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize
+		| ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav
+		| ImGuiWindowFlags_NoInputs;
+	if (ImGui::Begin("##drive", nullptr, flags)) {
+		if (recording) {
+			ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%s  (F5 stops)", status.c_str());
+		} else {
+			ImGui::TextUnformatted(status.c_str());
+		}
+	}
+	ImGui::End();
+}
+
+} // namespace sim::render

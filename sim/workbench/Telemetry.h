@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "sim/game/GameState.h"
+
+namespace sim::game {
+
+// Writes one CSV row per tick about one car: where it is, how it moves, what
+// the driver holds, and the game's gravity and top speed at that moment.
+// Numbers are the shortest text that reads back as the same float, so a row
+// holds the car's state exactly.
+class Telemetry {
+public:
+	Telemetry() = default;
+	Telemetry(const Telemetry&) = delete;
+	Telemetry& operator=(const Telemetry&) = delete;
+	~Telemetry();
+
+	// Starts a new file (replacing an old one) and writes the header line.
+	// Returns false, with the reason in error(), when it cannot be created.
+	bool start(const std::filesystem::path& file);
+	// Flushes and closes the file; recording ends. False, with the reason in
+	// error(), when a row or the header could not be written.
+	bool stop();
+	bool recording() const { return file_ != nullptr; }
+	const std::string& error() const { return error_; }
+	// The file of the recording under way, or of the last one.
+	const std::filesystem::path& file() const { return path_; }
+	long rows() const { return rows_; }
+
+	// One row; seconds is the time since the recording started, at the end
+	// of the tick; keys the held keys that reached the game, joined by '+'.
+	// A tick without a car gives a row with only the time, the rules and keys.
+	void record(double seconds, const CarState* car, const Rules& rules, std::string_view keys = {});
+
+	static const char* header();
+
+private:
+	void noteWriteError();
+	std::FILE* file_ = nullptr;
+	std::filesystem::path path_;
+	std::string error_; // the first failure; kept until the next start
+	long rows_ = 0;
+};
+
+} // namespace sim::game
