@@ -97,9 +97,9 @@ class FilesTheHostWouldNotRead(Scratch):
         self.assertFalse(os.path.exists(os.path.join(self.dir, "out.png")))
 
     def test_the_size_limit_is_the_hosts(self):
-        with open(os.path.join(SOURCE, "sim", "platform", "WholeFile.h")) as header:
-            found = re.search(r"kMaxLineFileSize = (\d+)u << (\d+);", header.read())
-        self.assertIsNotNone(found, "no kMaxLineFileSize in sim/platform/WholeFile.h")
+        with open(os.path.join(SOURCE, "sim", "workbench", "DriveFile.h")) as header:
+            found = re.search(r"kMaxDriveFileSize = (\d+)u << (\d+);", header.read())
+        self.assertIsNotNone(found, "no kMaxDriveFileSize in sim/workbench/DriveFile.h")
         self.assertEqual(telemetry_runs.MAX_FILE_SIZE, int(found.group(1)) << int(found.group(2)))
 
 

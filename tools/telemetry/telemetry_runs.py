@@ -20,9 +20,9 @@ import re
 import stat
 import struct
 
-# The largest file the host reads whole (kMaxLineFileSize in
-# sim/platform/WholeFile.h); a test keeps the two equal.
-MAX_FILE_SIZE = 16 << 20
+# The largest telemetry file the host replays (kMaxDriveFileSize in
+# sim/workbench/DriveFile.h); a test keeps the two equal.
+MAX_FILE_SIZE = 256 << 20
 
 # The columns sim_record writes, by how a field of each is read.
 NUMBER, AXIS, FLAG, LIMIT = "number", "axis", "flag", "limit"
