@@ -21,6 +21,10 @@ struct PageItem {
 	PageSection section = PageSection::Top;
 	// The setting drawn; for the gear block, the first gear.
 	const Setting* setting = nullptr;
+	// Its place in the table, -1 for a row that is no setting's. The layout
+	// is worked out by places: the sanitizer's checks make a comparison of
+	// two addresses no constant expression.
+	int settingAt = -1;
 	const char* help = nullptr;
 	// A help block's texts: where they start in kPageHelpTexts, and how many.
 	std::size_t firstHelp = 0;
@@ -79,8 +83,13 @@ constexpr std::size_t settingRowCount() {
 }
 
 constexpr PageItem rowOf(const Setting& setting) {
-	return {.kind = PageItemKind::Setting, .section = setting.page.section, .setting = &setting,
-		.help = setting.page.help, .sameLine = setting.page.sameLine, .spacingAfter = setting.page.spacingAfter};
+	return {.kind = PageItemKind::Setting,
+		.section = setting.page.section,
+		.setting = &setting,
+		.settingAt = settingIndex(setting.name),
+		.help = setting.page.help,
+		.sameLine = setting.page.sameLine,
+		.spacingAfter = setting.page.spacingAfter};
 }
 
 // Every row in drawing order, without the sections' headers and help blocks.
@@ -90,7 +99,7 @@ constexpr auto rowsInOrder() {
 	const auto placeBefore = [&](const char* name, const PageItem& item) {
 		const int anchor = settingIndex(name);
 		std::size_t at = 0;
-		while (at < count && (anchor < 0 || rows[at].setting != &kSettings[static_cast<std::size_t>(anchor)])) {
+		while (at < count && (anchor < 0 || rows[at].settingAt != anchor)) {
 			++at;
 		}
 		if (at == count) {
@@ -116,8 +125,12 @@ constexpr auto rowsInOrder() {
 		const int anchor = settingIndex(own.before);
 		const PageSection section =
 			anchor < 0 ? PageSection::Top : kSettings[static_cast<std::size_t>(anchor)].page.section;
-		placeBefore(own.before, PageItem{.kind = own.kind, .section = section, .help = own.help,
-									   .sameLine = own.sameLine, .spacingAfter = own.spacingAfter});
+		placeBefore(own.before,
+			PageItem{.kind = own.kind,
+				.section = section,
+				.help = own.help,
+				.sameLine = own.sameLine,
+				.spacingAfter = own.spacingAfter});
 	}
 	return rows;
 }
@@ -149,8 +162,10 @@ inline constexpr auto kPageItems = [] {
 				helpTexts += row.help != nullptr ? 1 : 0;
 			}
 		}
-		items[count++] =
-			PageItem{.kind = PageItemKind::HelpBlock, .section = section, .firstHelp = first, .helpCount = helpTexts - first};
+		items[count++] = PageItem{.kind = PageItemKind::HelpBlock,
+			.section = section,
+			.firstHelp = first,
+			.helpCount = helpTexts - first};
 	}
 	if (count != items.size()) {
 		badLayout();
