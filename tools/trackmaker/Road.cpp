@@ -132,7 +132,9 @@ Road& Road::walk(double length, int steps, const auto& at) {
 }
 
 Road& Road::straight(double length) {
-	return straight(length, here().section);
+	// A copy: the walk adds stations, which may move the one here() names.
+	const Section same = here().section;
+	return straight(length, same);
 }
 
 Road& Road::straight(double length, const Section& to) {
