@@ -46,7 +46,7 @@ trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 # The Windows name of a Linux path, as wine maps the file system (drive Z:).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
-expected_exit() { local e; e=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$1" | head -n1); echo "${e:-0}"; }
+. "$repo/tests/support/expected_exit.sh"
 
 # fresh_root KIND DIR: a copy of that build's root with no saved values; the
 # Windows one with its plugins.cfg in CRLF.
