@@ -19,7 +19,7 @@ void controlAxis(Vec3& angularVelocity, Vec3 axis, float input, float accelerati
 
 void controlInAir(CarState& car, float dt) {
 	const CarControls& controls = car.controls;
-	const CarAxes axes = axesOf({car.pitch, car.yaw, car.roll});
+	const CarAxes axes = axesOf(Orientation{car.pitch, car.yaw, car.roll});
 	// Nose up turns about the right-hand axis, which is minus the left one.
 	const Vec3 right = axes.left * -1.0f;
 	controlAxis(car.angularVelocity, axes.up, controls.yaw, figures::kAirYawAcceleration, figures::kAirYawDamping, dt);

@@ -20,7 +20,7 @@ struct Hitbox {
 Hitbox hitboxOf(const CarState& car) {
 	const float size = std::fabs(car.scale);
 	Hitbox box;
-	box.axes = axesOf({car.pitch, car.yaw, car.roll});
+	box.axes = axesOf(Orientation{car.pitch, car.yaw, car.roll});
 	box.centre = car.location + box.axes.forward * (figures::kHitboxForwardOffset * size)
 		+ box.axes.up * (figures::kHitboxUpOffset * size);
 	box.half = {figures::kHitboxLength * 0.5f * size, figures::kHitboxWidth * 0.5f * size,

@@ -16,7 +16,7 @@ void applyBoost(CarState& car, const Rules& rules, float dt) {
 	if (!car.controls.boost) {
 		return;
 	}
-	const Vec3 nose = axesOf({car.pitch, car.yaw, car.roll}).forward;
+	const Vec3 nose = axesOf(Orientation{car.pitch, car.yaw, car.roll}).forward;
 	car.velocity += nose * (figures::kBoostAcceleration * rules.boostModifier * dt);
 }
 

@@ -10,7 +10,7 @@ void applyJump(CarState& car, float dt) {
 	const bool pressed = held && !car.jumpWasHeld;
 	car.jumpWasHeld = held;
 
-	const Vec3 up = axesOf({car.pitch, car.yaw, car.roll}).up;
+	const Vec3 up = axesOf(Orientation{car.pitch, car.yaw, car.roll}).up;
 	if (pressed && car.onGround) {
 		car.velocity += up * figures::kJumpImpulse;
 		car.onGround = false;

@@ -37,6 +37,14 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 inline float length(Vec3 a) {
 	return std::sqrt(dot(a, a));
 }
+// v at length 1; a zero vector stays zero.
+inline Vec3 normalized(Vec3 v) {
+	const float len = length(v);
+	return len > 0.0f ? v * (1.0f / len) : v;
+}
+inline Vec3 operator-(Vec3 a) {
+	return {-a.x, -a.y, -a.z};
+}
 inline bool isFinite(Vec3 a) {
 	return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }

@@ -38,20 +38,20 @@ TEST(Orientation, NoseVectorMatchesTheForwardSpeedFormula) {
 	car.yaw = -7000.0f;
 	car.roll = 11000.0f;
 	const Vec3 expected = forwardVector(car);
-	const Vec3 nose = axesOf({car.pitch, car.yaw, car.roll}).forward;
+	const Vec3 nose = axesOf(Orientation{car.pitch, car.yaw, car.roll}).forward;
 	EXPECT_NEAR(nose.x, expected.x, 1e-5f);
 	EXPECT_NEAR(nose.y, expected.y, 1e-5f);
 	EXPECT_NEAR(nose.z, expected.z, 1e-5f);
 }
 
 TEST(Orientation, StraightUpStillHasAHeading) {
-	const Orientation back = orientationOf(axesOf({16384.0f, 5000.0f, 0.0f}));
+	const Orientation back = orientationOf(axesOf(Orientation{16384.0f, 5000.0f, 0.0f}));
 	EXPECT_NEAR(back.pitch, 16384.0f, 1.0f);
 	EXPECT_NEAR(back.yaw, 5000.0f, 2.0f);
 }
 
 TEST(Orientation, AQuarterTurnAboutTheRoofIsAQuarterTurnOfYaw) {
-	const CarAxes turned = rotateAxes(axesOf({0, 0, 0}), {0.0f, 0.0f, 3.14159265f / 2.0f});
+	const CarAxes turned = rotateAxes(axesOf(Orientation{0, 0, 0}), {0.0f, 0.0f, 3.14159265f / 2.0f});
 	EXPECT_NEAR(orientationOf(turned).yaw, 16384.0f, 1.0f);
 }
 
