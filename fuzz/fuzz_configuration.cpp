@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 std::filesystem::path setUp() {

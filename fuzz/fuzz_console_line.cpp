@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/ConsoleVariables.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/console/ConsoleVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 	const std::string text(reinterpret_cast<const char*>(data), size);

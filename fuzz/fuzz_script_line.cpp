@@ -4,7 +4,7 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/app/ScriptRunner.h"
-#include "sim/core/ConsoleLine.h"
+#include "sim/console/ConsoleLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 	const std::string text(reinterpret_cast<const char*>(data), size);

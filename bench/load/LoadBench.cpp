@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/support/TestRoot.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "src/Brantel.h"
 #include "src/carcontrol/CarControlState.h"
 #include "src/settings/SettingsMirror.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 extern "C" void deleteMe();

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "src/Brantel.h"
-#include "sim/core/Host.h"
-#include "sim/core/Trace.h"
+#include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 

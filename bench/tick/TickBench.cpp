@@ -12,7 +12,7 @@
 #include "bench/tick/HostCallFloor.h"
 #include "src/carcontrol/CarControlState.h"
 #include "src/settings/SettingsMirror.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 

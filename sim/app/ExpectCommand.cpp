@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
 
 namespace sim::app {
 

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Binds.h"
-#include "sim/core/Host.h"
-#include "sim/core/ShownNumber.h"
+#include "sim/console/Binds.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
+#include "sim/text/ShownNumber.h"
 
 namespace sim::app {
 

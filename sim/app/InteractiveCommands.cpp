@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/Host.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/host/Host.h"
 
 namespace sim::app {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/CarRecording.h"
-#include "sim/core/Host.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
+#include "sim/workbench/CarRecording.h"
 
 namespace sim::app {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/app/DriveFile.h"
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
+#include "sim/workbench/DriveFile.h"
 
 namespace sim::app {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/platform/WholeFile.h"
 #include "sim/ui/HostWindows.h"
 

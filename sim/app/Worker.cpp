@@ -3,7 +3,7 @@
 #include <exception>
 #include <future>
 
-#include "sim/core/Trace.h"
+#include "sim/trace/Trace.h"
 
 namespace sim::app {
 

@@ -11,12 +11,12 @@
 #include "sim/app/FreshRoot.h"
 #include "sim/app/ScriptRunner.h"
 #include "sim/app/Worker.h"
-#include "sim/core/Host.h"
-#include "sim/core/TextEscape.h"
+#include "sim/host/Host.h"
 #include "sim/platform/Platform.h"
 #include "sim/render/FrameRenderer.h"
-#include "sim/render/Window.h"
+#include "sim/text/TextEscape.h"
 #include "sim/ui/HostWindows.h"
+#include "sim/window/Window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <imgui.h>
 
-#include "sim/core/Canvas.h"
+#include "sim/host/Canvas.h"
 #include "sim/render/TextureRegistry.h"
 
 namespace sim::render {

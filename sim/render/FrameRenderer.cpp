@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "sim/core/FrameParticipant.h"
-#include "sim/core/Host.h"
+#include "sim/host/FrameParticipant.h"
+#include "sim/host/Host.h"
 #include "sim/render/CanvasPainter.h"
 #include "sim/render/GameView.h"
 #include "sim/render/GlBackend.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "sim/core/Canvas.h"
+#include "sim/host/Canvas.h"
 #include "sim/render/GameView.h"
 
 struct ImGuiContext;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <mutex>
 
-#include "sim/core/Host.h"
-#include "sim/core/ShownNumber.h"
 #include "sim/game/Arena.h"
+#include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
+#include "sim/text/ShownNumber.h"
 
 namespace sim::render {
 namespace {

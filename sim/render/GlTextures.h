@@ -1,5 +1,5 @@
 #pragma once
-#include "sim/core/Canvas.h"
+#include "sim/host/Canvas.h"
 
 namespace sim::render {
 

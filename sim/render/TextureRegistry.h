@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "sim/core/Canvas.h"
+#include "sim/host/Canvas.h"
 
 namespace sim::render {
 

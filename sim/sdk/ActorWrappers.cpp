@@ -1,7 +1,7 @@
 // What plug-ins call on cars, balls and other actors of the simulated game.
 #include <cmath>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ActorWrapper.h"
 #include "src/host/wrappers/CarWrapper.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "src/host/wrappers/CanvasWrapper.h"
 #include "src/host/wrappers/ImageWrapper.h"
 

@@ -1,8 +1,8 @@
 // What plug-ins call on console variables and the console.
 #include <cmath>
 
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/Host.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/host/Host.h"
 #include "src/host/wrappers/CVarManagerWrapper.h"
 #include "src/host/wrappers/CVarWrapper.h"
 

@@ -1,6 +1,6 @@
 // What plug-ins call on the game: events, drawables, deferred work, the
 // local car, the game state and the keys.
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ArrayWrapper.h"
 #include "src/host/wrappers/GameWrapper.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sim/core/Host.h"
-#include "sim/core/Trace.h"
+#include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 
 namespace sim::ui {
 

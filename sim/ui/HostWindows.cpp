@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
 #include "sim/render/FrameRenderer.h"
 

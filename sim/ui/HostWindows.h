@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "sim/core/FrameParticipant.h"
+#include "sim/host/FrameParticipant.h"
 #include "sim/ui/ConsoleWindow.h"
 #include "sim/ui/PageAutomation.h"
 #include "sim/ui/SettingsWindow.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "sim/core/ConsoleVariables.h"
-#include "sim/core/Host.h"
-#include "sim/core/Presets.h"
-#include "sim/core/Trace.h"
+#include "sim/console/ConsoleVariables.h"
+#include "sim/console/Presets.h"
+#include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 
 namespace sim::ui {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "src/host/plugin/PluginSettingsWindow.h"
 
 namespace sim::ui {

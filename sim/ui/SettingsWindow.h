@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/ui/PresetsTab.h"
 
 struct ImGuiWindow;

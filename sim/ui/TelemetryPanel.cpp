@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "sim/core/Host.h"
 #include "sim/game/Arena.h"
 #include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
 
 namespace sim::ui {
 

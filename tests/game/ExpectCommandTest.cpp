@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 using sim::app::ExpectationFailed;
 using sim::app::ScriptContext;

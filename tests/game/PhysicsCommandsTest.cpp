@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
-#include "sim/core/Host.h"
-#include "sim/core/Trace.h"
+#include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 
 using sim::app::CommandTable;
 using sim::app::ScriptContext;

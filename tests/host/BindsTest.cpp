@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "tests/support/HostFixture.h"
-#include "sim/core/Binds.h"
+#include "sim/console/Binds.h"
 
 namespace {
 

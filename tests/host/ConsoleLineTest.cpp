@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sim/core/ConsoleLine.h"
-#include "sim/core/ConsoleVariables.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/console/ConsoleVariables.h"
 
 namespace {
 

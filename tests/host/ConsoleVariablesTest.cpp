@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "sim/core/ConsoleVariables.h"
+#include "sim/console/ConsoleVariables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "tests/support/HostFixture.h"
-#include "sim/core/ConsoleLine.h"
+#include "sim/console/ConsoleLine.h"
 
 namespace {
 

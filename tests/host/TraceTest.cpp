@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "sim/core/Trace.h"
+#include "sim/trace/Trace.h"
 
 namespace {
 

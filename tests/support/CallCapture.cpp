@@ -2,7 +2,7 @@
 
 #include <iomanip>
 
-#include "sim/core/Trace.h"
+#include "sim/trace/Trace.h"
 
 void startCapturingCalls() {
 	sim::trace::Trace::get().capture(true, false);

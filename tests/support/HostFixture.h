@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/CallCapture.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 // A fresh root folder holding the built plug-in, and a host reset onto it,
 // with the plug-in's calls captured.

@@ -6,7 +6,7 @@
 
 #include "src/Brantel.h"
 #include "tests/support/CallCapture.h"
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 
 // The plug-in's objects linked into the test and loaded the way the host
 // does it (handles filled, then onLoad), on a fresh simulated host with the

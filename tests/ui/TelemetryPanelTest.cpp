@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim/core/Host.h"
+#include "sim/host/Host.h"
 #include "sim/ui/TelemetryPanel.h"
 
 using sim::ui::TelemetryPanel;

@@ -1,14 +1,11 @@
 // The renderer's OpenGL side for a build without OpenGL and without a window
 // (the Windows build): frames are still built, so page automation works, but
-// nothing is ever drawn and every request for a picture or a window fails
-// with the reason.
-#include <iostream>
-
+// nothing is ever drawn and every request for a picture fails with the
+// reason.
 #include "sim/render/GlBackend.h"
 #include "sim/render/GlTextures.h"
 #include "sim/render/OffscreenContext.h"
 #include "sim/render/Screenshot.h"
-#include "sim/render/Window.h"
 
 namespace sim::render {
 
@@ -37,11 +34,6 @@ void OffscreenContext::makeCurrent() {}
 bool writeFramebufferPng(const std::filesystem::path&, int, int, std::string& error) {
 	error = kNoOpenGl;
 	return false;
-}
-
-int runWindow(Host&, std::function<void(const std::string&)>) {
-	std::cerr << "brantel-sim: this build has no window; run a script with --headless --script FILE\n";
-	return 2;
 }
 
 } // namespace sim::render

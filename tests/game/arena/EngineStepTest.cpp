@@ -9,17 +9,20 @@
 
 namespace {
 
-// The engine as the game steps it: one fixed step of 1/120 s a tick, one
-// thread, 50 uu to one engine length unit.
+// An engine world set up as the game's: one thread, one fixed step of 1/120 s
+// a tick, 50 uu to one engine length unit.
 constexpr float kUnit = 50.0f;
 constexpr btScalar kTick = btScalar(1.0 / 120.0);
 
-struct World {
+struct EngineWorld {
 	btDefaultCollisionConfiguration configuration;
 	btCollisionDispatcher dispatcher{&configuration};
 	btDbvtBroadphase broadphase;
 	btSequentialImpulseConstraintSolver solver;
 	btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+	explicit EngineWorld(float gravity = -650.0f) { world.setGravity({0, 0, gravity / kUnit}); }
+	void tick() { world.stepSimulation(kTick, 0, kTick); }
 };
 
 // Every float of the sphere's state after each tick: location, rotation,
@@ -27,8 +30,7 @@ struct World {
 using Tick = std::array<btScalar, 13>;
 
 std::vector<Tick> dropSphere(int ticks) {
-	World w;
-	w.world.setGravity({0, 0, -650.0f / kUnit});
+	EngineWorld w;
 
 	btStaticPlaneShape planeShape({0, 0, 1}, 0);
 	btRigidBody plane(0, nullptr, &planeShape);
@@ -51,11 +53,12 @@ std::vector<Tick> dropSphere(int ticks) {
 
 	std::vector<Tick> states;
 	for (int i = 0; i < ticks; ++i) {
-		w.world.stepSimulation(kTick, 0, kTick);
+		w.tick();
 		const btTransform& t = sphere.getWorldTransform();
 		const btQuaternion q = t.getRotation();
 		const btVector3 &o = t.getOrigin(), &v = sphere.getLinearVelocity(), &av = sphere.getAngularVelocity();
-		states.push_back({o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z(), av.x(), av.y(), av.z()});
+		states.push_back(
+			{o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w(), v.x(), v.y(), v.z(), av.x(), av.y(), av.z()});
 	}
 	w.world.removeRigidBody(&sphere);
 	w.world.removeRigidBody(&plane);

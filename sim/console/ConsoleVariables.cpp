@@ -1,0 +1,296 @@
+#include "sim/console/ConsoleVariables.h"
+
+#include "sim/console/ConsoleLine.h"
+#include "sim/text/TextEscape.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace sim {
+
+namespace {
+
+std::string trim(const std::string& s) {
+	const auto first = s.find_first_not_of(" \t");
+	if (first == std::string::npos) {
+		return {};
+	}
+	const auto last = s.find_last_not_of(" \t");
+	return s.substr(first, last - first + 1);
+}
+
+// A finite single-precision number spelled out in the whole text.
+std::optional<float> parseFiniteFloat(const std::string& text) {
+	const std::string t = trim(text);
+	if (t.empty()) {
+		return std::nullopt;
+	}
+	char* end = nullptr;
+	errno = 0;
+	const float f = std::strtof(t.c_str(), &end);
+	if (end != t.c_str() + t.size()) {
+		return std::nullopt;
+	}
+	if (!std::isfinite(f)) {
+		return std::nullopt;
+	}
+	if (errno == ERANGE && f != 0.0f) {
+		return std::nullopt; // overflow to HUGE_VALF
+	}
+	return f;
+}
+
+std::string formatClamped(float value) {
+	if (value == std::floor(value) && std::fabs(value) < 2147483648.0f) {
+		return formatInt(static_cast<int>(value));
+	}
+	return formatFloatValue(value);
+}
+
+} // namespace
+
+int valueAsInt(const std::string& text) {
+	const std::string t = trim(text);
+	char* end = nullptr;
+	const double d = std::strtod(t.c_str(), &end);
+	if (end == t.c_str() || std::isnan(d)) {
+		return 0;
+	}
+	// Beyond the int range the value saturates rather than wrapping.
+	if (d >= 2147483647.0) {
+		return std::numeric_limits<int>::max();
+	}
+	if (d <= -2147483648.0) {
+		return std::numeric_limits<int>::min();
+	}
+	return static_cast<int>(d);
+}
+
+float valueAsFloat(const std::string& text) {
+	const std::string t = trim(text);
+	char* end = nullptr;
+	const float f = std::strtof(t.c_str(), &end);
+	if (end == t.c_str()) {
+		return 0.0f;
+	}
+	return f;
+}
+
+bool valueAsBool(const std::string& text) {
+	const std::string t = trim(text);
+	if (t == "true" || t == "True" || t == "TRUE") {
+		return true;
+	}
+	return valueAsInt(t) != 0;
+}
+
+std::string formatInt(int value) {
+	return std::to_string(value);
+}
+
+std::string formatFloatValue(float value) {
+	char buf[64];
+	std::snprintf(buf, sizeof buf, "%f", static_cast<double>(value));
+	return buf;
+}
+
+std::string quoteValue(std::string_view value) {
+	std::string out = "\"";
+	appendEscaped(out, value, Escapes::Console);
+	out += '"';
+	return out;
+}
+
+ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
+	std::lock_guard lock(mutex_);
+	if (auto it = byName_.find(variable.name); it != byName_.end()) {
+		return *it->second;
+	}
+	variable.value = variable.defaultValue;
+	variables_.push_back(std::move(variable));
+	ConsoleVariable& added = variables_.back();
+	byName_[added.name] = &added;
+	publishNames();
+	return added;
+}
+
+void ConsoleVariables::publishNames() {
+	auto index = std::make_unique<NameIndex>();
+	index->entries.reserve(byName_.size());
+	// The map's order is the names' byte order, which the lookup searches by.
+	for (const auto& [name, v] : byName_) {
+		index->entries.emplace_back(v->name, v);
+	}
+	names_.store(index.get(), std::memory_order_release);
+	nameIndexes_.push_back(std::move(index));
+}
+
+ConsoleVariable* ConsoleVariables::find(std::string_view name) {
+	const NameIndex* index = names_.load(std::memory_order_acquire);
+	if (!index) {
+		return nullptr;
+	}
+	const auto& entries = index->entries;
+	const auto it = std::lower_bound(entries.begin(), entries.end(), name,
+		[](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
+	return it != entries.end() && it->first == name ? it->second : nullptr;
+}
+
+std::vector<std::string> ConsoleVariables::names() const {
+	std::lock_guard lock(mutex_);
+	std::vector<std::string> out;
+	for (const auto& [name, v] : byName_) {
+		out.push_back(name);
+	}
+	return out;
+}
+
+std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
+	std::string oldValue;
+	{
+		std::lock_guard lock(variable.lock.mutex);
+		std::string stored = text;
+		if (variable.hasMin || variable.hasMax) {
+			const auto number = parseFiniteFloat(text);
+			if (!number) {
+				// Built piece by piece: GCC 12 misreads "literal" + string here at -O3.
+				std::string reason(1, '"');
+				reason += excerpt(text);
+				reason += "\" is not a finite number; ";
+				reason += variable.name;
+				reason += " keeps ";
+				reason += variable.value;
+				return reason;
+			}
+			float v = *number;
+			const bool below = variable.hasMin && v < variable.min;
+			const bool above = variable.hasMax && v > variable.max;
+			if (below) {
+				v = variable.min;
+			}
+			if (above) {
+				v = variable.max;
+			}
+			stored = (below || above) ? formatClamped(v) : trim(text);
+		}
+		oldValue = std::exchange(variable.value, std::move(stored));
+		variable.changed = true;
+	}
+	runHandlers(variable, oldValue);
+	return std::nullopt;
+}
+
+void ConsoleVariables::notify(ConsoleVariable& variable) {
+	runHandlers(variable, value(variable));
+}
+
+void ConsoleVariables::restore(ConsoleVariable& variable, std::string value) {
+	std::lock_guard lock(variable.lock.mutex);
+	variable.value = std::move(value);
+}
+
+std::string ConsoleVariables::value(const ConsoleVariable& variable) const {
+	std::lock_guard lock(variable.lock.mutex);
+	return variable.value;
+}
+
+void ConsoleVariables::addHandler(ConsoleVariable& variable, ConsoleVariable::Handler handler) {
+	std::lock_guard lock(variable.lock.mutex);
+	auto handlers = variable.handlers ? std::make_shared<std::vector<ConsoleVariable::Handler>>(*variable.handlers)
+									  : std::make_shared<std::vector<ConsoleVariable::Handler>>();
+	handlers->push_back(std::move(handler));
+	variable.handlers = std::move(handlers);
+}
+
+void ConsoleVariables::removeHandlers(std::uintptr_t plugin) {
+	std::lock_guard lock(mutex_);
+	for (auto& v : variables_) {
+		std::lock_guard own(v.lock.mutex);
+		if (!v.handlers) {
+			continue;
+		}
+		auto kept = std::make_shared<std::vector<ConsoleVariable::Handler>>();
+		for (const auto& h : *v.handlers) {
+			if (h.plugin != plugin) {
+				kept->push_back(h);
+			}
+		}
+		v.handlers = std::move(kept);
+	}
+}
+
+void ConsoleVariables::runHandlers(ConsoleVariable& variable, const std::string& oldValue) {
+	// Handlers run without the lock: they read and set variables themselves.
+	std::shared_ptr<const std::vector<ConsoleVariable::Handler>> handlers;
+	{
+		std::lock_guard lock(variable.lock.mutex);
+		handlers = variable.handlers;
+	}
+	if (!handlers) {
+		return;
+	}
+	for (const auto& h : *handlers) {
+		h.run(oldValue, CVarWrapper(reinterpret_cast<std::uintptr_t>(&variable)));
+	}
+}
+
+std::string ConsoleVariables::configText(std::string_view saved) const {
+	std::lock_guard lock(mutex_);
+	auto line = [](const ConsoleVariable& v) {
+		std::lock_guard own(v.lock.mutex);
+		return v.name + ' ' + quoteValue(v.value) + '\n';
+	};
+	auto changed = [](const ConsoleVariable& v) {
+		std::lock_guard own(v.lock.mutex);
+		return v.changed;
+	};
+	std::string out;
+	std::set<std::string_view> written;
+	for (std::size_t start = 0; start < saved.size();) {
+		const std::size_t end = std::min(saved.find('\n', start), saved.size());
+		const std::string_view text = saved.substr(start, end - start);
+		start = end + 1;
+		const ParsedLine parsed = parseConsoleLine(text);
+		const ConsoleVariable* v = nullptr;
+		if (!parsed.error && parsed.commands.size() == 1 && parsed.commands[0].size() == 2) {
+			const auto it = byName_.find(parsed.commands[0][0]);
+			if (it != byName_.end() && it->second->saveToConfig) {
+				v = it->second;
+			}
+		}
+		if (v && changed(*v)) {
+			// Replaced where it stood; a second line for it would undo the change when read back.
+			if (written.insert(v->name).second) {
+				out += line(*v);
+			}
+			continue;
+		}
+		if (v) {
+			written.insert(v->name);
+		}
+		out += text;
+		out += '\n';
+	}
+	for (const auto& [name, v] : byName_) {
+		if (v->saveToConfig && !written.count(name)) {
+			out += line(*v);
+		}
+	}
+	return out;
+}
+
+void ConsoleVariables::clear() {
+	std::lock_guard lock(mutex_);
+	names_.store(nullptr, std::memory_order_release);
+	nameIndexes_.clear();
+	byName_.clear();
+	variables_.clear();
+}
+
+} // namespace sim

@@ -1,0 +1,194 @@
+#include "sim/console/Presets.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "sim/console/ConfigFile.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/host/Host.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::size_t kLongestName = 64;
+constexpr const char* kNameRule = "1 to 64 letters, digits, '_' or '-'";
+
+bool nameCharacter(char c) {
+	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::filesystem::path presetFile(const Host& host, const std::string& name) {
+	return presetFolder(host) / (name + ".cfg");
+}
+
+// The preset name of a command, or nothing with the reason printed.
+std::optional<std::string> presetName(Host& host, const std::vector<std::string>& words) {
+	const std::string& command = words[0];
+	if (words.size() != 2) {
+		host.print("usage: " + command + " NAME (" + kNameRule + ")", true);
+		return std::nullopt;
+	}
+	if (auto problem = presetNameProblem(words[1])) {
+		host.print(command + ": " + *problem, true);
+		return std::nullopt;
+	}
+	return words[1];
+}
+
+std::vector<ConsoleVariable*> pluginSettings(Host& host, bool savedOnly) {
+	std::vector<ConsoleVariable*> settings;
+	for (const std::string& name : host.variables().names()) {
+		ConsoleVariable* variable = host.variables().find(name);
+		if (variable && host.ownedByLoadedPlugin(*variable) && (variable->saveToConfig || !savedOnly)) {
+			settings.push_back(variable);
+		}
+	}
+	return settings;
+}
+
+bool savePreset(Host& host, const std::vector<std::string>& words) {
+	const auto name = presetName(host, words);
+	if (!name) {
+		return false;
+	}
+	if (*name == kDefaultsPreset) {
+		host.print(
+			"preset_save: \"defaults\" is the built-in preset (every setting at its default); choose another name",
+			true);
+		return false;
+	}
+	const auto settings = pluginSettings(host, true);
+	if (settings.empty()) {
+		host.print("preset_save: no loaded plug-in has saved settings; nothing written", true);
+		return false;
+	}
+	std::string text;
+	for (const ConsoleVariable* variable : settings) {
+		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
+	}
+	std::string error;
+	if (!writeFileAtomically(presetFile(host, *name), text, error)) {
+		host.print("preset_save " + *name + ": " + error, true);
+		return false;
+	}
+	host.print("Saved preset " + *name + " (" + std::to_string(settings.size()) + " settings)");
+	return true;
+}
+
+bool loadDefaults(Host& host) {
+	bool ok = true;
+	PluginCodeGuard guard; // the change handlers are plug-in code
+	for (ConsoleVariable* variable : pluginSettings(host, false)) {
+		if (auto refused = host.variables().set(*variable, variable->defaultValue)) {
+			host.print(variable->name + ": " + *refused, true);
+			ok = false;
+		}
+	}
+	return ok;
+}
+
+bool loadPreset(Host& host, const std::vector<std::string>& words) {
+	const auto name = presetName(host, words);
+	if (!name) {
+		return false;
+	}
+	bool applied = true;
+	if (*name == kDefaultsPreset) {
+		applied = loadDefaults(host);
+	} else {
+		const auto file = presetFile(host, *name);
+		std::error_code ec;
+		if (!std::filesystem::is_regular_file(file, ec)) {
+			host.print("preset_load: there is no preset " + *name + " (" + file.string() + "); preset_list shows them",
+				true);
+			return false;
+		}
+		applied = host.execFile(file);
+	}
+	// What was applied stays applied, so it is saved even when a line was bad.
+	const bool saved = host.writeConfig();
+	if (applied && saved) {
+		host.print("Loaded preset " + *name);
+	}
+	return applied && saved;
+}
+
+bool listPresets(Host& host, const std::vector<std::string>& words) {
+	if (words.size() != 1) {
+		host.print("usage: preset_list", true);
+		return false;
+	}
+	for (const std::string& name : savedPresets(host)) {
+		host.print(name);
+	}
+	host.print(std::string(kDefaultsPreset) + " (built in: every setting at its default)");
+	return true;
+}
+
+bool deletePreset(Host& host, const std::vector<std::string>& words) {
+	const auto name = presetName(host, words);
+	if (!name) {
+		return false;
+	}
+	if (*name == kDefaultsPreset) {
+		host.print("preset_delete: \"defaults\" is built in and cannot be deleted", true);
+		return false;
+	}
+	const auto file = presetFile(host, *name);
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file(file, ec)) {
+		host.print("preset_delete: there is no preset " + *name + " (" + file.string() + ")", true);
+		return false;
+	}
+	if (!std::filesystem::remove(file, ec) || ec) {
+		host.print("preset_delete: cannot delete " + file.string() + ": " + ec.message(), true);
+		return false;
+	}
+	host.print("Deleted preset " + *name);
+	return true;
+}
+
+} // namespace
+
+std::optional<std::string> presetNameProblem(std::string_view name) {
+	if (name.empty()) {
+		return std::string("the preset name is empty; a name is ") + kNameRule;
+	}
+	if (name.size() > kLongestName) {
+		return "the preset name \"" + excerpt(name) + "\" is " + std::to_string(name.size())
+			+ " characters long; a name is " + kNameRule;
+	}
+	if (!std::all_of(name.begin(), name.end(), nameCharacter)) {
+		return "\"" + excerpt(name) + "\" is not a preset name; a name is " + kNameRule;
+	}
+	return std::nullopt;
+}
+
+std::filesystem::path presetFolder(const Host& host) {
+	return host.root() / "cfg" / "presets";
+}
+
+std::vector<std::string> savedPresets(const Host& host) {
+	std::vector<std::string> names;
+	std::error_code ec;
+	for (std::filesystem::directory_iterator it(presetFolder(host), ec), end; !ec && it != end; it.increment(ec)) {
+		const auto& path = it->path();
+		const std::string stem = path.stem().string();
+		if (path.extension() == ".cfg" && !presetNameProblem(stem) && stem != kDefaultsPreset
+			&& it->is_regular_file(ec)) {
+			names.push_back(stem);
+		}
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
+void addPresetCommands(Host& host) {
+	host.addCommand("preset_save", [&host](const auto& words) { return savePreset(host, words); });
+	host.addCommand("preset_load", [&host](const auto& words) { return loadPreset(host, words); });
+	host.addCommand("preset_list", [&host](const auto& words) { return listPresets(host, words); });
+	host.addCommand("preset_delete", [&host](const auto& words) { return deletePreset(host, words); });
+}
+
+} // namespace sim

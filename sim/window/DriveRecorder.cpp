@@ -1,0 +1,118 @@
+#include "sim/window/DriveRecorder.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <system_error>
+
+#include "sim/host/Host.h"
+#include "sim/workbench/CarRecording.h"
+
+namespace sim::render {
+
+DriveRecorder::DriveRecorder(Host& host, std::function<void(std::function<void()>)> onGameThread)
+	: host_(host), onGameThread_(std::move(onGameThread)) {
+	host_.addFrameParticipant(this);
+}
+
+DriveRecorder::~DriveRecorder() {
+	host_.removeFrameParticipant(this);
+}
+
+std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& folder) {
+	const std::time_t now = std::time(nullptr);
+	std::tm local{};
+	localtime_r(&now, &local);
+	char stamp[32];
+	std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+	std::filesystem::path file = folder / ("drive-" + std::string(stamp) + ".csv");
+	// Two drives in one second keep apart.
+	for (int n = 2; std::filesystem::exists(file); ++n) {
+		file = folder / ("drive-" + std::string(stamp) + "-" + std::to_string(n) + ".csv");
+	}
+	return file;
+}
+
+void DriveRecorder::setStatus(std::string text, bool recording) {
+	std::cout << "brantel-sim: " << text << std::endl;
+	std::lock_guard lock(mutex_);
+	status_ = std::move(text);
+	recording_ = recording;
+}
+
+void DriveRecorder::toggle() {
+	bool recording;
+	{
+		std::lock_guard lock(mutex_);
+		recording = recording_;
+		recording_ = !recording_;
+	}
+	if (recording) {
+		onGameThread_([this] {
+			const long rows = recording::stop(host_);
+			std::lock_guard lock(mutex_);
+			status_ = "drive saved: " + file_ + ", " + std::to_string(rows) + " ticks";
+			std::cout << "brantel-sim: " << status_ << std::endl;
+		});
+		return;
+	}
+	const std::filesystem::path folder = std::filesystem::path("out") / "drives";
+	std::error_code ec;
+	std::filesystem::create_directories(folder, ec);
+	const std::filesystem::path file = newDriveFile(folder);
+	onGameThread_([this, file] {
+		std::string error;
+		if (recording::start(host_, file, error)) {
+			{
+				std::lock_guard lock(mutex_);
+				file_ = file.string();
+			}
+			setStatus("recording " + file.string(), true);
+		} else {
+			setStatus("cannot record the drive: " + error, false);
+		}
+	});
+}
+
+void DriveRecorder::finish() {
+	if (!recording::active()) {
+		return;
+	}
+	const long rows = recording::stop(host_);
+	std::lock_guard lock(mutex_);
+	recording_ = false;
+	status_ = "drive saved: " + file_ + ", " + std::to_string(rows) + " ticks";
+	std::cout << "brantel-sim: " << status_ << std::endl;
+}
+
+void DriveRecorder::drawWindows() {
+	std::string status;
+	bool recording;
+	{
+		std::lock_guard lock(mutex_);
+		status = status_;
+		recording = recording_;
+	}
+	if (status.empty()) {
+		return;
+	}
+	const ImGuiViewport* view = ImGui::GetMainViewport();
+	ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x * 0.5f, view->Pos.y + 8.0f), ImGuiCond_Always,
+		ImVec2(0.5f, 0.0f));
+	ImGui::SetNextWindowBgAlpha(0.6f);
+	const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize
+		| ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav
+		| ImGuiWindowFlags_NoInputs;
+	if (ImGui::Begin("##drive", nullptr, flags)) {
+		if (recording) {
+			ImGui::TextColored(ImVec4(1.0f, 0.3f, 0.3f, 1.0f), "%s  (F5 stops)", status.c_str());
+		} else {
+			ImGui::TextUnformatted(status.c_str());
+		}
+	}
+	ImGui::End();
+}
+
+} // namespace sim::render

@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "sim/host/FrameParticipant.h"
+
+namespace sim {
+class Host;
+}
+
+namespace sim::render {
+
+// F5 in the window: records the drive, tick by tick, into
+// out/drives/drive-YYYYMMDD-HHMMSS.csv under the folder the program started
+// in, and tells where on screen and on standard output.
+class DriveRecorder : public FrameParticipant {
+public:
+	// onGameThread runs work at the start of the game's next tick, so a
+	// recording covers whole ticks.
+	DriveRecorder(Host& host, std::function<void(std::function<void()>)> onGameThread);
+	~DriveRecorder() override;
+	DriveRecorder(const DriveRecorder&) = delete;
+	DriveRecorder& operator=(const DriveRecorder&) = delete;
+
+	// Starts a recording, or ends the one under way.
+	void toggle();
+	// Ends a recording still under way when the game has stopped.
+	void finish();
+	void drawWindows() override;
+
+	// A file name for a drive that starts now, not yet taken in folder.
+	static std::filesystem::path newDriveFile(const std::filesystem::path& folder);
+
+private:
+	void setStatus(std::string text, bool recording);
+
+	Host& host_;
+	std::function<void(std::function<void()>)> onGameThread_;
+	std::mutex mutex_;
+	std::string status_;
+	std::string file_;
+	bool recording_ = false; // as last asked for, on the render thread
+};
+
+} // namespace sim::render

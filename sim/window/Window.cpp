@@ -1,0 +1,431 @@
+#include "sim/window/Window.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sim/console/Binds.h"
+#include "sim/game/Arena.h"
+#include "sim/game/VecMath.h"
+#include "sim/host/Host.h"
+#include "sim/render/FrameRenderer.h"
+#include "sim/text/ShownNumber.h"
+#include "sim/trace/Trace.h"
+#include "sim/window/DriveRecorder.h"
+#include "sim/window/DriverInput.h"
+#include "sim/window/WindowScript.h"
+
+namespace sim::render {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The game in real time on its own thread: 120 ticks a second, the driver's
+// controls applied to the local car before each tick.
+class RealTimeGame {
+public:
+	RealTimeGame(Host& host, std::function<void(const std::string&)> simCommands)
+		: host_(host), simCommands_(std::move(simCommands)) {}
+	~RealTimeGame() { stop(); }
+	RealTimeGame(const RealTimeGame&) = delete;
+	RealTimeGame& operator=(const RealTimeGame&) = delete;
+
+	void start() {
+		thread_ = std::thread([this] { run(); });
+	}
+	void stop() {
+		running_ = false;
+		if (thread_.joinable()) {
+			thread_.join();
+		}
+	}
+	void setControls(const game::CarControls& controls) {
+		std::lock_guard lock(mutex_);
+		controls_ = controls;
+	}
+	void console(std::string line) {
+		std::lock_guard lock(mutex_);
+		consoleLines_.push_back(std::move(line));
+	}
+	// Keys change between ticks, never inside one, so that what a tick saw
+	// is what a recording of it holds.
+	void setKey(std::string name, bool held) {
+		std::lock_guard lock(mutex_);
+		keyChanges_.emplace_back(std::move(name), held);
+	}
+	// Work run on the game thread at the start of the next tick.
+	void post(std::function<void()> work) {
+		std::lock_guard lock(mutex_);
+		posted_.push_back(std::move(work));
+	}
+	long ticks() const { return ticks_.load(); }
+
+private:
+	void run() {
+		trace::setThreadName("game");
+		host_.setGameThread();
+		host_.startup();
+		// The window is for driving: put the player on the field with a car.
+		if (host_.place() == Place::Menu) {
+			host_.setPlace(Place::Freeplay);
+		}
+		// Short of the ball, facing it and the orange goal beyond.
+		if (host_.localCarId() == 0) {
+			const game::Vec3 at = host_.withWorld([](const game::Arena& arena) {
+				return arena.clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f);
+			});
+			host_.spawnLocalCar(at, 0.0f, 16384.0f, 0.0f);
+		}
+		const auto tickLength = std::chrono::duration_cast<Clock::duration>(
+			std::chrono::duration<double>(static_cast<double>(game::Arena::kTickSeconds)));
+		auto next = Clock::now();
+		while (running_) {
+			std::deque<std::string> lines;
+			std::vector<std::pair<std::string, bool>> keyChanges;
+			std::vector<std::function<void()>> posted;
+			game::CarControls controls;
+			{
+				std::lock_guard lock(mutex_);
+				lines.swap(consoleLines_);
+				keyChanges.swap(keyChanges_);
+				posted.swap(posted_);
+				controls = controls_;
+			}
+			for (const auto& line : lines) {
+				if (simCommands_ && line.rfind("sim_", 0) == 0) {
+					simCommands_(line);
+				} else {
+					host_.console(line);
+				}
+			}
+			for (const auto& [name, held] : keyChanges) {
+				host_.setKey(name, held);
+			}
+			for (const auto& work : posted) {
+				work();
+			}
+			host_.withLocalCar([&](game::CarState& car) { car.controls = controls; });
+			host_.tick(1);
+			++ticks_;
+			next += tickLength;
+			const auto now = Clock::now();
+			if (next < now - std::chrono::milliseconds(250)) {
+				next = now; // a stall is not caught up
+			}
+			std::this_thread::sleep_until(next);
+		}
+		// Leaving the game unloads every plug-in, on the thread they live on.
+		for (const auto& name : host_.loadedPlugins()) {
+			host_.unloadPlugin(name);
+		}
+	}
+
+	Host& host_;
+	std::function<void(const std::string&)> simCommands_;
+	std::thread thread_;
+	std::atomic<bool> running_{true};
+	std::atomic<long> ticks_{0};
+	std::mutex mutex_;
+	game::CarControls controls_;
+	std::deque<std::string> consoleLines_;
+	std::vector<std::pair<std::string, bool>> keyChanges_;
+	std::vector<std::function<void()>> posted_;
+};
+
+struct SdlWindow {
+	SDL_Window* window = nullptr;
+	SDL_GLContext gl = nullptr;
+	~SdlWindow() {
+		if (gl != nullptr) {
+			SDL_GL_DeleteContext(gl);
+		}
+		if (window != nullptr) {
+			SDL_DestroyWindow(window);
+		}
+		SDL_Quit();
+	}
+};
+
+void pushKeyEvent(SDL_Window* window, SDL_Keycode key, bool down) {
+	SDL_Event event{};
+	event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	event.key.windowID = SDL_GetWindowID(window);
+	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.key.keysym.sym = key;
+	event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+	SDL_PushEvent(&event);
+}
+
+void pushTextEvents(const std::string& text) {
+	// SDL carries typed text in pieces of at most 31 bytes; split between characters.
+	std::size_t at = 0;
+	while (at < text.size()) {
+		std::size_t end = std::min(text.size(), at + 31);
+		while (end > at + 1 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+			--end;
+		}
+		SDL_Event event{};
+		event.type = SDL_TEXTINPUT;
+		std::memcpy(event.text.text, text.data() + at, end - at);
+		SDL_PushEvent(&event);
+		at = end;
+	}
+}
+
+void pushMouseButton(SDL_Window* window, bool down) {
+	SDL_Event event{};
+	event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	event.button.windowID = SDL_GetWindowID(window);
+	event.button.button = SDL_BUTTON_LEFT;
+	event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+	event.button.clicks = 1;
+	SDL_GetMouseState(&event.button.x, &event.button.y);
+	SDL_PushEvent(&event);
+}
+
+void pushWheel(SDL_Window* window, long notches) {
+	// One event a notch, as a wheel sends them.
+	for (long i = 0; i < std::labs(notches); ++i) {
+		SDL_Event event{};
+		event.type = SDL_MOUSEWHEEL;
+		event.wheel.windowID = SDL_GetWindowID(window);
+		event.wheel.y = notches > 0 ? 1 : -1;
+		event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+		SDL_PushEvent(&event);
+	}
+}
+
+void printLocalCar(Host& host) {
+	host.withWorld([&](const game::Arena& arena) {
+		if (const game::CarState* car = host.localCar()) {
+			std::printf("car %.3f %.3f %.3f %.3f yaw %.0f\n", static_cast<double>(car->location.x),
+				static_cast<double>(car->location.y), static_cast<double>(car->location.z),
+				static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0));
+		} else {
+			std::printf("car none\n");
+		}
+		const auto& balls = arena.balls();
+		if (!balls.empty()) {
+			const game::BallState& ball = balls.front();
+			std::printf("ball %.3f %.3f %.3f %.3f\n", static_cast<double>(ball.location.x),
+				static_cast<double>(ball.location.y), static_cast<double>(ball.location.z),
+				static_cast<double>(game::length(ball.velocity)));
+		}
+		std::fflush(stdout);
+	});
+}
+
+} // namespace
+
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
+	trace::setThreadName("render");
+
+	std::vector<WindowStep> steps;
+	if (const char* scriptFile = std::getenv("BRANTEL_WINDOW_SCRIPT"); scriptFile != nullptr && *scriptFile != '\0') {
+		std::string error;
+		if (!readWindowScript(scriptFile, steps, error)) {
+			std::cerr << "brantel-sim: " << error << "\n";
+			return 2;
+		}
+	}
+
+	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError()
+				  << "); without a display use --headless --script FILE\n";
+		return 2;
+	}
+	SdlWindow sdl;
+	// With no display SDL falls back to drivers that show nothing; a window
+	// nobody can see would run until killed. Asked for by name, they are fine.
+	const char* driver = SDL_GetCurrentVideoDriver();
+	const bool invisible =
+		driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+	if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+		std::cerr << "brantel-sim: no display to open a window on; use --headless --script FILE\n";
+		return 2;
+	}
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	sdl.window = SDL_CreateWindow("Brantel - simulated host", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+		SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+	if (sdl.window == nullptr) {
+		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError() << ")\n";
+		return 2;
+	}
+	sdl.gl = SDL_GL_CreateContext(sdl.window);
+	if (sdl.gl == nullptr) {
+		std::cerr << "brantel-sim: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
+		return 2;
+	}
+	SDL_GL_MakeCurrent(sdl.window, sdl.gl);
+	SDL_GL_SetSwapInterval(1);
+
+	int exitCode = 0;
+	{
+		// Made before the plug-ins load, so that their pages bind its context.
+		FrameRenderer renderer(host, 1280, 720);
+		renderer.setLiveTiming(true);
+		ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
+		std::string error;
+		if (!renderer.attachWindowGl(error)) {
+			std::cerr << "brantel-sim: " << error << "\n";
+			ImGui_ImplSDL2_Shutdown();
+			return 2;
+		}
+
+		// What the console prints shows in the terminal too, as in a script run.
+		host.setConsoleEcho([](const ConsoleMessage& message) {
+			std::FILE* out = message.error ? stderr : stdout;
+			std::fprintf(out, "%s\n", message.text.c_str());
+			std::fflush(out);
+		});
+		RealTimeGame game(host, std::move(simCommands));
+		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
+		game.start();
+		DriverInput input;
+		std::vector<SDL_GameController*> pads;
+		std::size_t nextStep = 0;
+		long waitUntilTick = -1;
+		long waitUntilFrame = -1;
+		long frames = 0;
+		std::string pendingScreenshot;
+		const auto frameLength = std::chrono::microseconds(1000000 / 60);
+		bool quit = false;
+		while (!quit) {
+			const auto frameStart = Clock::now();
+			SDL_Event event;
+			while (SDL_PollEvent(&event)) {
+				ImGui_ImplSDL2_ProcessEvent(&event);
+				if (event.type == SDL_QUIT) {
+					quit = true;
+				}
+				if (event.type == SDL_CONTROLLERDEVICEADDED) {
+					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+						pads.push_back(pad);
+					}
+				}
+				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) {
+					continue;
+				}
+				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) {
+					drives.toggle();
+				}
+				// Keys pressed while typing into a host window write text; they
+				// do not drive. Releases always pass, so no key sticks.
+				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
+					continue;
+				}
+				const DriverInput::KeyChange change = input.handle(event);
+				if (change.hostName.empty()) {
+					continue;
+				}
+				game.setKey(change.hostName, change.held);
+				// A bound key runs its line, unless the keys are typing into a text field.
+				if (change.held && !ImGui::GetIO().WantTextInput) {
+					game.post([&host, key = change.hostName] { host.binds().press(key); });
+				}
+			}
+			game.setControls(input.controls());
+
+			// Script steps; a wait holds the rest back.
+			while (nextStep < steps.size() && pendingScreenshot.empty() && !quit) {
+				const WindowStep& step = steps[nextStep];
+				if (step.kind == WindowStep::Kind::Wait) {
+					if (waitUntilTick < 0) {
+						waitUntilTick = game.ticks() + step.count;
+					}
+					if (game.ticks() < waitUntilTick) {
+						break;
+					}
+					waitUntilTick = -1;
+				} else if (step.kind == WindowStep::Kind::Frames) {
+					if (waitUntilFrame < 0) {
+						waitUntilFrame = frames + step.count;
+					}
+					if (frames < waitUntilFrame) {
+						break;
+					}
+					waitUntilFrame = -1;
+				} else if (step.kind == WindowStep::Kind::Key) {
+					const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
+					if (key == SDLK_UNKNOWN) {
+						std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text
+								  << "\"\n";
+						exitCode = 2;
+						quit = true;
+						break;
+					}
+					pushKeyEvent(sdl.window, key, step.down);
+				} else if (step.kind == WindowStep::Kind::Console) {
+					game.console(step.text);
+				} else if (step.kind == WindowStep::Kind::Screenshot) {
+					pendingScreenshot = step.text; // taken after this iteration's frame
+				} else if (step.kind == WindowStep::Kind::Print) {
+					printLocalCar(host);
+				} else if (step.kind == WindowStep::Kind::Type) {
+					pushTextEvents(step.text);
+				} else if (step.kind == WindowStep::Kind::MouseMove) {
+					SDL_WarpMouseInWindow(sdl.window, step.x, step.y);
+				} else if (step.kind == WindowStep::Kind::MouseButton) {
+					pushMouseButton(sdl.window, step.down);
+				} else if (step.kind == WindowStep::Kind::Wheel) {
+					pushWheel(sdl.window, step.count);
+				} else {
+					quit = true;
+				}
+				++nextStep;
+				// A pushed key reaches the game on the next poll.
+				if (step.kind == WindowStep::Kind::Key) {
+					break;
+				}
+			}
+
+			int width = 0, height = 0;
+			SDL_GetWindowSize(sdl.window, &width, &height);
+			renderer.setSize(width, height);
+			ImGui_ImplSDL2_NewFrame();
+			renderer.frame();
+			++frames;
+			if (!pendingScreenshot.empty()) {
+				if (!renderer.screenshot(pendingScreenshot, error)) {
+					std::cerr << "brantel-sim: screenshot " << pendingScreenshot << ": " << error << "\n";
+					exitCode = 1;
+				}
+				pendingScreenshot.clear();
+			}
+			SDL_GL_SwapWindow(sdl.window);
+			// Without vertical sync (a virtual display) keep to about 60 frames a second.
+			std::this_thread::sleep_until(frameStart + frameLength);
+		}
+
+		game.stop();
+		drives.finish(); // a drive under way ends with the window
+		host.setConsoleEcho(nullptr);
+		for (SDL_GameController* pad : pads) {
+			SDL_GameControllerClose(pad);
+		}
+		renderer.detachGl();
+		ImGui_ImplSDL2_Shutdown();
+	}
+	return exitCode;
+}
+
+} // namespace sim::render

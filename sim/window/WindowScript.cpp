@@ -1,0 +1,166 @@
+#include "sim/window/WindowScript.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace sim::render {
+namespace {
+
+bool parseCount(const std::string& word, long& count) {
+	const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), count);
+	return failure == std::errc() && end == word.data() + word.size() && count >= 0;
+}
+
+bool parseNumber(const std::string& word, long& value) {
+	const auto [end, failure] = std::from_chars(word.data(), word.data() + word.size(), value);
+	return failure == std::errc() && end == word.data() + word.size();
+}
+
+// "X Y" as two whole pixel numbers inside a sane range.
+bool parsePoint(const std::string& text, int& x, int& y) {
+	std::istringstream words(text);
+	std::string a, b, extra;
+	words >> a >> b;
+	if (words >> extra) {
+		return false;
+	}
+	long lx = 0, ly = 0;
+	if (!parseNumber(a, lx) || !parseNumber(b, ly) || lx < 0 || ly < 0 || lx > 100000 || ly > 100000) {
+		return false;
+	}
+	x = static_cast<int>(lx);
+	y = static_cast<int>(ly);
+	return true;
+}
+
+// A pause of `frames` frames after a step, so its effect lands first.
+WindowStep settle(long frames, int line) {
+	WindowStep step;
+	step.kind = WindowStep::Kind::Frames;
+	step.count = frames;
+	step.line = line;
+	return step;
+}
+
+// X needs a round trip or two before a warped pointer shows in the window.
+constexpr long kMouseSettleFrames = 3;
+
+std::string trimmed(const std::string& text) {
+	const auto first = text.find_first_not_of(" \t\r");
+	if (first == std::string::npos) {
+		return {};
+	}
+	const auto last = text.find_last_not_of(" \t\r");
+	return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error) {
+	std::ifstream in(file);
+	if (!in) {
+		error = "cannot read " + file.string();
+		return false;
+	}
+	std::string raw;
+	int lineNumber = 0;
+	while (std::getline(in, raw)) {
+		++lineNumber;
+		const std::string line = trimmed(raw.substr(0, raw.find('#')));
+		if (line.empty()) {
+			continue;
+		}
+		std::istringstream words(line);
+		std::string command;
+		words >> command;
+		const std::string rest = trimmed(line.substr(command.size()));
+		WindowStep step;
+		step.line = lineNumber;
+		auto fail = [&](const std::string& why) {
+			error = file.string() + ":" + std::to_string(lineNumber) + ": " + why;
+			return false;
+		};
+		if (command == "key") {
+			const auto space = rest.find_last_of(' ');
+			const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
+			if (state != "down" && state != "up") {
+				return fail("usage: key NAME down|up");
+			}
+			step.kind = WindowStep::Kind::Key;
+			step.text = trimmed(rest.substr(0, space));
+			step.down = state == "down";
+		} else if (command == "wait" || command == "frames") {
+			if (!parseCount(rest, step.count)) {
+				return fail("usage: " + command + " N");
+			}
+			step.kind = command == "wait" ? WindowStep::Kind::Wait : WindowStep::Kind::Frames;
+		} else if (command == "console") {
+			if (rest.empty()) {
+				return fail("usage: console LINE");
+			}
+			step.kind = WindowStep::Kind::Console;
+			step.text = rest;
+		} else if (command == "screenshot") {
+			if (rest.empty()) {
+				return fail("usage: screenshot FILE");
+			}
+			step.kind = WindowStep::Kind::Screenshot;
+			step.text = rest;
+		} else if (command == "type") {
+			if (rest.empty()) {
+				return fail("usage: type TEXT");
+			}
+			step.kind = WindowStep::Kind::Type;
+			step.text = rest;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
+		} else if (command == "mouse") {
+			if (!parsePoint(rest, step.x, step.y)) {
+				return fail("usage: mouse X Y (whole pixels from the top left)");
+			}
+			step.kind = WindowStep::Kind::MouseMove;
+			steps.push_back(step);
+			steps.push_back(settle(kMouseSettleFrames, lineNumber));
+			continue;
+		} else if (command == "click") {
+			if (!rest.empty()) {
+				WindowStep move = step;
+				if (!parsePoint(rest, move.x, move.y)) {
+					return fail("usage: click [X Y]");
+				}
+				move.kind = WindowStep::Kind::MouseMove;
+				steps.push_back(move);
+				steps.push_back(settle(kMouseSettleFrames, lineNumber));
+			}
+			// Pressed for one frame, released in the next, as a quick click is.
+			step.kind = WindowStep::Kind::MouseButton;
+			step.down = true;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			step.down = false;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
+		} else if (command == "wheel") {
+			if (!parseNumber(rest, step.count) || step.count == 0 || step.count < -100 || step.count > 100) {
+				return fail("usage: wheel N (notches, -100 … 100, not 0)");
+			}
+			step.kind = WindowStep::Kind::Wheel;
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
+		} else if (command == "print" && rest.empty()) {
+			step.kind = WindowStep::Kind::Print;
+		} else if (command == "quit" && rest.empty()) {
+			step.kind = WindowStep::Kind::Quit;
+		} else {
+			return fail("unknown step \"" + line + "\"");
+		}
+		steps.push_back(std::move(step));
+	}
+	return true;
+}
+
+} // namespace sim::render

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/game/Arena.h"
+#include "sim/workbench/Telemetry.h"
+
+using namespace sim::game;
+
+namespace {
+
+std::vector<std::string> splitCsv(const std::string& line) {
+	std::vector<std::string> fields;
+	std::stringstream in(line);
+	std::string field;
+	while (std::getline(in, field, ',')) fields.push_back(field);
+	if (!line.empty() && line.back() == ',') fields.emplace_back();
+	return fields;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+	std::ifstream in(file);
+	std::vector<std::string> lines;
+	for (std::string line; std::getline(in, line);) lines.push_back(line);
+	return lines;
+}
+
+class TelemetryFile : public ::testing::Test {
+protected:
+	std::filesystem::path file = std::filesystem::temp_directory_path() /
+		("brantel-telemetry-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".csv");
+	void TearDown() override { std::filesystem::remove(file); }
+};
+
+TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
+	Arena arena;
+	CarState& car = arena.addCar({0.0f, 0.0f, 17.0f});
+	car.controls.throttle = 1.0f;
+	car.controls.steer = -0.25f;
+	car.controls.jump = true;
+	car.controls.roll = 0.5f;
+	car.yaw = 16384.0f; // a quarter turn, facing +y
+	car.angularVelocity = {0.0f, 0.0f, 1.25f};
+	arena.rules.maxSpeed = std::numeric_limits<float>::infinity();
+
+	Telemetry telemetry;
+	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
+	for (int tick = 1; tick <= 3; ++tick) {
+		arena.stepCar(car);
+		telemetry.record(tick / 120.0, &car, arena.rules, tick == 3 ? "E+XboxTypeS_DPad_Up" : "");
+	}
+	telemetry.record(4 / 120.0, nullptr, arena.rules, "Q");
+	telemetry.stop();
+	telemetry.record(5.0, &car, arena.rules); // after stop: ignored
+
+	const std::vector<std::string> lines = readLines(file);
+	ASSERT_EQ(lines.size(), 5u);
+	const std::vector<std::string> header = splitCsv(lines[0]);
+	const std::vector<std::string> expected = {"time", "x", "y", "z", "vx", "vy", "vz", "speed", "forward_speed",
+		"on_ground", "throttle", "steer", "pitch", "yaw", "roll", "boost", "jump", "handbrake", "gravity", "max_speed",
+		"car_pitch", "car_yaw", "car_roll", "ang_vel_x", "ang_vel_y", "ang_vel_z", "keys"};
+	EXPECT_EQ(header, expected);
+	for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(splitCsv(lines[i]).size(), 27u) << lines[i];
+
+	const std::vector<std::string> last = splitCsv(lines[3]);
+	EXPECT_NEAR(std::stod(last[0]), 3.0 / 120.0, 1e-6);
+	// Values read back exactly.
+	EXPECT_EQ(std::stof(last[1]), car.location.x);
+	EXPECT_EQ(std::stof(last[4]), car.velocity.x);
+	EXPECT_EQ(last[9], "0"); // the jump took it off the ground
+	EXPECT_EQ(last[10], "1");
+	EXPECT_EQ(last[11], "-0.25");
+	EXPECT_EQ(last[16], "1");
+	EXPECT_EQ(last[18], "-650");
+	EXPECT_EQ(last[19], "inf");
+	// The driver's roll input and the car's rotation are apart.
+	EXPECT_EQ(last[14], "0.5");
+	EXPECT_EQ(std::stof(last[21]), car.yaw);
+	EXPECT_EQ(std::stof(last[20]), car.pitch);
+	EXPECT_EQ(std::stof(last[25]), car.angularVelocity.z);
+	EXPECT_EQ(last[26], "E+XboxTypeS_DPad_Up");
+	EXPECT_EQ(splitCsv(lines[2])[26], "");
+
+	const std::vector<std::string> carless = splitCsv(lines[4]);
+	EXPECT_EQ(carless[1], "");
+	EXPECT_EQ(carless[18], "-650");
+	EXPECT_EQ(carless[21], "");
+	EXPECT_EQ(carless[26], "Q");
+	EXPECT_EQ(telemetry.rows(), 4);
+}
+
+TEST_F(TelemetryFile, AFolderThatDoesNotExistIsReported) {
+	Telemetry telemetry;
+	EXPECT_FALSE(telemetry.start(file / "no" / "such.csv"));
+	EXPECT_FALSE(telemetry.recording());
+	EXPECT_NE(telemetry.error().find("cannot write"), std::string::npos);
+}
+
+} // namespace
