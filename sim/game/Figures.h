@@ -2,9 +2,12 @@
 #include <array>
 #include <cstddef>
 
-// Every figure the game is built from, named once. Units: uu (1 uu = 1 cm),
-// uu/s, uu/s², seconds, radians, rad/s, rad/s²; the engine's own length unit
-// is kUuPerEngineUnit uu. Where a figure is ours to choose rather than
+#include "sim/game/arena/ArenaFigures.h"
+
+// Every figure the game is built from, named once (the arena's, its pads' and
+// spots' in sim/game/arena/ArenaFigures.h). Units: uu (1 uu = 1 cm), uu/s,
+// uu/s², seconds, radians, rad/s, rad/s²; the engine's own length unit is
+// kUuPerEngineUnit uu. Where a figure is ours to choose rather than
 // published, its comment says so (sim/game/README.md lists them).
 namespace sim::game::figures {
 
@@ -33,24 +36,18 @@ constexpr float sample(const std::array<Point, N>& curve, float at) {
 // ---- the step
 inline constexpr int kTicksPerSecond = 120;
 inline constexpr float kTickSeconds = 1.0f / 120.0f;
-// One engine length unit in uu: the engine's default margins (0.04) and
-// contact thresholds (0.02) come out at about 2 uu and 1 uu.
-inline constexpr float kUuPerEngineUnit = 50.0f;
+using arena::figures::kUuPerEngineUnit;
 inline constexpr float kSolverErp2 = 0.8f;
 inline constexpr float kGravity = -650.0f; // the game's default, along z
 
-// ---- the standard arena
-inline constexpr float kSideWallX = 4096.0f;
-inline constexpr float kBackWallY = 5120.0f;
-inline constexpr float kCeilingZ = 2044.0f;
-inline constexpr float kCornerDiagonal = 8064.0f; // |x| + |y| on the corner planes
-inline constexpr float kGoalHalfWidth = 892.755f;
-inline constexpr float kGoalHeight = 642.775f;
-inline constexpr float kGoalDepth = 880.0f;
-// The whole ball past the goal line: its centre beyond this plus its radius.
-inline constexpr float kGoalLineForScoring = 5124.25f;
+// ---- the arena (its figures are the arena's)
+using arena::figures::kBackWallY;
+using arena::figures::kCeilingZ;
+using arena::figures::kGoalHalfWidth;
+using arena::figures::kGoalHeight;
+using arena::figures::kSideWallX;
 // After a goal the ball rests in the net this long (ours), then goes back to the centre.
-inline constexpr float kKickoffPauseSeconds = 2.0f;
+inline constexpr int kKickoffPauseTicks = 2 * kTicksPerSecond;
 
 // ---- contact materials: friction, restitution (the engine multiplies two
 // bodies' values; a contact callback sets the pair's instead)

@@ -99,9 +99,6 @@ struct CarState {
 	float scale = 1.0f; // size factor
 	float maxAngularSpeed = 5.5f; // rad/s
 	Vec3 pendingTorque; // torque added this tick (AddTorque), applied by the next step
-	float jumpHeldTime = 0.0f; // s the current jump has been held
-	bool jumping = false; // a jump is under way and may still be extended
-	bool jumpWasHeld = false; // jump input of the previous tick, for edge detection
 	int spawnCount = 0; // spawns and respawns
 	int unsoundSteps = 0; // ticks thrown away because their result was not finite
 	CarControls controls;

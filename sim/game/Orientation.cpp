@@ -104,13 +104,11 @@ Quat quatOf(const CarAxes& axes) {
 	return {q.w / n, q.x / n, q.y / n, q.z / n};
 }
 
-namespace {
 bool rotationShown(const CarState& car) {
 	// NaN (nothing shown yet) never compares equal.
 	return car.pitch == car.shownRotation.pitch && car.yaw == car.shownRotation.yaw
 		&& car.roll == car.shownRotation.roll;
 }
-} // namespace
 
 CarAxes carAxes(const CarState& car) {
 	return rotationShown(car) ? axesOf(car.orientation) : axesOf(Orientation{car.pitch, car.yaw, car.roll});

@@ -44,6 +44,9 @@ float wrapUnits(float units);
 CarAxes axesOf(Quat q);
 Quat quatOf(const CarAxes& axes);
 
+// Whether the car's angles are its orientation's as a tick showed them, rather
+// than set from outside since.
+bool rotationShown(const CarState& car);
 // A car's axes: from its orientation, or from its angles while they have been
 // set from outside since a tick last showed the orientation in them.
 CarAxes carAxes(const CarState& car);

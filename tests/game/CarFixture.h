@@ -3,34 +3,28 @@
 #include <functional>
 #include <vector>
 
+#include "sim/game/Arena.h"
 #include "sim/game/Orientation.h"
-#include "sim/game/PhysicsWorld.h"
 #include "sim/game/VecMath.h"
 
 namespace sim::game::testing {
 
-// The game's physics with one car resting on the floor near the -x wall,
-// nose along +x, so that it has most of the field's length ahead of it; each
-// tick the car's work, then the step.
+// The standard arena with one car resting on the floor near the -x wall,
+// nose along +x, so that it has most of the field's length ahead of it; a
+// tick is the car's work, then the rest of the tick, as the host runs them.
 struct OneCar {
-	PhysicsWorld world;
-	std::vector<CarState> cars;
-	std::vector<BallState> balls;
-	Rules rules;
+	Arena arena;
+	Rules& rules = arena.rules;
+	std::uint32_t carId;
 
-	OneCar() {
-		CarState c;
-		c.id = 1;
-		c.location = {-3000.0f, 0.0f, 17.0f};
-		cars.push_back(c);
-	}
-	CarState& car() { return cars.front(); }
+	OneCar() : carId(arena.addCar({-3000.0f, 0.0f, 17.0f}).id) {}
+	CarState& car() { return *arena.car(carId); }
 	void tick(int count = 1) {
 		for (int i = 0; i < count; ++i) {
-			for (CarState& c : cars) {
-				world.prepareCar(c, rules);
+			for (CarState& c : arena.cars()) {
+				arena.stepCar(c);
 			}
-			world.step(cars, balls, rules);
+			arena.stepBalls();
 		}
 	}
 	// Ticks until the condition holds; the number of ticks it took, or -1
@@ -46,10 +40,19 @@ struct OneCar {
 	}
 	// Settled on its wheels where it stands.
 	void settle() { tick(60); }
+	// Put somewhere in the air, at rest, level, nose along yaw (rotation units).
+	void putInAir(Vec3 at, float yaw = 0.0f) {
+		car().location = at;
+		car().velocity = {};
+		car().angularVelocity = {};
+		car().pitch = 0.0f;
+		car().yaw = yaw;
+		car().roll = 0.0f;
+	}
 };
 
 inline float forwardOf(const CarState& car) {
-	return dot(car.velocity, carAxes(car).forward);
+	return forwardSpeed(car);
 }
 inline float speedOf(const CarState& car) {
 	return length(car.velocity);

@@ -102,7 +102,8 @@ void updateSupersonic(CarState& car, float dt) {
 		car.supersonic = true;
 		m.belowSupersonicSeconds = 0.0f;
 	} else if (car.supersonic && speed >= figures::kSupersonicKeptFrom
-		&& m.belowSupersonicSeconds < figures::kSupersonicKeptSeconds) {
+		&& m.belowSupersonicSeconds + 0.5f * dt < figures::kSupersonicKeptSeconds) {
+		// Half a tick of slack: the summed ticks fall a little short of a second.
 		m.belowSupersonicSeconds += dt;
 	} else {
 		car.supersonic = false;

@@ -1,24 +1,30 @@
 #include "sim/game/engine/Engine.h"
 
+#include "sim/game/arena/ArenaCollision.h"
+
 namespace sim::game::engine {
 
 namespace {
 
-Kind kindOf(const btCollisionObjectWrapper* wrapper) {
-	return static_cast<Kind>(wrapper->getCollisionObject()->getUserIndex());
-}
-
 // The engine would multiply the two bodies' values; the game has one value
-// per pair of materials instead.
-bool setPairMaterial(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-	const btCollisionObjectWrapper* b, int, int) {
-	const figures::Material m = materialOf(kindOf(a), kindOf(b));
+// per pair of materials instead. A contact on the arena's mesh first gets the
+// surface's normal rather than that of a seam.
+bool setPairMaterial(btManifoldPoint& point, const btCollisionObjectWrapper* a, int partA, int indexA,
+	const btCollisionObjectWrapper* b, int partB, int indexB) {
+	arena::ArenaCollision::contactAdded(point, a, partA, indexA, b, partB, indexB);
+	const figures::Material m = materialOf(kindOf(*a->getCollisionObject()), kindOf(*b->getCollisionObject()));
 	point.m_combinedFriction = m.friction;
 	point.m_combinedRestitution = m.restitution;
 	return true;
 }
 
 } // namespace
+
+Kind kindOf(const btCollisionObject& body) {
+	const int kind = body.getUserIndex();
+	return kind == static_cast<int>(Kind::Car) || kind == static_cast<int>(Kind::Ball) ? static_cast<Kind>(kind)
+																					   : Kind::Arena;
+}
 
 figures::Material materialOf(Kind a, Kind b) {
 	if (a > b) {
@@ -44,11 +50,7 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 	setGravity(figures::kGravity);
 }
 
-Engine::~Engine() {
-	for (auto& part : arenaParts_) {
-		world_.removeCollisionObject(part.get());
-	}
-}
+Engine::~Engine() = default;
 
 void Engine::setGravity(float gravity) {
 	const btVector3 g(0.0f, 0.0f, gravity / figures::kUuPerEngineUnit);
@@ -59,18 +61,6 @@ void Engine::setGravity(float gravity) {
 
 void Engine::step() {
 	world_.stepSimulation(figures::kTickSeconds, 0, figures::kTickSeconds);
-}
-
-void Engine::addArenaPart(std::unique_ptr<btCollisionShape> shape, const btTransform& where) {
-	auto part = std::make_unique<btCollisionObject>();
-	part->setCollisionShape(shape.get());
-	part->setWorldTransform(where);
-	part->setUserIndex(static_cast<int>(Kind::Arena));
-	part->setFriction(figures::kCarArena.friction);
-	part->setRestitution(figures::kCarArena.restitution);
-	world_.addCollisionObject(part.get(), kArenaGroup, kCarGroup | kBallGroup);
-	arenaShapes_.push_back(std::move(shape));
-	arenaParts_.push_back(std::move(part));
 }
 
 std::unique_ptr<btRigidBody> Engine::makeBody(Kind kind, btCollisionShape& shape, float mass,

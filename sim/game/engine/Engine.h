@@ -34,12 +34,15 @@ inline Quat fromBullet(const btQuaternion& q) {
 	return {q.w(), q.x(), q.y(), q.z()};
 }
 
-// What a collision object is, in its user index: it picks the contact's
-// materials, and the collision groups keep wheel rays on the arena alone.
+// What a collision object is, in its user index (the arena's bodies keep the
+// engine's default): it picks the contact's materials.
 enum class Kind : int { Arena = 0, Car = 1, Ball = 2 };
-inline constexpr int kArenaGroup = 1;
-inline constexpr int kCarGroup = 2;
-inline constexpr int kBallGroup = 4;
+Kind kindOf(const btCollisionObject& body);
+// The collision groups: the arena's bodies are the engine's static ones, and
+// wheel rays see nothing else.
+inline constexpr int kArenaGroup = btBroadphaseProxy::StaticFilter;
+inline constexpr int kCarGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kBallGroup = btBroadphaseProxy::CharacterFilter << 1;
 
 // The dynamics world: one thread, one fixed step a tick, bodies in the order
 // they were added.
@@ -55,9 +58,6 @@ public:
 	void setGravity(float gravity);
 	void step();
 
-	// A static part of the arena, kept for the world's lifetime.
-	void addArenaPart(std::unique_ptr<btCollisionShape> shape, const btTransform& where);
-
 	// A dynamic body of kind, with its shape's inertia scaled by inertiaScale;
 	// in the world at once. Takes care of the game's materials and a
 	// simulation without the gyroscopic term or sleeping.
@@ -71,8 +71,6 @@ private:
 	btDbvtBroadphase broadphase_;
 	btSequentialImpulseConstraintSolver solver_;
 	btDiscreteDynamicsWorld world_;
-	std::vector<std::unique_ptr<btCollisionShape>> arenaShapes_;
-	std::vector<std::unique_ptr<btCollisionObject>> arenaParts_;
 };
 
 // The contact's friction and restitution, by what touches what.

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "sim/game/VecMath.h"
-#include "sim/game/arena/BoxArena.h"
+#include "sim/game/arena/Spots.h"
+#include "sim/game/arena/StandardArena.h"
 #include "sim/game/ball/BallSteps.h"
 #include "sim/game/car/AfterStep.h"
 
@@ -38,14 +39,16 @@ constexpr Vec3 kRespawnSpots[] = {{-2304.0f, -4608.0f, 36.0f}, {-2688.0f, -4608.
 
 } // namespace
 
-Scene::Scene() : ballShape_(figures::kBallRestHeight / figures::kUuPerEngineUnit) {
-	arena::addBoxArena(engine);
-}
+Scene::Scene()
+	: arena_(engine.world(), arena::standardArena()), pads_(figures::kTicksPerSecond),
+	  ballShape_(figures::kBallRestHeight / figures::kUuPerEngineUnit) {}
 
 Scene::~Scene() {
 	cars_.clear();
 	for (BallBody& b : balls_) {
-		engine.remove(*b.body);
+		if (b.inWorld) {
+			engine.remove(*b.body);
+		}
 	}
 }
 
@@ -80,7 +83,7 @@ void Scene::followCars(const std::vector<CarState>& cars) {
 void Scene::followBalls(const std::vector<BallState>& balls) {
 	std::erase_if(balls_, [&](BallBody& b) {
 		const bool gone = std::none_of(balls.begin(), balls.end(), [&](const BallState& s) { return s.id == b.id; });
-		if (gone) {
+		if (gone && b.inWorld) {
 			engine.remove(*b.body);
 		}
 		return gone;
@@ -144,12 +147,13 @@ void Scene::loadCar(CarState& car) {
 }
 
 void Scene::respawn(CarState& car) {
-	const Vec3 spot = kRespawnSpots[static_cast<std::size_t>(respawns_++ % 4)];
-	const float mirror = car.team == 0 ? 1.0f : -1.0f;
-	car.location = {spot.x * mirror, spot.y * mirror, spot.z};
+	// The team's spots in turn (ours: the game's choice is not published).
+	const auto spots = arena::respawnSpots(car.team);
+	const arena::CarStart& spot = spots[static_cast<std::size_t>(respawns_++) % spots.size()];
+	car.location = spot.location;
 	car.velocity = {};
 	car.angularVelocity = {};
-	car.orientation = quatOf(axesOf(Orientation{0.0f, car.team == 0 ? 16384.0f : -16384.0f, 0.0f}));
+	car.orientation = quatOf(axesOf(Orientation{0.0f, spot.yaw * kUnitsPerRadian, 0.0f}));
 	showRotation(car);
 	car.boost = figures::kBoostAtSpawn;
 	car.demolished = false;
@@ -176,6 +180,17 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 	}
 	for (BallState& ball : balls) {
 		BallBody& body = *ballBody(ball.id);
+		// After a goal the ball rests in the net, out of play, until kickoff.
+		const bool inPlay = ball.ticksUntilKickoff == 0;
+		if (inPlay != body.inWorld) {
+			inPlay ? engine.add(*body.body, Kind::Ball) : engine.remove(*body.body);
+			body.inWorld = inPlay;
+		}
+		if (!inPlay) {
+			ball.velocity = {};
+			ball.angularVelocity = {};
+			continue;
+		}
 		ball::beforeStep(ball);
 		body.before = ball;
 		ball::load(ball, *body.body);
@@ -191,9 +206,13 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 		}
 	}
 	for (BallState& ball : balls) {
-		ball::read(ball, *ballBody(ball.id)->body);
+		const BallBody& body = *ballBody(ball.id);
+		if (body.inWorld) {
+			ball::read(ball, *body.body);
+		}
 	}
 	readContacts(cars, balls);
+	takePads(cars);
 	for (CarState& car : cars) {
 		car::CarBody& body = carBody(car);
 		if (car.demolished) {
@@ -221,6 +240,21 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 	}
 }
 
+void Scene::takePads(std::vector<CarState>& cars) {
+	padCars_.clear();
+	padCarIndex_.clear();
+	for (std::size_t i = 0; i < cars.size(); ++i) {
+		if (!cars[i].demolished) {
+			padCars_.push_back({cars[i].location, cars[i].boost});
+			padCarIndex_.push_back(i);
+		}
+	}
+	for (const arena::PadPickup& taken : pads_.tick(padCars_)) {
+		CarState& car = cars[padCarIndex_[taken.car]];
+		car.boost = std::fmin(car.boost + taken.boost, figures::kBoostMax);
+	}
+}
+
 void Scene::readContacts(std::vector<CarState>& cars, std::vector<BallState>& balls) {
 	for (CarState& car : cars) {
 		car.memory.bodyTouching = false;
@@ -232,8 +266,8 @@ void Scene::readContacts(std::vector<CarState>& cars, std::vector<BallState>& ba
 		const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
 		const btCollisionObject* a = m.getBody0();
 		const btCollisionObject* b = m.getBody1();
-		Kind ka = static_cast<Kind>(a->getUserIndex());
-		Kind kb = static_cast<Kind>(b->getUserIndex());
+		Kind ka = kindOf(*a);
+		Kind kb = kindOf(*b);
 		// The point nearest to touching, and the normal from b towards a.
 		const btManifoldPoint* nearest = nullptr;
 		for (int p = 0; p < m.getNumContacts(); ++p) {
