@@ -6,6 +6,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TINYOBJ REQUIRED IMPORTED_TARGET tinyobjloader)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The game's physics engine, single precision (Debian's float32 build).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -89,7 +89,13 @@ for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
 done
 
 plot_args=(--title "$stem: $preset_a against $preset_b")
-[[ -z $drive ]] || plot_args+=(--paths)
+summary_args=()
+if [[ -n $drive ]]; then
+  # Each run starts from the drive's first row: counted from there, a run
+  # under the drive's own settings reads exactly as the drive does.
+  plot_args+=(--paths --replay-of "$drive")
+  summary_args+=(--replay-of "$drive")
+fi
 "$tools/brantel-plot" "${plot_args[@]}" "$out/compare.png" "${runs[@]}"
-"$tools/brantel-summary" "${runs[@]}"
+"$tools/brantel-summary" "${summary_args[@]}" "${runs[@]}"
 echo "compare: the runs and the picture are in $out (compare.png)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build, checked from Linux: installs the cross compiler, wine and
 # pefile, builds the windows preset (Brantel.dll and brantel-sim.exe), checks
-# the DLL's headers (ctest --preset windows), then runs every scenario script
+# the DLL's headers (ctest --preset windows), compares the physics engine's
+# states with the Linux build's (engine_probe), then runs every scenario script
 # that needs no picture with brantel-sim.exe under wine, headless with no
 # display, and compares each run with the Linux build's run of the same
 # script: same exit code, and the same trace and written files byte for byte
@@ -16,7 +17,7 @@ bash scripts/setup.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine 
 
 echo "== Linux build (the reference)"
 cmake --preset debug >/dev/null
-cmake --build --preset debug --target brantel-sim
+cmake --build --preset debug --target brantel-sim engine_probe
 echo "== Windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
@@ -147,6 +148,17 @@ for script in "${scripts[@]}"; do
     fail "$script" "$w/run.problems"
   fi
 done
+
+echo "== the engine: the same states on both systems"
+w=$work/engine.w && mkdir -p "$w"
+"$repo/build/debug/tests/game/arena/engine_probe" >"$w/linux.txt" 2>&1 || echo "exit $? on Linux" >>"$w/linux.txt"
+wine "$repo/build/windows/tests/windows/engine_probe.exe" </dev/null 2>&1 | sed 's/\r$//' >"$w/windows.txt" || true
+if diff "$w/linux.txt" "$w/windows.txt" >"$w/engine.diff"; then
+  pass "engine_probe ($(grep -c . "$w/linux.txt") lines: the arena's mesh and balls shot at its surfaces, bit for bit)"
+else
+  { echo "the states differ:"; head -n 20 "$w/engine.diff"; } >"$w/engine.problems"
+  fail "engine_probe" "$w/engine.problems"
+fi
 
 echo "== restart: saved values carried into the next run (config.cfg in CRLF for wine)"
 l=$work/restart.l w=$work/restart.w

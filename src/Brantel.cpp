@@ -11,8 +11,8 @@
 #include "src/carcontrol/CarControlState.h"
 #include "src/carcontrol/VehicleInputTick.h"
 #include "src/overlay/Speedometer.h"
-#include "src/settings/GameCommands.h"
 #include "src/settings/GameRules.h"
+#include "src/settings/RuleCommands.h"
 #include "src/settings/SettingsRegistry.h"
 #include "src/ui/PageState.h"
 #include "src/ui/SettingsPage.h"
@@ -197,6 +197,7 @@ void Brantel::onSetVehicleInput(const std::string&) {
 void Brantel::onKeySettingChanged(const CVarWrapper& variable) {
 	const std::string keyName = variable.getStringValue();
 	const int nameIndex = gameWrapper->GetFNameIndexByString(keyName);
+	// Read again, not reused: the host is to see read, look-up, read, and the entry is the one the value names now.
 	std::string entryName = variable.getStringValue();
 	if (onGameThread()) {
 		storeKeyIndex(entryName, nameIndex);

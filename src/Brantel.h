@@ -81,7 +81,5 @@ private:
 	ShiftKeys shiftKeys_;
 	// The thread onLoad ran on: the host's game thread.
 	std::atomic<std::thread::id> gameThread_{};
-
-	friend class BrantelTestAccess;
 };
 #pragma GCC diagnostic pop

@@ -269,7 +269,7 @@ void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
 	needArgs(args, 2, 2, "sim_key NAME 0|1");
 	if (Host::keyIndex(args[0]) == 0) {
-		throw ScriptError("sim_key: the game knows no key named \"" + args[0] + "\"");
+		throw ScriptError("sim_key: the game knows no key named " + shownArg(args[0]));
 	}
 	const bool held = parseBoolArg(args[1], "sim_key");
 	bool refused = false;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/console/ConsoleLine.h"
 #include "sim/game/VecMath.h"
 #include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
 #include "sim/workbench/CarRecording.h"
 
 namespace sim::app {
@@ -26,7 +28,7 @@ void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 float parseAxis(const std::string& text, const std::string& name) {
 	const float value = parseFloatArg(text, "sim_input " + name);
 	if (value < -1.0f || value > 1.0f) {
-		throw ScriptError("sim_input " + name + ": " + text + " is outside -1 … 1");
+		throw ScriptError("sim_input " + name + ": " + excerpt(text) + " is outside -1 … 1");
 	}
 	return value;
 }
@@ -92,7 +94,7 @@ InputChange parseInput(const std::vector<std::string>& args) {
 		} else if (name == "handbrake") {
 			change.handbrake = parseBoolArg(value, "sim_input handbrake");
 		} else {
-			throw ScriptError("sim_input: unknown field \"" + name + "\"; " + kInputUsage);
+			throw ScriptError("sim_input: unknown field " + shownArg(name) + "; " + kInputUsage);
 		}
 	}
 	return change;
@@ -129,6 +131,9 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 		return;
 	}
 	const std::string file = ctx.resolvePath(args[0]);
+	if (sameFile(file, trace::Trace::get().file())) {
+		throw ScriptError("sim_record: " + args[0] + " is the trace of this run; a recording needs a file of its own");
+	}
 	stopRecording(ctx); // a recording still running ends, and is checked, first
 	std::string error;
 	bool started = false;

@@ -6,6 +6,8 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
+#include "sim/trace/Trace.h"
+#include "sim/workbench/CarRecording.h"
 #include "sim/workbench/DriveFile.h"
 
 namespace sim::app {
@@ -59,7 +61,22 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 		});
 		return;
 	}
-	const std::vector<DriveRow> rows = readDrive(ctx.resolvePath(args[0]), args[0]);
+	const std::string file = ctx.resolvePath(args[0]);
+	// Read while it is written, a drive would be replayed cut, and be cut
+	// again by the recording going on.
+	std::string recorded;
+	ctx.onGameThread([&] { recorded = recording::file().string(); });
+	if (sameFile(file, recorded)) {
+		throw ScriptError("sim_replay: " + args[0] + " is being recorded (sim_record stop ends that first)");
+	}
+	if (sameFile(file, trace::Trace::get().file())) {
+		throw ScriptError("sim_replay: " + args[0] + " is the trace of this run, not a drive");
+	}
+	const Drive drive = readDrive(file, args[0]);
+	const std::vector<DriveRow>& rows = drive.rows;
+	if (!drive.leftOut.empty()) {
+		ctx.onGameThread([&] { ctx.host.print("sim_replay: " + drive.leftOut, true); });
+	}
 
 	bool found = false;
 	std::string heldText;

@@ -1,19 +1,45 @@
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <optional>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/console/ConsoleLine.h"
+#include "sim/text/NumberText.h"
 
 namespace sim::app {
 
-float parseFloatArg(const std::string& text, const std::string& what) {
-	char* end = nullptr;
-	errno = 0;
-	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f) || errno == ERANGE) {
-		throw ScriptError(what + ": \"" + text + "\" is not a finite number");
+std::string shownArg(std::string_view text) {
+	constexpr std::size_t kShown = 40;
+	std::string shown = "\"" + excerpt(text, kShown) + "\"";
+	if (text.size() > kShown) {
+		shown += " (" + std::to_string(text.size()) + " bytes)";
 	}
-	return f;
+	return shown;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+	if (a.empty() || b.empty()) {
+		return false;
+	}
+	std::error_code ec;
+	const bool aExists = std::filesystem::exists(a, ec);
+	const bool bExists = std::filesystem::exists(b, ec);
+	if (aExists || bExists) {
+		return aExists && bExists && std::filesystem::is_regular_file(a, ec) && std::filesystem::equivalent(a, b, ec)
+			&& !ec;
+	}
+	return std::filesystem::weakly_canonical(std::filesystem::absolute(a), ec)
+		== std::filesystem::weakly_canonical(std::filesystem::absolute(b), ec);
+}
+
+float parseFloatArg(const std::string& text, const std::string& what) {
+	const std::optional<float> f = readFloat(text);
+	if (!f) {
+		throw ScriptError(what + ": " + shownArg(text) + " is not a finite number");
+	}
+	return *f;
 }
 
 int parseIntArg(const std::string& text, const std::string& what) {
@@ -22,7 +48,7 @@ int parseIntArg(const std::string& text, const std::string& what) {
 	// long long: a long is 32 bits on Windows, too few to see a number out of range.
 	const long long v = std::strtoll(text.c_str(), &end, 10);
 	if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < -2147483648LL || v > 2147483647LL) {
-		throw ScriptError(what + ": \"" + text + "\" is not a whole number");
+		throw ScriptError(what + ": " + shownArg(text) + " is not a whole number");
 	}
 	return static_cast<int>(v);
 }
@@ -34,7 +60,7 @@ bool parseBoolArg(const std::string& text, const std::string& what) {
 	if (text == "0") {
 		return false;
 	}
-	throw ScriptError(what + ": \"" + text + "\" must be 0 or 1");
+	throw ScriptError(what + ": " + shownArg(text) + " must be 0 or 1");
 }
 
 } // namespace sim::app

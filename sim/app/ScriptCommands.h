@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -84,6 +85,15 @@ void checkInputArgs(const std::vector<std::string>& args);
 // sim_ball_set, sim_car, sim_car_set, sim_status, ...); their reports and
 // errors go to the console.
 std::function<void(const std::string& line)> interactiveCommands(Host& host);
+
+// An argument or a field quoted for a message: control bytes escaped, and a
+// long one cut short with its length said, so that a message stays a line.
+std::string shownArg(std::string_view text);
+
+// Whether two names reach one regular file: the same file when it exists,
+// whatever links or spellings lead to it; the same path when it does not yet.
+// Devices and pipes (a terminal, /dev/null) may take two outputs at once.
+bool sameFile(const std::string& a, const std::string& b);
 
 // Parses a number argument or throws ScriptError naming it.
 float parseFloatArg(const std::string& text, const std::string& what);

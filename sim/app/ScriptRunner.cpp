@@ -1,11 +1,13 @@
 #include "sim/app/ScriptRunner.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
+#include "sim/platform/WholeFile.h"
 
 namespace sim::app {
 
@@ -24,7 +26,12 @@ std::string withoutComment(const std::string& line) {
 }
 
 bool scriptExpectsCalls(const std::filesystem::path& script) {
-	std::ifstream in(script, std::ios::binary);
+	std::string error;
+	const std::optional<WholeFile> read = readWholeFile(script, kMaxLineFileSize, error);
+	if (!read) {
+		return false; // the run says why
+	}
+	std::istringstream in(read->text);
 	std::string line;
 	while (std::getline(in, line)) {
 		const ParsedLine parsed = parseConsoleLine(withoutComment(line));
@@ -47,16 +54,15 @@ void ScriptRunner::flushConsole(std::ostream& out, std::ostream& err) {
 }
 
 int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
-	std::error_code ec;
-	if (!std::filesystem::is_regular_file(script, ec)) {
-		err << script.string() << ": not a script file (a regular file of script lines)\n";
+	// Read as exec reads a file: a pipe, a device or a huge file is refused
+	// before anything of it is read or waited for.
+	std::string error;
+	const std::optional<WholeFile> read = readWholeFile(script, kMaxLineFileSize, error);
+	if (!read) {
+		err << "not a script file: " << error << '\n';
 		return 2;
 	}
-	std::ifstream in(script, std::ios::binary);
-	if (!in) {
-		err << script.string() << ": cannot open the script\n";
-		return 2;
-	}
+	std::istringstream in(read->text);
 	ScriptContext ctx{host_, "", 0, [this](std::function<void()> f) { game_.run(f); },
 		[this](std::function<void()> f) { render_.run(f); },
 		[](const std::string& p) {

@@ -6,9 +6,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/app/FreshRoot.h"
+#include "sim/app/ScriptCommands.h"
 #include "sim/app/ScriptRunner.h"
 #include "sim/app/Worker.h"
 #include "sim/host/Host.h"
@@ -51,6 +53,19 @@ int run(int argc, char** argv) {
 		app.parse(argc, argv);
 	} catch (const CLI::ParseError& e) {
 		return app.exit(e) == 0 ? 0 : 2;
+	}
+	// An empty name is no file: said, rather than the option left unheeded.
+	for (const char* option : {"--trace", "--record"}) {
+		const std::string& name = std::string_view(option) == "--trace" ? traceFile : recordFile;
+		if (app.count(option) > 0 && name.empty()) {
+			std::cerr << "brantel-sim: " << option << ": no file name given (\"\")\n";
+			return 2;
+		}
+	}
+	if (!traceFile.empty() && sim::app::sameFile(traceFile, recordFile)) {
+		std::cerr << "brantel-sim: --trace and --record name one file (" << recordFile
+				  << "): each needs a file of its own\n";
+		return 2;
 	}
 	if (headless && script.empty()) {
 		std::cerr << "brantel-sim: --headless needs --script FILE\n";

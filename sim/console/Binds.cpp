@@ -1,11 +1,14 @@
 #include "sim/console/Binds.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
+#include "sim/plugins/PluginCode.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
@@ -181,16 +184,20 @@ bool Binds::save(std::map<std::string, std::string> before) {
 	if (loading_) {
 		return true;
 	}
-	std::string text = kFileHeader;
-	{
-		std::lock_guard lock(mutex_);
-		for (const auto& [key, line] : lines_) {
-			text += "bind " + key + ' ' + quoteValue(line) + '\n';
-		}
-	}
 	std::string error;
-	if (writeFileAtomically(file(), text, error)) {
-		return true;
+	const auto saved = readSavedFile(file(), error);
+	if (saved && !saved->putAside.empty()) {
+		host_.print(file().filename().string() + ": " + saved->putAside + "; writing a new one", true);
+	}
+	if (saved) {
+		std::map<std::string, std::string> lines;
+		{
+			std::lock_guard lock(mutex_);
+			lines = lines_;
+		}
+		if (writeFileAtomically(file(), bindsText(saved->text, lines), error)) {
+			return true;
+		}
 	}
 	{
 		std::lock_guard lock(mutex_);
@@ -198,6 +205,43 @@ bool Binds::save(std::map<std::string, std::string> before) {
 	}
 	host_.print("binds not changed: " + error, true);
 	return false;
+}
+
+std::string bindsText(std::string_view saved, const std::map<std::string, std::string>& lines) {
+	auto bindLine = [](const std::string& key, const std::string& line) {
+		return "bind " + key + ' ' + quoteValue(line) + '\n';
+	};
+	std::string out = saved.empty() ? kFileHeader : "";
+	std::set<std::string> written;
+	for (std::size_t start = 0; start < saved.size();) {
+		const std::size_t end = std::min(saved.find('\n', start), saved.size());
+		const std::string_view text = saved.substr(start, end - start);
+		start = end + 1;
+		std::string_view line = text;
+		if (!line.empty() && line.back() == '\r') {
+			line.remove_suffix(1);
+		}
+		const ParsedLine parsed = parseConsoleLine(line);
+		const bool bind = !parsed.error && parsed.commands.size() == 1 && parsed.commands[0].size() == 3
+			&& parsed.commands[0][0] == "bind" && Host::keyIndex(parsed.commands[0][1]) != 0;
+		if (!bind) {
+			// Comments, settings, whatever else the user wrote stays as it is.
+			out += text;
+			out += '\n';
+			continue;
+		}
+		// A bind of ours: the key's line now, where it stood; gone once unbound.
+		const std::string& key = parsed.commands[0][1];
+		if (const auto it = lines.find(key); it != lines.end() && written.insert(key).second) {
+			out += bindLine(key, it->second);
+		}
+	}
+	for (const auto& [key, line] : lines) {
+		if (!written.count(key)) {
+			out += bindLine(key, line);
+		}
+	}
+	return out;
 }
 
 bool Binds::toggle(const std::vector<std::string>& words) {
@@ -211,10 +255,16 @@ bool Binds::toggle(const std::vector<std::string>& words) {
 		return false;
 	}
 	const std::string& next = sameValue(host_.variables().value(*variable), words[2]) ? words[3] : words[2];
-	PluginCodeGuard guard;
-	if (auto refused = host_.variables().set(*variable, next)) {
-		host_.print(words[1] + ": " + *refused, true);
-		return false;
+	std::string clamped;
+	{
+		PluginCodeGuard guard;
+		if (auto refused = host_.variables().set(*variable, next, &clamped)) {
+			host_.print(words[1] + ": " + *refused, true);
+			return false;
+		}
+	}
+	if (!clamped.empty()) {
+		host_.print(words[1] + ": " + clamped);
 	}
 	return true;
 }

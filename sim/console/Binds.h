@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -45,5 +46,10 @@ private:
 	std::map<std::string, std::string> lines_;
 	bool loading_ = false; // the file being run is not written again meanwhile
 };
+
+// The binds file to write, from the saved one: its lines stay as they were,
+// except that a bind of a known key is replaced by the key's line now (or
+// dropped when the key has none); binds without a line get one at the end.
+std::string bindsText(std::string_view saved, const std::map<std::string, std::string>& lines);
 
 } // namespace sim

@@ -6,7 +6,7 @@
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/platform/WholeFile.h"
-#include "sim/plugins/Plugins.h"
+#include "sim/plugins/PluginCode.h"
 
 namespace sim {
 
@@ -156,12 +156,7 @@ bool Console::runLine(std::string_view line) {
 	std::string_view name, value;
 	if (splitSimpleSet(line, name, value) && name != "exec" && name != "plugin" && name != "writeconfig") {
 		if (ConsoleVariable* variable = variables_.find(name)) {
-			PluginCodeGuard guard;
-			if (auto refused = variables_.set(*variable, std::string(value))) {
-				print(std::string(name) + ": " + *refused, true);
-				return false;
-			}
-			return true;
+			return setVariable(*variable, std::string(value));
 		}
 	}
 	const ParsedLine parsed = parseConsoleLine(line);
@@ -216,12 +211,36 @@ bool Console::runCommand(const std::vector<std::string>& words) {
 		print(name + " takes one value; put a value with spaces in quotes", true);
 		return false;
 	}
-	PluginCodeGuard guard;
-	if (auto refused = variables_.set(*variable, words[1])) {
-		print(name + ": " + *refused, true);
-		return false;
+	return setVariable(*variable, words[1]);
+}
+
+bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
+	std::string clamped;
+	{
+		PluginCodeGuard guard;
+		if (auto refused = variables_.set(variable, value, &clamped)) {
+			print(variable.name + ": " + *refused, true);
+			return false;
+		}
+	}
+	if (!clamped.empty()) {
+		print(variable.name + ": " + clamped);
 	}
 	return true;
+}
+
+void Console::runSavedValuesOf(std::uintptr_t owner) {
+	std::error_code ec;
+	if (!std::filesystem::exists(configFile(), ec)) {
+		return;
+	}
+	runFile(configFile(), [this, owner](const ConsoleCommand& words) {
+		if (words.size() != 2) {
+			return false;
+		}
+		const ConsoleVariable* v = variables_.find(words[0]);
+		return v != nullptr && v->owner == owner;
+	});
 }
 
 bool Console::execFile(const std::filesystem::path& file) {
@@ -308,18 +327,16 @@ bool Console::runFile(const std::filesystem::path& file,
 bool Console::writeConfig() {
 	// Lines of variables this run does not know, and saved values nobody
 	// changed, are written back as they were.
-	std::string saved;
 	std::string error;
-	std::error_code ec;
-	if (std::filesystem::status(configFile(), ec).type() != std::filesystem::file_type::not_found) {
-		auto read = readWholeFile(configFile(), kMaxLineFileSize, error);
-		if (!read) {
-			print("writeconfig: " + error + "; nothing written", true);
-			return false;
-		}
-		saved = std::move(read->text);
+	const auto saved = readSavedFile(configFile(), error);
+	if (!saved) {
+		print("writeconfig: " + error + "; nothing written", true);
+		return false;
 	}
-	if (!writeFileAtomically(configFile(), variables_.configText(saved), error)) {
+	if (!saved->putAside.empty()) {
+		print("writeconfig: " + saved->putAside + "; writing a new " + configFile().filename().string(), true);
+	}
+	if (!writeFileAtomically(configFile(), variables_.configText(saved->text), error)) {
 		print("writeconfig: " + error, true);
 		return false;
 	}

@@ -40,6 +40,9 @@ public:
 	// the lines of one command it accepts run (a pass over saved values).
 	bool runFile(const std::filesystem::path& file,
 		const std::function<bool(const std::vector<std::string>&)>& onlyCommands);
+	// Runs the saved configuration's sets of the variables that owner
+	// registered, so its saved values reach it through its change handlers.
+	void runSavedValuesOf(std::uintptr_t owner);
 	bool writeConfig();
 	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
 
@@ -75,6 +78,9 @@ public:
 private:
 	bool runLine(std::string_view line);
 	bool runCommand(const std::vector<std::string>& words);
+	// Sets a variable from a console line: a refusal is an error, a value
+	// brought into the variable's range is told.
+	bool setVariable(ConsoleVariable& variable, const std::string& value);
 	// An error that already names its FILE:LINE.
 	void printLocated(std::string text);
 

@@ -1,10 +1,5 @@
 #include "sim/console/ConsoleLine.h"
 
-#include "sim/text/TextEscape.h"
-
-#include <cctype>
-#include <cstdio>
-
 namespace sim {
 
 namespace {
@@ -100,15 +95,6 @@ ParsedLine parseConsoleLine(std::string_view line) {
 		return out;
 	}
 	endCommand();
-	return out;
-}
-
-std::string excerpt(std::string_view text, std::size_t max) {
-	std::string out;
-	appendEscaped(out, text.substr(0, max), Escapes::ControlOnly);
-	if (text.size() > max) {
-		out += "...";
-	}
 	return out;
 }
 

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+// What writes the words this reads back (quoteValue), and excerpt, which
+// every message about a line uses.
+#include "sim/text/TextEscape.h"
+
 namespace sim {
 
 using ConsoleCommand = std::vector<std::string>;
@@ -17,8 +21,5 @@ struct ParsedLine {
 	std::optional<std::string> error;
 };
 ParsedLine parseConsoleLine(std::string_view line);
-
-// A short, printable excerpt of a line for messages about it.
-std::string excerpt(std::string_view text, std::size_t max = 60);
 
 } // namespace sim

@@ -1,10 +1,10 @@
 #include "sim/console/ConsoleVariables.h"
 
 #include "sim/console/ConsoleLine.h"
+#include "sim/text/NumberText.h"
 #include "sim/text/TextEscape.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,23 +27,7 @@ std::string trim(const std::string& s) {
 
 // A finite single-precision number spelled out in the whole text.
 std::optional<float> parseFiniteFloat(const std::string& text) {
-	const std::string t = trim(text);
-	if (t.empty()) {
-		return std::nullopt;
-	}
-	char* end = nullptr;
-	errno = 0;
-	const float f = std::strtof(t.c_str(), &end);
-	if (end != t.c_str() + t.size()) {
-		return std::nullopt;
-	}
-	if (!std::isfinite(f)) {
-		return std::nullopt;
-	}
-	if (errno == ERANGE && f != 0.0f) {
-		return std::nullopt; // overflow to HUGE_VALF
-	}
-	return f;
+	return readFloat(trim(text));
 }
 
 std::string formatClamped(float value) {
@@ -100,13 +84,6 @@ std::string formatFloatValue(float value) {
 	return buf;
 }
 
-std::string quoteValue(std::string_view value) {
-	std::string out = "\"";
-	appendEscaped(out, value, Escapes::Console);
-	out += '"';
-	return out;
-}
-
 ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	std::lock_guard lock(mutex_);
 	if (auto it = byName_.find(variable.name); it != byName_.end()) {
@@ -151,7 +128,13 @@ std::vector<std::string> ConsoleVariables::names() const {
 	return out;
 }
 
-std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text) {
+std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text,
+	std::string* clamped) {
+	if (text.size() > kLongestValue) {
+		// What could not be read back from the configuration is not taken.
+		return "a value of " + std::to_string(text.size()) + " bytes is longer than the "
+			+ std::to_string(kLongestValue) + " a value holds; " + variable.name + " keeps its value";
+	}
 	std::string oldValue;
 	{
 		std::lock_guard lock(variable.lock.mutex);
@@ -178,6 +161,10 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 				v = variable.max;
 			}
 			stored = (below || above) ? formatClamped(v) : trim(text);
+			if (clamped && (below || above)) {
+				*clamped = excerpt(trim(text)) + (below ? " is below its minimum" : " is above its maximum")
+					+ "; set to " + stored;
+			}
 		}
 		oldValue = std::exchange(variable.value, std::move(stored));
 		variable.changed = true;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+// quoteValue, which writes a value so that it reads back as it was.
+#include "sim/text/TextEscape.h"
 #include "src/host/wrappers/CVarWrapper.h"
 
 namespace sim {
@@ -47,6 +49,12 @@ struct ConsoleVariable {
 	mutable Lock lock;
 };
 
+// The longest value a variable takes, in bytes. The configuration holds one
+// line per saved variable, each at most four times its value (every byte
+// escaped), and is read back only up to kMaxLineFileSize (16 MB): at this
+// limit 250 variables, every one at the limit, still read.
+inline constexpr std::size_t kLongestValue = 16 * 1024;
+
 // Every console variable registered by a plug-in. Values are text; a variable
 // with a range only takes finite numbers and clamps them to the range.
 class ConsoleVariables {
@@ -58,8 +66,11 @@ public:
 	std::vector<std::string> names() const;
 
 	// Stores the value and runs the handlers on the calling thread. Returns
-	// the reason when the value is refused; the old value then stays.
-	std::optional<std::string> set(ConsoleVariable& variable, const std::string& text);
+	// the reason when the value is refused (not a number where one is due,
+	// or longer than kLongestValue); the old value then stays. A number
+	// brought into the variable's range is stored as the bound; clamped then
+	// tells so, and to what.
+	std::optional<std::string> set(ConsoleVariable& variable, const std::string& text, std::string* clamped = nullptr);
 	void notify(ConsoleVariable& variable);
 	// Puts a value back without running the handlers: for a handler that
 	// refuses what was set.
@@ -93,9 +104,6 @@ private:
 	std::atomic<const NameIndex*> names_{nullptr};
 	std::vector<std::unique_ptr<const NameIndex>> nameIndexes_;
 };
-
-// Quotes a value for a console line so that it reads back unchanged.
-std::string quoteValue(std::string_view value);
 
 // Typed readings of a value text, as the getters give them.
 int valueAsInt(const std::string& text);

@@ -6,6 +6,10 @@
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
+#include "sim/platform/FileNameRules.h"
+#include "sim/platform/WholeFile.h"
+#include "sim/plugins/PluginCode.h"
+#include "sim/text/TextEscape.h"
 
 namespace sim {
 
@@ -63,7 +67,9 @@ bool savePreset(Host& host, const std::vector<std::string>& words) {
 		host.print("preset_save: no loaded plug-in has saved settings; nothing written", true);
 		return false;
 	}
-	std::string text;
+	// Saved over, a preset keeps what it is for.
+	const std::string description = presetDescription(host, *name);
+	std::string text = description.empty() ? "" : "// " + description + "\n";
 	for (const ConsoleVariable* variable : settings) {
 		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
 	}
@@ -106,6 +112,13 @@ bool loadPreset(Host& host, const std::vector<std::string>& words) {
 		}
 		applied = host.execFile(file);
 	}
+	// What the load left, a bad line's setting included, is what a later
+	// change is told against.
+	std::map<std::string, std::string> values;
+	for (const ConsoleVariable* variable : pluginSettings(host, false)) {
+		values[variable->name] = host.variables().value(*variable);
+	}
+	host.presetMemory().remember(*name, std::move(values));
 	// What was applied stays applied, so it is saved even when a line was bad.
 	const bool saved = host.writeConfig();
 	if (applied && saved) {
@@ -119,10 +132,15 @@ bool listPresets(Host& host, const std::vector<std::string>& words) {
 		host.print("usage: preset_list", true);
 		return false;
 	}
-	for (const std::string& name : savedPresets(host)) {
+	std::string problem;
+	for (const std::string& name : savedPresets(host, &problem)) {
 		host.print(name);
 	}
 	host.print(std::string(kDefaultsPreset) + " (built in: every setting at its default)");
+	if (!problem.empty()) {
+		host.print("preset_list: " + problem, true);
+		return false;
+	}
 	return true;
 }
 
@@ -162,6 +180,9 @@ std::optional<std::string> presetNameProblem(std::string_view name) {
 	if (!std::all_of(name.begin(), name.end(), nameCharacter)) {
 		return "\"" + excerpt(name) + "\" is not a preset name; a name is " + kNameRule;
 	}
+	if (isWindowsDeviceName(name)) {
+		return "\"" + std::string(name) + "\" names a device on Windows, not a file; choose another preset name";
+	}
 	return std::nullopt;
 }
 
@@ -169,10 +190,25 @@ std::filesystem::path presetFolder(const Host& host) {
 	return host.root() / "cfg" / "presets";
 }
 
-std::vector<std::string> savedPresets(const Host& host) {
+std::vector<std::string> savedPresets(const Host& host, std::string* problem) {
 	std::vector<std::string> names;
 	std::error_code ec;
-	for (std::filesystem::directory_iterator it(presetFolder(host), ec), end; !ec && it != end; it.increment(ec)) {
+	const auto folder = presetFolder(host);
+	const auto kind = std::filesystem::status(folder, ec).type();
+	if (kind == std::filesystem::file_type::not_found) {
+		return names; // none saved yet
+	}
+	if (kind != std::filesystem::file_type::directory) {
+		if (problem) {
+			*problem = folder.string() + " is not a folder, so it holds no presets; preset_save cannot write there";
+		}
+		return names;
+	}
+	std::filesystem::directory_iterator it(folder, ec);
+	if (ec && problem) {
+		*problem = "cannot list " + folder.string() + ": " + ec.message();
+	}
+	for (std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
 		const auto& path = it->path();
 		const std::string stem = path.stem().string();
 		if (path.extension() == ".cfg" && !presetNameProblem(stem) && stem != kDefaultsPreset
@@ -182,6 +218,81 @@ std::vector<std::string> savedPresets(const Host& host) {
 	}
 	std::sort(names.begin(), names.end());
 	return names;
+}
+
+std::string presetDescription(const Host& host, const std::string& name) {
+	if (name == kDefaultsPreset) {
+		return "every setting at its default";
+	}
+	if (presetNameProblem(name)) {
+		return {};
+	}
+	std::string error;
+	const auto read = readWholeFile(presetFile(host, name), kMaxLineFileSize, error);
+	if (!read) {
+		return {};
+	}
+	const std::string_view text = read->text;
+	for (std::size_t start = 0; start < text.size();) {
+		const std::size_t end = std::min(text.find('\n', start), text.size());
+		std::string_view line = text.substr(start, end - start);
+		start = end + 1;
+		const auto first = line.find_first_not_of(" \t");
+		if (first == std::string_view::npos) {
+			continue;
+		}
+		line.remove_prefix(first);
+		const std::size_t mark = line.substr(0, 2) == "//" ? 2 : line[0] == '#' ? 1 : 0;
+		if (mark == 0) {
+			continue;
+		}
+		line.remove_prefix(mark);
+		const auto from = line.find_first_not_of(" \t");
+		const auto to = line.find_last_not_of(" \t\r");
+		if (from == std::string_view::npos || to < from) {
+			continue;
+		}
+		std::string description;
+		appendEscaped(description, line.substr(from, to - from + 1), Escapes::ControlOnly);
+		return description;
+	}
+	return {};
+}
+
+void PresetMemory::remember(std::string name, std::map<std::string, std::string> values) {
+	std::lock_guard lock(mutex_);
+	name_ = std::move(name);
+	values_ = std::move(values);
+}
+
+void PresetMemory::forget() {
+	std::lock_guard lock(mutex_);
+	name_.reset();
+	values_.clear();
+}
+
+std::optional<std::string> PresetMemory::lastLoaded() const {
+	std::lock_guard lock(mutex_);
+	return name_;
+}
+
+bool PresetMemory::changedSinceLoad(Host& host) const {
+	std::lock_guard lock(mutex_);
+	for (const auto& [name, value] : values_) {
+		const ConsoleVariable* variable = host.variables().find(name);
+		if (variable && host.variables().value(*variable) != value) {
+			return true;
+		}
+	}
+	return false;
+}
+
+void removeStalePresetTemporaries(const Host& host) {
+	removeStaleTemporaries(presetFolder(host), [](std::string_view file) {
+		constexpr std::string_view kExtension = ".cfg";
+		return file.size() > kExtension.size() && file.substr(file.size() - kExtension.size()) == kExtension
+			&& !presetNameProblem(file.substr(0, file.size() - kExtension.size()));
+	});
 }
 
 void addPresetCommands(Host& host) {

@@ -39,6 +39,8 @@ inline constexpr float kTickSeconds = 1.0f / 120.0f;
 using arena::figures::kUuPerEngineUnit;
 inline constexpr float kSolverErp2 = 0.8f;
 inline constexpr float kGravity = -650.0f; // the game's default, along z
+// The strongest gravity the engine is given, either way (ours): a rule beyond it acts as it.
+inline constexpr float kStrongestGravity = 1e30f;
 
 // ---- the arena (its figures are the arena's)
 using arena::figures::kBackWallY;
@@ -83,6 +85,16 @@ inline constexpr float kCarMass = 180.0f;
 inline constexpr float kCarMaxSpeed = 2300.0f;
 inline constexpr float kCarMaxAngularSpeed = 5.5f;
 
+// No car moves faster than this, whatever it was given (a top speed of inf
+// included): far beyond any speed the game means, and far enough below the
+// largest float that the sums of a tick's steps stay finite (ours).
+inline constexpr float kFastestCarSpeed = 1e30f;
+// The largest car scale the game holds (ours): the common body that size, its
+// origin at the 17 uu a car rests at, still has the top of its hitbox under
+// the ceiling. Beyond it the car would be pressed through the floor and the
+// ceiling at once; far beyond, its figures leave single precision.
+inline constexpr float kLargestCarScale = 36.0f;
+
 // One body: hitbox and wheels. The inertia is that of a solid box of the
 // inertia size, mass kCarMass.
 struct WheelPair {
@@ -125,6 +137,7 @@ inline constexpr std::array<Body, 6> kBodies{{
 		{51.25f, 25.90f, 21.505f, 15.0f, 27.505f, kFrontAxleScale},
 		{-33.75f, 29.50f, 21.505f, 15.0f, 27.105f, kBackAxleScale}},
 }};
+static_assert((17.0f + kBodies[0].aboveOrigin + kBodies[0].height * 0.5f) * kLargestCarScale <= kCeilingZ);
 
 // ---- suspension (stiffness and damping per engine length unit)
 inline constexpr float kSuspensionTravel = 12.0f; // either way around the rest length

@@ -111,7 +111,13 @@ struct BallState {
 	Vec3 velocity; // uu/s
 	Vec3 angularVelocity; // rad/s, world frame
 	int ticksUntilKickoff = 0; // after a goal: ticks the ball rests in the net; 0 while in play
+	int unsoundSteps = 0; // ticks thrown away because their result was not finite
 };
+
+// The strongest boost the game takes, either way: a thousand times its own
+// already adds more in one tick (8,264 uu/s) than the ball's top speed, and
+// far stronger boosts leave single precision within a tick.
+inline constexpr float kLargestBoostModifier = 1000.0f;
 
 // The game's rule values, written by its console variables.
 struct Rules {

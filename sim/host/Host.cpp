@@ -6,6 +6,7 @@
 #include "sim/console/Binds.h"
 #include "sim/console/ConfigFile.h"
 #include "sim/console/Presets.h"
+#include "sim/plugins/PluginCode.h"
 
 namespace sim {
 
@@ -30,6 +31,7 @@ Host::Host() {
 	world_.addRuleVariables(console_);
 	console_.addCommand("plugin", [this](const std::vector<std::string>& words) { return plugins_.command(words); });
 	binds_ = std::make_unique<Binds>(*this);
+	presetMemory_ = std::make_unique<PresetMemory>();
 	addPresetCommands(*this);
 }
 Host::~Host() = default;
@@ -47,18 +49,45 @@ void Host::reset(std::filesystem::path root) {
 		key.store(false);
 	}
 	binds_->clear();
+	presetMemory_->forget();
 	world_.forgetGameThread(); // the next game thread names itself again
 }
 
+namespace {
+// Whether a file the host saves into is there to be run. One it cannot read
+// is put aside, with a message: left in place, it would be refused at every
+// start, and every later write of it would fail.
+bool savedFileToRun(Host& host, const std::filesystem::path& file, const char* without) {
+	std::string error;
+	const auto saved = readSavedFile(file, error);
+	const std::string name = file.filename().string();
+	if (!saved) {
+		host.print(name + " not run: " + error, true);
+		return false;
+	}
+	if (!saved->putAside.empty()) {
+		host.print(name + " not run: " + saved->putAside + " (" + without + ")", true);
+		return false;
+	}
+	std::error_code ec;
+	return std::filesystem::exists(file, ec);
+}
+} // namespace
+
 void Host::startup() {
+	// What writes killed midway left behind, of every file written whole.
 	removeStaleTemporaries(configFile());
+	removeStaleTemporaries(binds_->file());
+	removeStalePresetTemporaries(*this);
 	std::error_code ec;
 	const auto plugins = root_ / "cfg" / "plugins.cfg";
 	if (std::filesystem::exists(plugins, ec)) {
 		plugins_.loadListed(plugins);
 	}
-	binds_->load();
-	if (std::filesystem::exists(configFile(), ec)) {
+	if (savedFileToRun(*this, binds_->file(), "no key has a bind; the next bind writes a new one")) {
+		binds_->load();
+	}
+	if (savedFileToRun(*this, configFile(), "every setting starts at its default; writeconfig writes a new one")) {
 		execFile(configFile());
 	}
 }
@@ -144,6 +173,11 @@ std::vector<FrameParticipant*> Host::frameParticipants() const {
 void Host::countRefusedValue(const char* what) {
 	++refusedValues_;
 	print(std::string("refused a value that is not a finite number for ") + what, true);
+}
+
+void Host::countRefusedValue(const char* what, const std::string& reason) {
+	++refusedValues_;
+	print(std::string("refused a value for ") + what + ": " + reason, true);
 }
 
 } // namespace sim

@@ -25,6 +25,7 @@ namespace sim {
 
 class Binds;
 class FrameParticipant;
+class PresetMemory;
 
 // The simulated host: console, variables, plug-ins, the game, the canvas.
 // One per process, the one object the plug-in's host calls reach; its work
@@ -64,13 +65,14 @@ public:
 	using ErrorCopy = Console::ErrorCopy;
 	// The key binds, run when a key goes down.
 	Binds& binds() { return *binds_; }
+	// The preset loaded last, for the settings UI.
+	PresetMemory& presetMemory() { return *presetMemory_; }
 
 	// ---- plug-ins (game thread) ----
 	bool loadPlugin(const std::string& name) { return plugins_.load(name); }
 	bool unloadPlugin(const std::string& name) { return plugins_.unload(name); }
 	std::vector<std::string> loadedPlugins() const { return plugins_.loadedNames(); }
-	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const { return plugins_.ownedByLoaded(variable); }
-	std::shared_mutex& pluginCodeLock() { return plugins_.codeLock(); }
+	bool ownedByLoadedPlugin(const ConsoleVariable& variable) const { return plugins_.ownedByLoaded(variable.owner); }
 	using SettingsPage = Plugins::SettingsPage;
 	std::vector<SettingsPage> settingsPages() const { return plugins_.settingsPages(); }
 
@@ -147,9 +149,11 @@ public:
 	void countFrame();
 
 	// ---- robustness ----
-	// Non-finite values refused by the game's setters.
+	// Values refused by the game's setters: not finite, or beyond what the
+	// game holds.
 	int refusedValueCount() const { return refusedValues_.load(); }
 	void countRefusedValue(const char* what);
+	void countRefusedValue(const char* what, const std::string& reason);
 
 	// Internals for the SDK implementation.
 	using EventHandler = World::EventHandler;
@@ -172,10 +176,27 @@ public:
 	~Host();
 
 private:
+	// What the plug-ins' loads and unloads ask of the host.
+	class PluginSite final : public Plugins::Site {
+	public:
+		explicit PluginSite(Host& host) : host_(host) {}
+		std::filesystem::path pluginFolder() const override { return host_.root_ / "plugins"; }
+		void print(std::string text, bool error) override { host_.console_.print(std::move(text), error); }
+		void run(const std::string& line) override { host_.console_.run(line); }
+		void runFile(const std::filesystem::path& file) override { host_.console_.execFile(file); }
+		void applySavedValues(std::uintptr_t plugin) override { host_.console_.runSavedValuesOf(plugin); }
+		void forget(std::uintptr_t plugin) override { host_.forgetPlugin(plugin); }
+		void* imguiContext() const override { return host_.imguiContext_; }
+
+	private:
+		Host& host_;
+	};
+
 	std::filesystem::path root_;
 	Console console_{root_};
 	World world_;
-	Plugins plugins_{*this, console_};
+	PluginSite pluginSite_{*this};
+	Plugins plugins_{pluginSite_};
 
 	mutable std::mutex framesMutex_;
 	std::vector<Drawable> drawables_;
@@ -190,6 +211,7 @@ private:
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
 	std::unique_ptr<Binds> binds_;
+	std::unique_ptr<PresetMemory> presetMemory_;
 };
 
 } // namespace sim

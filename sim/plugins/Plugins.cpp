@@ -3,39 +3,24 @@
 #include <algorithm>
 #include <cctype>
 
-#include "sim/console/Console.h"
-#include "sim/console/ConsoleLine.h"
-#include "sim/host/Host.h"
 #include "sim/platform/Platform.h"
+#include "sim/plugins/PluginCode.h"
 #include "sim/plugins/PluginLoader.h"
+#include "sim/text/TextEscape.h"
+#include "sim/trace/Trace.h"
+#include "src/host/wrappers/CVarManagerWrapper.h"
+#include "src/host/wrappers/GameWrapper.h"
 
 namespace sim {
 
 namespace {
-thread_local int tGuardDepth = 0;
-
 std::string lower(std::string s) {
 	std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 	return s;
 }
 } // namespace
 
-PluginCodeGuard::PluginCodeGuard() {
-	if (tGuardDepth++ == 0) {
-		Host::get().pluginCodeLock().lock_shared();
-	}
-}
-PluginCodeGuard::~PluginCodeGuard() {
-	if (--tGuardDepth == 0) {
-		Host::get().pluginCodeLock().unlock_shared();
-	}
-}
-bool PluginCodeGuard::held() {
-	return tGuardDepth > 0;
-}
-
-Plugins::Plugins(Host& host, Console& console)
-	: host_(host), console_(console), loader_(std::make_unique<PluginLoader>()) {}
+Plugins::Plugins(Site& site) : site_(site), loader_(std::make_unique<PluginLoader>()) {}
 Plugins::~Plugins() = default;
 
 std::vector<std::string> Plugins::loadedNames() const {
@@ -46,9 +31,9 @@ std::vector<std::string> Plugins::loadedNames() const {
 	return names;
 }
 
-bool Plugins::ownedByLoaded(const ConsoleVariable& variable) const {
+bool Plugins::ownedByLoaded(std::uintptr_t owner) const {
 	return std::any_of(loader_->loaded.begin(), loader_->loaded.end(),
-		[&](const auto& p) { return variable.owner != 0 && p->id == variable.owner; });
+		[&](const auto& p) { return owner != 0 && p->id == owner; });
 }
 
 bool Plugins::command(const std::vector<std::string>& words) {
@@ -63,12 +48,12 @@ bool Plugins::command(const std::vector<std::string>& words) {
 	}
 	if (words.size() == 2 && words[1] == "list") {
 		for (const auto& n : loadedNames()) {
-			host_.print(n);
+			site_.print(n, false);
 		}
 		return true;
 	}
 	if (words.size() != 3 || (words[1] != "load" && words[1] != "unload")) {
-		host_.print("usage: plugin load NAME | plugin unload NAME | plugin list", true);
+		site_.print("usage: plugin load NAME | plugin unload NAME | plugin list", true);
 		return false;
 	}
 	return words[1] == "load" ? load(words[2]) : unload(words[2]);
@@ -76,31 +61,31 @@ bool Plugins::command(const std::vector<std::string>& words) {
 
 bool Plugins::load(const std::string& name) {
 	if (!PluginLoader::validName(name)) {
-		host_.print("plugin load: \"" + excerpt(name) + "\" is not a plug-in name (letters, digits, '_', '-', '.')",
+		site_.print("plugin load: \"" + excerpt(name) + "\" is not a plug-in name (letters, digits, '_', '-', '.')",
 			true);
 		return false;
 	}
 	for (const auto& p : loader_->loaded) {
 		if (lower(p->name) == lower(name)) {
-			host_.print("plugin load: " + p->name + " is already loaded", true);
+			site_.print("plugin load: " + p->name + " is already loaded", true);
 			return false;
 		}
 	}
-	const auto folder = host_.root() / "plugins";
+	const auto folder = site_.pluginFolder();
 	const auto file = loader_->find(folder, name);
 	if (file.empty()) {
-		host_.print("plugin load: no plug-in library " + name + platform::libraryExtension() + " in " + folder.string(),
+		site_.print("plugin load: no plug-in library " + name + platform::libraryExtension() + " in " + folder.string(),
 			true);
 		return false;
 	}
 	std::unique_ptr<LoadedPlugin> plugin;
 	{
-		std::unique_lock exclusive(codeLock_);
+		std::unique_lock exclusive(pluginCodeLock());
 		std::string error;
 		plugin = loader_->open(file, error);
 		if (!plugin) {
 			exclusive.unlock();
-			host_.print("plugin load: " + error, true);
+			site_.print("plugin load: " + error, true);
 			return false;
 		}
 		trace::Trace::get().marker("load", "plugin", plugin->name);
@@ -113,7 +98,7 @@ bool Plugins::load(const std::string& name) {
 		PluginCodeGuard guard;
 		raw->object->onLoad();
 		if (raw->settingsWindow) {
-			if (void* context = host_.imguiContext()) {
+			if (void* context = site_.imguiContext()) {
 				raw->settingsWindow->BindImGuiContext(reinterpret_cast<std::uintptr_t>(context));
 			}
 			raw->settingsTitle = raw->settingsWindow->GetSettingsName();
@@ -121,36 +106,20 @@ bool Plugins::load(const std::string& name) {
 			std::lock_guard pagesLock(pagesMutex_);
 			pages_.push_back({raw->name, raw->settingsTitle, raw->settingsWindow});
 		}
-		host_.print(
-			"Loaded plug-in " + raw->name + " (" + raw->info->displayName + ", " + raw->info->versionString + ")");
+		const std::string what = raw->info->displayName + std::string(", ") + raw->info->versionString;
+		site_.print("Loaded plug-in " + raw->name + " (" + what + ")", false);
 		if (!loadingListed_) {
-			applySavedValues(raw->id);
+			site_.applySavedValues(raw->id);
 		}
 	}
 	return true;
-}
-
-void Plugins::applySavedValues(std::uintptr_t plugin) {
-	// Saved values reach the plug-in through its change handlers, as they
-	// would had the configuration been run after loading it.
-	std::error_code ec;
-	if (!std::filesystem::exists(host_.configFile(), ec)) {
-		return;
-	}
-	console_.runFile(host_.configFile(), [this, plugin](const ConsoleCommand& words) {
-		if (words.size() != 2) {
-			return false;
-		}
-		const ConsoleVariable* v = host_.variables().find(words[0]);
-		return v != nullptr && v->owner == plugin;
-	});
 }
 
 bool Plugins::unload(const std::string& name) {
 	auto it = std::find_if(loader_->loaded.begin(), loader_->loaded.end(),
 		[&](const auto& p) { return lower(p->name) == lower(name); });
 	if (it == loader_->loaded.end()) {
-		host_.print("plugin unload: " + excerpt(name) + " is not loaded", true);
+		site_.print("plugin unload: " + excerpt(name) + " is not loaded", true);
 		return false;
 	}
 	if (PluginCodeGuard::held()) {
@@ -159,7 +128,7 @@ bool Plugins::unload(const std::string& name) {
 	}
 	std::unique_ptr<LoadedPlugin> plugin;
 	{
-		std::unique_lock exclusive(codeLock_);
+		std::unique_lock exclusive(pluginCodeLock());
 		plugin = std::move(*it);
 		loader_->loaded.erase(it);
 		{
@@ -167,11 +136,11 @@ bool Plugins::unload(const std::string& name) {
 			std::erase_if(pages_, [&](const SettingsPage& page) { return page.window == plugin->settingsWindow; });
 		}
 		plugin->object->onUnload();
-		host_.forgetPlugin(plugin->id);
+		site_.forget(plugin->id);
 		loader_->close(*plugin);
 		trace::Trace::get().marker("unload", "plugin", plugin->name);
 	}
-	host_.print("Unloaded plug-in " + plugin->name);
+	site_.print("Unloaded plug-in " + plugin->name, false);
 	return true;
 }
 
@@ -183,7 +152,7 @@ void Plugins::unloadAll() {
 
 void Plugins::loadListed(const std::filesystem::path& file) {
 	loadingListed_ = true;
-	host_.execFile(file);
+	site_.runFile(file);
 	loadingListed_ = false;
 }
 
@@ -206,7 +175,7 @@ void Plugins::runDeferred() {
 		anyDeferred_.store(false, std::memory_order_relaxed);
 	}
 	for (const auto& l : lines) {
-		host_.console(l);
+		site_.run(l);
 	}
 }
 

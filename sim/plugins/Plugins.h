@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,35 @@ class PluginSettingsWindow;
 
 namespace sim {
 
-class Console;
-class Host;
 class PluginLoader;
-struct ConsoleVariable;
 
-// Held while plug-in code may run; plug-in load and unload wait for every
-// holder to leave. Nested holds on one thread count as one.
-class PluginCodeGuard {
-public:
-	PluginCodeGuard();
-	~PluginCodeGuard();
-	PluginCodeGuard(const PluginCodeGuard&) = delete;
-	PluginCodeGuard& operator=(const PluginCodeGuard&) = delete;
-	static bool held();
-};
-
-// The loaded plug-ins and their settings pages. Game thread, except where said.
+// The loaded plug-ins and their settings pages: a plug-in's lifetime from
+// load (open the library, onLoad, its saved values) to unload (onUnload,
+// everything it left with the host forgotten, the library closed). What the
+// host around does for it, the Site does. Game thread, except where said.
 class Plugins {
 public:
-	Plugins(Host& host, Console& console);
+	// What a plug-in's load and unload ask of the host around them.
+	class Site {
+	public:
+		// Where plug-in libraries are found.
+		virtual std::filesystem::path pluginFolder() const = 0;
+		virtual void print(std::string text, bool error) = 0;
+		// Runs a console line, or a file of them.
+		virtual void run(const std::string& line) = 0;
+		virtual void runFile(const std::filesystem::path& file) = 0;
+		// Hands the plug-in its saved values, through its change handlers.
+		virtual void applySavedValues(std::uintptr_t plugin) = 0;
+		// Drops everything the plug-in left with the host.
+		virtual void forget(std::uintptr_t plugin) = 0;
+		// The host's Dear ImGui context, bound into each settings page; or null.
+		virtual void* imguiContext() const = 0;
+
+	protected:
+		~Site() = default;
+	};
+
+	explicit Plugins(Site& site);
 	~Plugins();
 
 	bool load(const std::string& name);
@@ -50,11 +58,8 @@ public:
 	void forgetDeferred();
 
 	std::vector<std::string> loadedNames() const;
-	// Whether the variable was registered by a plug-in that is loaded now.
-	bool ownedByLoaded(const ConsoleVariable& variable) const;
-	// Plug-in code runs under a shared hold of this lock; load and unload take
-	// it exclusively, so no plug-in code runs on another thread meanwhile.
-	std::shared_mutex& codeLock() { return codeLock_; }
+	// Whether owner (what a variable was registered by) is a plug-in loaded now.
+	bool ownedByLoaded(std::uintptr_t owner) const;
 
 	struct SettingsPage {
 		std::string pluginName;
@@ -65,13 +70,10 @@ public:
 	std::vector<SettingsPage> settingsPages() const;
 
 private:
-	void applySavedValues(std::uintptr_t plugin);
 	void defer(std::string line);
 
-	Host& host_;
-	Console& console_;
+	Site& site_;
 	std::unique_ptr<PluginLoader> loader_;
-	std::shared_mutex codeLock_;
 	// The pages of plug-ins that are fully set up: what other threads see.
 	mutable std::mutex pagesMutex_;
 	std::vector<SettingsPage> pages_;

@@ -7,6 +7,7 @@
 
 #include "sim/host/FrameParticipant.h"
 #include "sim/host/Host.h"
+#include "sim/plugins/PluginCode.h"
 #include "sim/render/CanvasPainter.h"
 #include "sim/render/GameView.h"
 #include "sim/render/GlBackend.h"

@@ -1,6 +1,7 @@
 // What plug-ins call on cars, balls and other actors of the simulated game.
 #include <cmath>
 
+#include "sim/game/Figures.h"
 #include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ActorWrapper.h"
@@ -88,21 +89,6 @@ bool ActorWrapper::IsNull() const {
 	return !exists;
 }
 
-Vector ActorWrapper::GetLocation() const {
-	Vector out;
-	withBody(memory_address, Access::Read, [&](auto& location, auto&, auto*) { out = toVector(location); });
-	SIM_TRACE_READ("GetLocation", {}, out);
-	return out;
-}
-
-void ActorWrapper::SetLocation(Vector location) {
-	SIM_TRACE_CALL("SetLocation", {location});
-	if (!finite(location)) {
-		return Host::get().countRefusedValue("SetLocation");
-	}
-	withBody(memory_address, Access::Write, [&](auto& l, auto&, auto*) { l = toVec3(location); });
-}
-
 Vector ActorWrapper::GetVelocity() const {
 	Vector out;
 	withBody(memory_address, Access::Read, [&](auto&, auto& velocity, auto*) { out = toVector(velocity); });
@@ -127,22 +113,6 @@ Rotator ActorWrapper::GetRotation() const {
 	return out;
 }
 
-void ActorWrapper::SetRotation(Rotator rotation) {
-	SIM_TRACE_CALL("SetRotation", {rotation});
-	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) {
-		car.pitch = static_cast<float>(rotation.Pitch);
-		car.yaw = static_cast<float>(rotation.Yaw);
-		car.roll = static_cast<float>(rotation.Roll);
-	});
-}
-
-Vector RBActorWrapper::GetAngularVelocity() const {
-	Vector out;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = toVector(car.angularVelocity); });
-	SIM_TRACE_READ("GetAngularVelocity", {}, out);
-	return out;
-}
-
 void RBActorWrapper::AddTorque(const Vector& torque, unsigned char mode) {
 	SIM_TRACE_CALL("AddTorque", {torque, mode});
 	if (!finite(torque)) {
@@ -161,13 +131,6 @@ void RBActorWrapper::SetMaxAngularSpeed2(float maxAngularSpeed) {
 		return Host::get().countRefusedValue("SetMaxAngularSpeed2");
 	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.maxAngularSpeed = maxAngularSpeed; });
-}
-
-float RBActorWrapper::GetMaxAngularSpeed() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.maxAngularSpeed; });
-	SIM_TRACE_READ("GetMaxAngularSpeed", {}, out);
-	return out;
 }
 
 float VehicleWrapper::GetForwardSpeed() const {
@@ -211,17 +174,15 @@ ControllerInput CarWrapper::GetInput() const {
 
 void CarWrapper::SetCarScale(float scale) {
 	SIM_TRACE_CALL("SetCarScale", {scale});
-	if (!std::isfinite(scale) || scale <= 0.0f) {
+	if (!std::isfinite(scale)) {
 		return Host::get().countRefusedValue("SetCarScale");
 	}
+	if (scale <= 0.0f || scale > sim::game::figures::kLargestCarScale) {
+		return Host::get().countRefusedValue("SetCarScale",
+			sim::trace::formatFloat(scale) + " is not a car scale the game holds (above 0, at most "
+				+ sim::trace::formatFloat(sim::game::figures::kLargestCarScale) + "); the car keeps its size");
+	}
 	withCar(memory_address, Access::Write, [&](sim::game::CarState& car) { car.scale = scale; });
-}
-
-float CarWrapper::GetCarScale() const {
-	float out = 0.0f;
-	withCar(memory_address, Access::Read, [&](sim::game::CarState& car) { out = car.scale; });
-	SIM_TRACE_READ("GetCarScale", {}, out);
-	return out;
 }
 
 void CarWrapper::RespawnInPlace() {

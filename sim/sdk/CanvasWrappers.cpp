@@ -2,9 +2,11 @@
 #include <stb_image.h>
 
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "sim/host/Host.h"
+#include "sim/platform/WholeFile.h"
 #include "src/host/wrappers/CanvasWrapper.h"
 #include "src/host/wrappers/ImageWrapper.h"
 
@@ -31,6 +33,8 @@ sim::CanvasCommand& record(std::uintptr_t canvas, sim::CanvasCommand::Kind kind)
 	return command;
 }
 
+constexpr std::uintmax_t kMaxPictureFileSize = 64u << 20;
+
 // A picture that will not load is reported once, not on every attempt.
 void reportUnloadable(const std::string& path, const std::string& why) {
 	static std::mutex mutex;
@@ -55,8 +59,16 @@ ImageWrapper::~ImageWrapper() = default;
 bool ImageWrapper::LoadForCanvas() {
 	if (!impl_->picture) {
 		int width = 0, height = 0, channels = 0;
-		unsigned char* pixels = stbi_load(impl_->path.c_str(), &width, &height, &channels, 4);
-		if (!pixels) {
+		// Read as every file the host reads: never a blocking open, a
+		// pipe or a device refused, a picture no larger than a limit.
+		std::string error;
+		const std::optional<sim::WholeFile> file = sim::readWholeFile(impl_->path, kMaxPictureFileSize, error);
+		unsigned char* pixels = file ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file->text.data()),
+										   static_cast<int>(file->text.size()), &width, &height, &channels, 4)
+									 : nullptr;
+		if (!file) {
+			reportUnloadable(impl_->path, error);
+		} else if (!pixels) {
 			const char* why = stbi_failure_reason();
 			reportUnloadable(impl_->path, why ? why : "unknown reason");
 		} else {
@@ -75,10 +87,6 @@ bool ImageWrapper::LoadForCanvas() {
 	return loaded;
 }
 
-bool ImageWrapper::IsLoadedForCanvas() const {
-	return impl_->picture != nullptr;
-}
-
 Vector2 ImageWrapper::GetSize() const {
 	const Vector2 size = impl_->picture ? Vector2{impl_->picture->width, impl_->picture->height} : Vector2{0, 0};
 	SIM_TRACE_READ("GetSize", {}, size);
@@ -95,16 +103,12 @@ void CanvasWrapper::SetPosition(Vector2 position) {
 	stateOf(memory_address).position = position;
 }
 
-Vector2 CanvasWrapper::GetPosition() const {
-	return stateOf(memory_address).position;
-}
-
 void CanvasWrapper::DrawTexture(ImageWrapper* image, float scale) {
 	SIM_TRACE_CALL("DrawTexture", {scale});
 	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Texture);
 	command.scale = scale;
 	if (image) {
-		command.picture = image->impl().picture;
+		command.picture = image->impl_->picture;
 	}
 }
 
@@ -121,8 +125,4 @@ void CanvasWrapper::DrawLine(Vector2 start, Vector2 end) {
 	sim::CanvasCommand& command = record(memory_address, sim::CanvasCommand::Kind::Line);
 	command.position = start;
 	command.end = end;
-}
-
-Vector2 CanvasWrapper::GetSize() const {
-	return stateOf(memory_address).frame->size;
 }

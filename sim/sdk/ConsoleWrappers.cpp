@@ -32,10 +32,6 @@ std::string CVarWrapper::getCVarName() const {
 	return IsNull() ? std::string() : variableOf(memory_address)->name;
 }
 
-std::string CVarWrapper::getDescription() const {
-	return IsNull() ? std::string() : variableOf(memory_address)->description;
-}
-
 std::string CVarWrapper::getStringValue() const {
 	const std::string value = IsNull() ? std::string() : Host::get().variables().value(*variableOf(memory_address));
 	SIM_TRACE_READ("getStringValue", {getCVarName()}, value);
@@ -145,8 +141,4 @@ void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 		// Console lines run on the game thread: this one at the start of the next tick.
 		host.execute({0, [command] { Host::get().console(command); }});
 	}
-}
-
-void CVarManagerWrapper::log(std::string text) {
-	Host::get().print(std::move(text));
 }

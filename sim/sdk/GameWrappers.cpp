@@ -15,11 +15,6 @@ void GameWrapper::HookEvent(std::string eventName, std::function<void(const std:
 	Host::get().addHook({plugin_id, std::move(eventName), std::move(callback)});
 }
 
-void GameWrapper::UnhookEvent(std::string eventName) {
-	SIM_TRACE_CALL("UnhookEvent", {eventName});
-	Host::get().removeHooks(plugin_id, eventName);
-}
-
 void GameWrapper::RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback) {
 	SIM_TRACE_CALL("RegisterDrawable", {});
 	Host::get().addDrawable({plugin_id, std::move(callback)});
@@ -108,14 +103,6 @@ int ArrayWrapper<T>::Count() const {
 	const int count = static_cast<int>(addresses_.size());
 	SIM_TRACE_READ("Count", {}, count);
 	return count;
-}
-
-template <class T>
-T ArrayWrapper<T>::Get(int index) const {
-	if (index < 0 || index >= static_cast<int>(addresses_.size())) {
-		return T(0);
-	}
-	return T(addresses_[static_cast<std::size_t>(index)]);
 }
 
 template class ArrayWrapper<BallWrapper>;

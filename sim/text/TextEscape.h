@@ -13,4 +13,10 @@ enum class Escapes {
 
 void appendEscaped(std::string& out, std::string_view text, Escapes style);
 
+// A value in double quotes as one console word, so that it reads back unchanged.
+std::string quoteValue(std::string_view value);
+
+// A short, printable excerpt of outside text for messages about it.
+std::string excerpt(std::string_view text, std::size_t max = 60);
+
 } // namespace sim

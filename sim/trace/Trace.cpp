@@ -144,6 +144,11 @@ bool Trace::close() {
 	return writeError_.empty();
 }
 
+std::string Trace::file() const {
+	std::lock_guard lock(mutex_);
+	return file_ ? path_ : std::string();
+}
+
 std::string Trace::error() const {
 	std::lock_guard lock(mutex_);
 	return writeError_.empty() ? std::string() : "cannot write " + path_ + ": " + writeError_;

@@ -54,6 +54,8 @@ public:
 	// error() then names the file and the reason.
 	bool close();
 	std::string error() const;
+	// The file the trace is written to; empty when it is written to none.
+	std::string file() const;
 	bool active() const { return active_.load(std::memory_order_relaxed); }
 	bool reads() const { return reads_.load(std::memory_order_relaxed); }
 

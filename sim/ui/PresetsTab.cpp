@@ -20,11 +20,26 @@ const ImVec4 kPendingColour(0.7f, 0.7f, 0.7f, 1.0f);
 PresetsTab::PresetsTab(Host& host) : host_(host), outcome_(std::make_shared<Outcome>()) {}
 
 void PresetsTab::refresh() {
-	names_ = savedPresets(host_);
+	folderProblem_.clear();
+	names_ = savedPresets(host_, &folderProblem_);
 	names_.emplace_back(kDefaultsPreset);
+	descriptions_.clear();
+	for (const std::string& name : names_) {
+		descriptions_.push_back(presetDescription(host_, name));
+	}
 	if (std::find(names_.begin(), names_.end(), selected_) == names_.end()) {
 		selected_.clear();
 	}
+	if (std::find(names_.begin(), names_.end(), removalAsked_) == names_.end()) {
+		removalAsked_.clear();
+	}
+}
+
+std::string PresetsTab::markOf(const std::string& name) const {
+	if (host_.presetMemory().lastLoaded() != name) {
+		return {};
+	}
+	return host_.presetMemory().changedSinceLoad(host_) ? "(loaded last, changed since)" : "(loaded last)";
 }
 
 PresetsTab::Status PresetsTab::status() const {
@@ -72,6 +87,20 @@ void PresetsTab::saveAs(const std::string& name) {
 	run("preset_save", name, "Saved " + name);
 }
 
+void PresetsTab::askToRemove(const std::string& name) {
+	removalAsked_ = name;
+}
+
+void PresetsTab::confirmRemoval() {
+	if (!removalAsked_.empty()) {
+		remove(std::exchange(removalAsked_, {}));
+	}
+}
+
+void PresetsTab::cancelRemoval() {
+	removalAsked_.clear();
+}
+
 void PresetsTab::draw() {
 	bool ran = false;
 	{
@@ -86,30 +115,74 @@ void PresetsTab::draw() {
 	wasShown_ = true;
 
 	ImGui::TextUnformatted("Presets (cfg/presets):");
+	const auto lastLoaded = host_.presetMemory().lastLoaded();
+	if (lastLoaded) {
+		ImGui::SameLine();
+		ImGui::TextUnformatted(("loaded last: " + *lastLoaded
+			+ (host_.presetMemory().changedSinceLoad(host_) ? ", a value changed since" : ", no value changed since"))
+								   .c_str());
+	}
+	if (!folderProblem_.empty()) {
+		ImGui::PushStyleColor(ImGuiCol_Text, kErrorColour);
+		ImGui::TextWrapped("%s", folderProblem_.c_str());
+		ImGui::PopStyleColor();
+	}
+	std::vector<std::string> labels;
+	float descriptionColumn = 0.0f; // right of the longest label
+	for (const std::string& name : names_) {
+		const std::string mark = markOf(name);
+		labels.push_back(mark.empty() ? name : name + " " + mark);
+		descriptionColumn = std::max(descriptionColumn, ImGui::CalcTextSize(labels.back().c_str()).x);
+	}
+	descriptionColumn += 3.0f * ImGui::GetStyle().ItemSpacing.x;
 	if (ImGui::BeginListBox("##presets", ImVec2(-1.0f, 8 * ImGui::GetTextLineHeightWithSpacing()))) {
-		for (const std::string& name : names_) {
-			const std::string label = name == kDefaultsPreset ? name + " (every setting at its default)" : name;
+		for (std::size_t i = 0; i < names_.size(); ++i) {
+			const std::string& name = names_[i];
+			const std::string& label = labels[i];
 			if (ImGui::Selectable(label.c_str(), name == selected_)) {
+				if (name != selected_) {
+					removalAsked_.clear();
+				}
 				selected_ = name;
+			}
+			if (!descriptions_[i].empty()) {
+				ImGui::SameLine(descriptionColumn);
+				ImGui::TextDisabled("%s", descriptions_[i].c_str());
 			}
 		}
 		ImGui::EndListBox();
 	}
+	if (const auto at = std::find(names_.begin(), names_.end(), selected_); at != names_.end()) {
+		const std::string& description = descriptions_[static_cast<std::size_t>(at - names_.begin())];
+		ImGui::TextWrapped("%s: %s", selected_.c_str(), description.empty() ? "(no description)" : description.c_str());
+	}
 	const bool chosen = !selected_.empty();
-	ImGui::BeginDisabled(!chosen);
+	ImGui::BeginDisabled(!chosen || !removalAsked_.empty());
 	if (ImGui::Button("Load")) {
 		load(selected_);
 	}
 	ImGui::SameLine();
 	ImGui::BeginDisabled(selected_ == kDefaultsPreset);
 	if (ImGui::Button("Delete")) {
-		remove(selected_);
+		askToRemove(selected_);
 	}
 	ImGui::EndDisabled();
 	ImGui::EndDisabled();
 	ImGui::SameLine();
 	if (ImGui::Button("Refresh")) {
 		refresh();
+	}
+	if (!removalAsked_.empty()) {
+		// The file goes for good, a preset that came with the build too.
+		ImGui::TextWrapped("Delete the preset %s (cfg/presets/%s.cfg) for good?", removalAsked_.c_str(),
+			removalAsked_.c_str());
+		if (ImGui::Button("Yes, delete")) {
+			confirmRemoval();
+		}
+		ImGui::SameLine();
+		if (ImGui::Button("Cancel")) {
+			cancelRemoval();
+		}
 	}
 
 	ImGui::Separator();

@@ -11,9 +11,11 @@ class Host;
 namespace sim::ui {
 
 // The "Presets" tab of the settings UI: the saved presets and the built-in
-// defaults, with Load, Delete, and Save as under a typed name. Each button
-// hands the preset command to the game thread, as the console does; what it
-// answered, errors included, shows in the tab once it has run.
+// defaults, each with what it is for, the one loaded last marked (and
+// whether a value changed since); Load, Delete (asked once more before the
+// file goes), and Save as under a typed name. Each command goes to the game
+// thread, as the console's do; what it answered, errors included, shows in
+// the tab once it has run.
 class PresetsTab {
 public:
 	explicit PresetsTab(Host& host);
@@ -26,6 +28,13 @@ public:
 	void load(const std::string& name);
 	void remove(const std::string& name);
 	void saveAs(const std::string& name);
+	// What the Delete button does: asks whether to delete, and nothing more
+	// until the question is answered (confirmRemoval) or let go.
+	void askToRemove(const std::string& name);
+	void confirmRemoval();
+	void cancelRemoval();
+	// The preset asked about; empty when no question is open.
+	const std::string& removalAsked() const { return removalAsked_; }
 	// Reads the preset folder again.
 	void refresh();
 
@@ -37,13 +46,21 @@ public:
 	Status status() const;
 	// The presets listed, the built-in one last.
 	const std::vector<std::string>& names() const { return names_; }
+	// What each listed preset is for, in the order of names().
+	const std::vector<std::string>& descriptions() const { return descriptions_; }
+	// How the list marks a preset: "(loaded last)", "(loaded last, changed
+	// since)", or nothing for any other.
+	std::string markOf(const std::string& name) const;
 
 private:
 	void run(const std::string& command, const std::string& name, const std::string& done);
 
 	Host& host_;
 	std::vector<std::string> names_;
+	std::vector<std::string> descriptions_;
+	std::string folderProblem_; // why the folder could not be listed
 	std::string selected_;
+	std::string removalAsked_;
 	char typedName_[80] = {};
 	// Written by the game thread when a command has run.
 	struct Outcome {

@@ -27,9 +27,33 @@ void keepLogText(void* userData, const char* text) {
 
 } // namespace
 
+template <class Draw>
+void SettingsWindow::logged(std::string& into, Draw&& draw) {
+	if (!captureText_) {
+		draw();
+		return;
+	}
+	std::string text;
+	ImGuiIO& io = ImGui::GetIO();
+	const auto clipboardWriter = io.SetClipboardTextFn;
+	void* const clipboardData = io.ClipboardUserData;
+	io.SetClipboardTextFn = &keepLogText;
+	io.ClipboardUserData = &text;
+	// Depth 0: logging must not open the page's collapsed sections.
+	ImGui::LogToClipboard(0);
+	draw();
+	// A tooltip ends the log early (End of a top-level window); then this
+	// finds nothing more to finish.
+	ImGui::LogFinish();
+	io.SetClipboardTextFn = clipboardWriter;
+	io.ClipboardUserData = clipboardData;
+	into += text;
+}
+
 void SettingsWindow::draw() {
 	lastPage_ = DrawnPage{};
 	lastPageText_.clear();
+	lastHostText_.clear();
 	if (!shown_) {
 		presets_.hidden();
 		return;
@@ -43,6 +67,9 @@ void SettingsWindow::draw() {
 				// The plug-in name keeps tabs apart when two pages share a title.
 				const std::string tabLabel = page.title + "##" + page.pluginName;
 				if (ImGui::BeginTabItem(tabLabel.c_str())) {
+					// The page's own help texts are the plug-in's; how to type a
+					// value is the host's to say, for every page alike.
+					logged(lastHostText_, [] { ImGui::TextDisabled("%s", kTypingHelp); });
 					drawPage(page.title, *page.window);
 					ImGui::EndTabItem();
 				}
@@ -50,7 +77,7 @@ void SettingsWindow::draw() {
 			const ImGuiTabItemFlags presetsFlags =
 				std::exchange(selectPresets_, false) ? ImGuiTabItemFlags_SetSelected : 0;
 			if (ImGui::BeginTabItem("Presets", nullptr, presetsFlags)) {
-				presets_.draw();
+				logged(lastHostText_, [this] { presets_.draw(); });
 				ImGui::EndTabItem();
 			} else {
 				presets_.hidden();
@@ -72,32 +99,12 @@ void SettingsWindow::drawPage(const std::string& title, BakkesMod::Plugin::Plugi
 	const float available = ImGui::GetContentRegionAvail().x;
 	const float room = std::clamp(std::max(labelRoom_, available * 0.35f), 0.0f, available * kMostLabelShare);
 	ImGui::PushItemWidth(-room);
-	renderPage(page);
+	logged(lastPageText_, [&page] { page.RenderSettings(); });
 	ImGui::PopItemWidth();
 	const float overflow = imguiWindow->DC.CursorMaxPos.x - imguiWindow->WorkRect.Max.x;
 	if (overflow > 0.5f) {
 		labelRoom_ = room + overflow;
 	}
-}
-
-void SettingsWindow::renderPage(BakkesMod::Plugin::PluginSettingsWindow& page) {
-	if (!captureText_) {
-		page.RenderSettings();
-		return;
-	}
-	ImGuiIO& io = ImGui::GetIO();
-	const auto clipboardWriter = io.SetClipboardTextFn;
-	void* const clipboardData = io.ClipboardUserData;
-	io.SetClipboardTextFn = &keepLogText;
-	io.ClipboardUserData = &lastPageText_;
-	// Depth 0: logging must not open the page's collapsed sections.
-	ImGui::LogToClipboard(0);
-	page.RenderSettings();
-	// A tooltip ends the log early (End of a top-level window); then this
-	// finds nothing more to finish.
-	ImGui::LogFinish();
-	io.SetClipboardTextFn = clipboardWriter;
-	io.ClipboardUserData = clipboardData;
 }
 
 } // namespace sim::ui

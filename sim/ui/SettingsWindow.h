@@ -49,6 +49,12 @@ public:
 	void setTextCapture(bool on) { captureText_ = on; }
 	// The text of the page in the last frame; empty when none was drawn.
 	const std::string& lastPageText() const { return lastPageText_; }
+	// What the host itself wrote in the window in the last frame: the line of
+	// help above a plug-in page, or the presets tab.
+	const std::string& lastHostText() const { return lastHostText_; }
+
+	// The line of help above every plug-in page.
+	static constexpr const char* kTypingHelp = "Double-click or ctrl+click a value to type a number; Enter sets it.";
 
 	// The tab after the plug-in pages.
 	PresetsTab& presets() { return presets_; }
@@ -57,7 +63,9 @@ public:
 
 private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
-	void renderPage(BakkesMod::Plugin::PluginSettingsWindow& page);
+	// Runs draw; while text is captured, what it drew is added to `into`.
+	template <class Draw>
+	void logged(std::string& into, Draw&& draw);
 
 	Host& host_;
 	PageSource pageSource_;
@@ -66,6 +74,7 @@ private:
 	DrawnPage lastPage_;
 	float labelRoom_ = 0.0f; // pixels right of the fields, for their labels
 	std::string lastPageText_;
+	std::string lastHostText_;
 	PresetsTab presets_;
 	bool selectPresets_ = false;
 };

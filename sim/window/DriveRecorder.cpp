@@ -35,8 +35,8 @@ std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& f
 	return file;
 }
 
-void DriveRecorder::setStatus(std::string text, bool recording) {
-	std::cout << "brantel-sim: " << text << std::endl;
+void DriveRecorder::setStatus(std::string text, bool recording, bool failed) {
+	(failed ? std::cerr : std::cout) << "brantel-sim: " << text << std::endl;
 	std::lock_guard lock(mutex_);
 	status_ = std::move(text);
 	recording_ = recording;
@@ -50,12 +50,7 @@ void DriveRecorder::toggle() {
 		recording_ = !recording_;
 	}
 	if (recording) {
-		onGameThread_([this] {
-			const long rows = recording::stop(host_);
-			std::lock_guard lock(mutex_);
-			status_ = "drive saved: " + file_ + ", " + std::to_string(rows) + " ticks";
-			std::cout << "brantel-sim: " << status_ << std::endl;
-		});
+		onGameThread_([this] { save(); });
 		return;
 	}
 	const std::filesystem::path folder = std::filesystem::path("out") / "drives";
@@ -71,7 +66,7 @@ void DriveRecorder::toggle() {
 			}
 			setStatus("recording " + file.string(), true);
 		} else {
-			setStatus("cannot record the drive: " + error, false);
+			setStatus("cannot record the drive: " + error, false, true);
 		}
 	});
 }
@@ -80,11 +75,24 @@ void DriveRecorder::finish() {
 	if (!recording::active()) {
 		return;
 	}
-	const long rows = recording::stop(host_);
-	std::lock_guard lock(mutex_);
-	recording_ = false;
-	status_ = "drive saved: " + file_ + ", " + std::to_string(rows) + " ticks";
-	std::cout << "brantel-sim: " << status_ << std::endl;
+	save();
+}
+
+void DriveRecorder::save() {
+	std::string error;
+	long rows = 0;
+	const bool written = recording::finish(host_, error, &rows);
+	std::string file;
+	{
+		std::lock_guard lock(mutex_);
+		file = file_;
+	}
+	// A disk that filled up leaves a drive cut short: never told as saved.
+	if (written) {
+		setStatus("drive saved: " + file + ", " + std::to_string(rows) + " ticks", false);
+	} else {
+		setStatus("the drive is not saved whole: " + error, false, true);
+	}
 }
 
 void DriveRecorder::drawWindows() {

@@ -34,7 +34,11 @@ public:
 	static std::filesystem::path newDriveFile(const std::filesystem::path& folder);
 
 private:
-	void setStatus(std::string text, bool recording);
+	// Shown in the window and written to standard output, or to standard
+	// error when it tells of a failure.
+	void setStatus(std::string text, bool recording, bool failed = false);
+	// Ends the recording and tells whether every row reached the file.
+	void save();
 
 	Host& host_;
 	std::function<void(std::function<void()>)> onGameThread_;

@@ -1,8 +1,10 @@
 #include "sim/window/WindowScript.h"
 
 #include <charconv>
-#include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "sim/platform/WholeFile.h"
 
 namespace sim::render {
 namespace {
@@ -58,11 +60,11 @@ std::string trimmed(const std::string& text) {
 } // namespace
 
 bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error) {
-	std::ifstream in(file);
-	if (!in) {
-		error = "cannot read " + file.string();
+	const std::optional<WholeFile> read = readWholeFile(file, kMaxLineFileSize, error);
+	if (!read) {
 		return false;
 	}
+	std::istringstream in(read->text);
 	std::string raw;
 	int lineNumber = 0;
 	while (std::getline(in, raw)) {

@@ -38,23 +38,28 @@ bool start(Host& host, const std::filesystem::path& file, std::string& error) {
 }
 
 long stop(Host& host) {
-	const std::shared_ptr<game::Telemetry> telemetry = recorder();
-	return host.withWorld([&](game::Arena& world) {
-		world.tickEnded = nullptr;
-		const long rows = telemetry->recording() ? telemetry->rows() : 0;
-		telemetry->stop();
-		return rows;
-	});
+	std::string error;
+	long rows = 0;
+	finish(host, error, &rows);
+	return rows;
 }
 
 bool active() {
 	return recorder()->recording();
 }
 
-bool finish(Host& host, std::string& error) {
+std::filesystem::path file() {
+	const std::shared_ptr<game::Telemetry> telemetry = recorder();
+	return telemetry->recording() ? telemetry->file() : std::filesystem::path();
+}
+
+bool finish(Host& host, std::string& error, long* rows) {
 	const std::shared_ptr<game::Telemetry> telemetry = recorder();
 	return host.withWorld([&](game::Arena& world) {
 		world.tickEnded = nullptr;
+		if (rows != nullptr) {
+			*rows = telemetry->recording() ? telemetry->rows() : 0;
+		}
 		if (telemetry->stop()) {
 			return true;
 		}

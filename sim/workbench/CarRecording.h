@@ -17,9 +17,12 @@ bool start(Host& host, const std::filesystem::path& file, std::string& error);
 // Ends the recording; returns the rows it wrote (0 when none was under way).
 long stop(Host& host);
 bool active();
+// The file being recorded into; empty when no recording is under way.
+std::filesystem::path file();
 // Ends the recording as stop does; false, with the file and the reason in
 // error, when a row could not be written (a full disk).
-bool finish(Host& host, std::string& error);
+// rows, when given, is set to the rows the recording took.
+bool finish(Host& host, std::string& error, long* rows = nullptr);
 
 } // namespace recording
 } // namespace sim

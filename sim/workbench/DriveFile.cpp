@@ -1,64 +1,119 @@
 #include "sim/workbench/DriveFile.h"
 
-#include <fstream>
+#include <algorithm>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
+#include "sim/platform/WholeFile.h"
+#include "sim/platform/WholeFileRules.h"
+
+// What a drive file may hold, as the telemetry tools read it too:
+// - UTF-8 text; a byte-order mark before the header is skipped; lines end in
+//   LF or CRLF.
+// - A header line of column names, each named once; the columns are found by
+//   name, in any order, and columns the replay does not use are ignored
+//   (time, speed, forward_speed, gravity, max_speed, ... are not read, so
+//   max_speed's "inf" is never a problem).
+// - Rows with as many fields as the header. The fields read (the inputs, the
+//   car's state, on_ground, keys) hold finite numbers (subnormal ones too;
+//   never inf or nan), 0 or 1 for flags, and key names joined by '+'.
+// - No row whose car columns are empty (a tick without the car): a replay
+//   drives one car from the first row to the last.
+// - The last row may be cut short, with no end of line, as a recording
+//   stopped while writing it leaves it: it is left out, with a message, and
+//   the whole rows before it are replayed, since each of them is a tick as
+//   it was recorded.
 
 namespace sim::app {
 
 namespace {
 
-std::vector<std::string> splitFields(const std::string& line) {
-	std::vector<std::string> fields;
-	std::string field;
-	std::istringstream in(line);
-	while (std::getline(in, field, ',')) {
-		fields.push_back(field);
+std::vector<std::string_view> splitFields(std::string_view line) {
+	std::vector<std::string_view> fields;
+	for (std::size_t start = 0;;) {
+		const std::size_t comma = line.find(',', start);
+		if (comma == std::string_view::npos) {
+			fields.push_back(line.substr(start));
+			return fields;
+		}
+		fields.push_back(line.substr(start, comma - start));
+		start = comma + 1;
 	}
-	if (line.empty() || line.back() == ',') {
-		fields.emplace_back();
-	}
-	return fields;
 }
 
-std::vector<std::string> splitKeys(const std::string& text) {
+std::vector<std::string> splitKeys(std::string_view text) {
 	std::vector<std::string> keys;
 	if (text.empty()) {
 		return keys;
 	}
-	std::string key;
-	std::istringstream in(text);
-	while (std::getline(in, key, '+')) {
-		keys.push_back(key);
+	for (std::size_t start = 0;;) {
+		const std::size_t plus = text.find('+', start);
+		keys.emplace_back(text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start));
+		if (plus == std::string_view::npos) {
+			return keys;
+		}
+		start = plus + 1;
 	}
-	if (text.back() == '+') {
-		keys.emplace_back();
+}
+
+// The file's lines, each without its end of line; whether the last one had one.
+struct Lines {
+	std::vector<std::string_view> lines;
+	bool lastEnded = true;
+};
+
+Lines splitLines(std::string_view text) {
+	Lines out;
+	for (std::size_t start = 0; start < text.size();) {
+		const std::size_t newline = text.find('\n', start);
+		std::string_view line = text.substr(start, newline == std::string_view::npos ? std::string_view::npos
+																					  : newline - start);
+		if (!line.empty() && line.back() == '\r') {
+			line.remove_suffix(1);
+		}
+		out.lines.push_back(line);
+		out.lastEnded = newline != std::string_view::npos;
+		start = newline == std::string_view::npos ? text.size() : newline + 1;
 	}
-	return keys;
+	return out;
+}
+
+// The reader's message names the file as it was resolved; the script named it otherwise.
+std::string renamed(std::string message, const std::filesystem::path& file, const std::string& shownName) {
+	const std::string resolved = sim::shownName(file);
+	if (const std::size_t at = message.find(resolved); at != std::string::npos) {
+		message.replace(at, resolved.size(), shownName);
+	}
+	return message;
 }
 
 } // namespace
 
-std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::string& shownName) {
-	std::ifstream in(file, std::ios::binary);
-	if (!in) {
-		throw ScriptError(shownName + ": cannot open the drive");
+Drive readDrive(const std::filesystem::path& file, const std::string& shownName) {
+	std::string error;
+	const std::optional<WholeFile> read = readWholeFile(file, kMaxDriveFileSize, error);
+	if (!read) {
+		throw ScriptError(renamed(error, file, shownName));
 	}
-	std::string line;
-	if (!std::getline(in, line) || line.empty() || line == "\r") {
+	std::string_view text = read->text;
+	if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+		text.remove_prefix(3);
+	}
+	const Lines lines = splitLines(text);
+	if (lines.lines.empty() || lines.lines.front().empty()) {
 		throw ScriptError(shownName + ":1: no header line");
 	}
-	if (line.back() == '\r') {
-		line.pop_back();
-	}
-	const std::vector<std::string> header = splitFields(line);
-	std::map<std::string, std::size_t> column;
+	const std::vector<std::string_view> header = splitFields(lines.lines.front());
+	std::map<std::string_view, std::size_t> column;
 	for (std::size_t i = 0; i < header.size(); ++i) {
-		column.emplace(header[i], i);
+		const auto [it, added] = column.emplace(header[i], i);
+		if (!added) {
+			throw ScriptError(shownName + ":1: the header names the column " + shownArg(header[i]) + " twice (columns "
+				+ std::to_string(it->second + 1) + " and " + std::to_string(i + 1) + ")");
+		}
 	}
 	const auto require = [&](const char* name) {
 		const auto it = column.find(name);
@@ -85,18 +140,26 @@ std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::st
 		optional("quat_y"), optional("quat_z")};
 	const std::optional<std::size_t> keysAt = optional("keys");
 
-	std::vector<DriveRow> rows;
-	int lineNumber = 1;
-	while (std::getline(in, line)) {
-		++lineNumber;
-		if (!line.empty() && line.back() == '\r') {
-			line.pop_back();
-		}
+	Drive drive;
+	for (std::size_t at = 1; at < lines.lines.size(); ++at) {
+		const int lineNumber = static_cast<int>(at) + 1;
 		const std::string where = shownName + ":" + std::to_string(lineNumber);
-		const std::vector<std::string> fields = splitFields(line);
+		const std::vector<std::string_view> fields = splitFields(lines.lines[at]);
+		if (fields.size() < header.size() && at + 1 == lines.lines.size() && !lines.lastEnded) {
+			drive.leftOut = where + ": the last row is cut short (" + std::to_string(fields.size()) + " of "
+				+ std::to_string(header.size())
+				+ " fields and no end of line, as a recording stopped while writing it leaves it); it is left out";
+			break;
+		}
 		if (fields.size() != header.size()) {
 			throw ScriptError(where + ": " + std::to_string(fields.size()) + " fields, the header has "
 				+ std::to_string(header.size()));
+		}
+		// Where the car is and how it moves are what a tick without the car leaves empty.
+		if (std::all_of(stateAt.begin(), stateAt.begin() + 6, [&](std::size_t i) { return fields[i].empty(); })) {
+			throw ScriptError(where
+				+ ": no car in this tick (its car columns are empty: the car was gone while it was recorded); a "
+				  "replay drives one car through every row, so a drive with a tick without the car is not replayed");
 		}
 		DriveRow row;
 		row.line = lineNumber;
@@ -112,7 +175,7 @@ std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::st
 			checkInputArgs(inputArgs);
 			float state[9];
 			for (std::size_t i = 0; i < stateAt.size(); ++i) {
-				state[i] = parseFloatArg(fields[stateAt[i]], header[stateAt[i]]);
+				state[i] = parseFloatArg(std::string(fields[stateAt[i]]), std::string(header[stateAt[i]]));
 			}
 			row.location = {state[0], state[1], state[2]};
 			row.velocity = {state[3], state[4], state[5]};
@@ -122,20 +185,20 @@ std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::st
 			float spin[3] = {0.0f, 0.0f, 0.0f};
 			for (std::size_t i = 0; i < spinAt.size(); ++i) {
 				if (spinAt[i]) {
-					spin[i] = parseFloatArg(fields[*spinAt[i]], header[*spinAt[i]]);
+					spin[i] = parseFloatArg(std::string(fields[*spinAt[i]]), std::string(header[*spinAt[i]]));
 				}
 			}
 			row.angularVelocity = {spin[0], spin[1], spin[2]};
 			if (groundAt) {
-				row.onGround = parseBoolArg(fields[*groundAt], "on_ground");
+				row.onGround = parseBoolArg(std::string(fields[*groundAt]), "on_ground");
 			}
 			if (boostAt) {
-				row.boost = parseFloatArg(fields[*boostAt], "boost_amount");
+				row.boost = parseFloatArg(std::string(fields[*boostAt]), "boost_amount");
 			}
 			if (quatAt[0] && quatAt[1] && quatAt[2] && quatAt[3] && !fields[*quatAt[0]].empty()) {
 				float q[4];
 				for (std::size_t i = 0; i < quatAt.size(); ++i) {
-					q[i] = parseFloatArg(fields[*quatAt[i]], header[*quatAt[i]]);
+					q[i] = parseFloatArg(std::string(fields[*quatAt[i]]), std::string(header[*quatAt[i]]));
 				}
 				row.orientation = game::Quat{q[0], q[1], q[2], q[3]};
 			}
@@ -143,19 +206,19 @@ std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::st
 				row.keys = splitKeys(fields[*keysAt]);
 				for (const std::string& key : row.keys) {
 					if (Host::keyIndex(key) == 0) {
-						throw ScriptError("keys: the game knows no key named \"" + key + "\"");
+						throw ScriptError("keys: the game knows no key named " + shownArg(key));
 					}
 				}
 			}
 		} catch (const ScriptError& e) {
 			throw ScriptError(where + ": " + e.what());
 		}
-		rows.push_back(std::move(row));
+		drive.rows.push_back(std::move(row));
 	}
-	if (rows.empty()) {
-		throw ScriptError(shownName + ":2: no rows to replay");
+	if (drive.rows.empty()) {
+		throw ScriptError(shownName + ":2: no rows to replay" + (drive.leftOut.empty() ? "" : " (" + drive.leftOut + ")"));
 	}
-	return rows;
+	return drive;
 }
 
 } // namespace sim::app

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,12 +28,24 @@ struct DriveRow {
 	std::optional<game::Quat> orientation;
 };
 
+struct Drive {
+	std::vector<DriveRow> rows;
+	// What was left out, as FILE:LINE: why (a last row cut short); empty when nothing.
+	std::string leftOut;
+};
+
 inline constexpr std::array<const char*, 8> kInputColumns = {"throttle", "steer", "pitch", "yaw", "roll", "boost",
 	"jump", "handbrake"};
 
+// A drive is a file of 120 rows a second of about 250 bytes each: this is
+// over two hours of driving, and still a file that fits in memory whole.
+inline constexpr std::uintmax_t kMaxDriveFileSize = 256u << 20;
+
 // Reads and checks the whole file. Throws ScriptError naming FILE:LINE for a
-// missing file, a missing header or input column, a row of the wrong width,
-// a bad value or an unknown key; nothing of a bad file is returned.
-std::vector<DriveRow> readDrive(const std::filesystem::path& file, const std::string& shownName);
+// file that cannot be read, a missing header or input column, a column named
+// twice, a row of the wrong width, a row without the car, a bad value or an
+// unknown key; nothing of a bad file is returned. shownName is the file's
+// name in messages.
+Drive readDrive(const std::filesystem::path& file, const std::string& shownName);
 
 } // namespace sim::app

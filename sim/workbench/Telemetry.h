@@ -27,6 +27,8 @@ public:
 	bool stop();
 	bool recording() const { return file_ != nullptr; }
 	const std::string& error() const { return error_; }
+	// The file of the recording under way, or of the last one.
+	const std::filesystem::path& file() const { return path_; }
 	long rows() const { return rows_; }
 
 	// One row; seconds is the time since the recording started, at the end

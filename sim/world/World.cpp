@@ -1,12 +1,14 @@
 #include "sim/world/World.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
 #include "sim/console/Console.h"
 #include "sim/console/ConsoleLine.h"
-#include "sim/plugins/Plugins.h"
+#include "sim/plugins/PluginCode.h"
+#include "sim/text/NumberText.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
@@ -21,12 +23,13 @@ std::optional<float> parseRuleValue(const std::string& text, bool allowInfinity)
 	if (allowInfinity && (text == "inf" || text == "INF" || text == "Inf")) {
 		return std::numeric_limits<float>::infinity();
 	}
-	char* end = nullptr;
-	const float f = std::strtof(text.c_str(), &end);
-	if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(f)) {
-		return std::nullopt;
-	}
-	return f;
+	return readFloat(text);
+}
+
+std::string formatRuleBound(float bound) {
+	char text[32];
+	std::snprintf(text, sizeof text, "%g", static_cast<double>(bound));
+	return text;
 }
 } // namespace
 
@@ -48,32 +51,44 @@ void World::reset() {
 void World::addRuleVariables(Console& console) {
 	ConsoleVariables& variables = console.variables();
 	auto rule = [this, &console, &variables](const char* name, const char* value, const char* description,
-					bool allowInfinity, float game::Rules::*field) {
+					bool allowInfinity, float largest, float game::Rules::*field) {
 		ConsoleVariable v;
 		v.name = name;
 		v.defaultValue = value;
 		v.description = description;
 		ConsoleVariable& added = variables.add(std::move(v));
 		variables.addHandler(added,
-			{0, [this, &console, &variables, allowInfinity, field, name](std::string oldValue, CVarWrapper cvar) {
-				 auto* var = reinterpret_cast<ConsoleVariable*>(cvar.memory_address);
-				 const std::string text = variables.value(*var);
-				 const auto parsed = parseRuleValue(text, allowInfinity);
-				 if (!parsed) {
-					 console.print(std::string(name) + ": \"" + excerpt(text) + "\" is not a number; keeping "
-							 + oldValue,
-						 true);
-					 variables.restore(*var, std::move(oldValue));
-					 return;
-				 }
-				 std::lock_guard lock(mutex_);
-				 arena_.rules.*field = *parsed;
-			 }});
+			{0,
+				[this, &console, &variables, allowInfinity, largest, field, name](std::string oldValue,
+					CVarWrapper cvar) {
+					auto* var = reinterpret_cast<ConsoleVariable*>(cvar.memory_address);
+					const std::string text = variables.value(*var);
+					const auto parsed = parseRuleValue(text, allowInfinity);
+					if (!parsed) {
+						console.print(std::string(name) + ": \"" + excerpt(text) + "\" is not a number; keeping "
+								+ oldValue,
+							true);
+						variables.restore(*var, std::move(oldValue));
+						return;
+					}
+					if (std::fabs(*parsed) > largest) {
+						console.print(std::string(name) + ": " + excerpt(text) + " is beyond what the game holds (-"
+								+ formatRuleBound(largest) + " to " + formatRuleBound(largest) + "); keeping "
+								+ oldValue,
+							true);
+						variables.restore(*var, std::move(oldValue));
+						return;
+					}
+					std::lock_guard lock(mutex_);
+					arena_.rules.*field = *parsed;
+				}});
 	};
-	rule("sv_freeplay_maxspeed", "2300", "Top speed of cars in an offline game (inf: no limit)", true,
+	constexpr float kAny = std::numeric_limits<float>::infinity();
+	rule("sv_freeplay_maxspeed", "2300", "Top speed of cars in an offline game (inf: no limit)", true, kAny,
 		&game::Rules::maxSpeed);
-	rule("sv_soccar_boostmodifier", "1", "Strength of the boost", false, &game::Rules::boostModifier);
-	rule("sv_soccar_gravity", "-650", "Gravity of the game (negative is down)", false, &game::Rules::gravity);
+	rule("sv_soccar_boostmodifier", "1", "Strength of the boost", false, game::kLargestBoostModifier,
+		&game::Rules::boostModifier);
+	rule("sv_soccar_gravity", "-650", "Gravity of the game (negative is down)", false, kAny, &game::Rules::gravity);
 }
 
 void World::setGameThread() {

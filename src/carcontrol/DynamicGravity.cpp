@@ -2,9 +2,9 @@
 
 #include "src/carcontrol/FeatureSteps.h"
 #include "src/host/wrappers/CVarManagerWrapper.h"
-#include "src/settings/GameCommands.h"
 #include "src/settings/GameRules.h"
 #include "src/settings/Int32Saturation.h"
+#include "src/settings/RuleCommands.h"
 
 // Gravity grows by the multiplier for every tick off the ground, pulling a
 // long flight back down, and drops to the base on landing.

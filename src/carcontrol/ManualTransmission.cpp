@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int kHighestGear = 8;
-// Over a gear's top speed the car loses a tenth of its speed each tick.
+// Over a gear's top speed the car loses one eleventh of its speed each tick
+// (divided by 1.1, it keeps ten elevenths).
 constexpr float kOverTopSpeedDivisor = 1.1f;
 
 bool isPressed(const KeyBinding* key) {

@@ -24,12 +24,14 @@ void applyBaseSpeed(LocalCarSnapshot& car, const SettingsMirror& settings) {
 	}
 	const float t = std::fabs(input.Throttle);
 	if (loadRelaxed(settings.infiniteBaseSpeedLimitEnabled)) {
+		// As written, not simplified: m - (m - 1) is not always 1 in floats, and the velocities depend on it.
 		const float f = (m - 1.0f) * t + (m - (m - 1.0f));
 		car.setVelocity(scaledBy(car.velocity(), f));
 		return;
 	}
 	const float s = lengthOf(car.velocity());
 	const float g = fadingGain(s, static_cast<float>(loadRelaxed(settings.baseSpeedLimit)));
+	// In this order: float products round differently grouped another way, and the velocities depend on it.
 	const float f = ((m - 1.0f) * g) * t + 1.0f;
 	car.setVelocity(scaledBy(car.velocity(), f));
 }
@@ -48,6 +50,7 @@ void applyBrakingForce(LocalCarSnapshot& car, const SettingsMirror& settings) {
 		return;
 	}
 	const float t = std::fabs(input.Throttle);
+	// As written, not simplified: b - (b - 1) is not always 1 in floats, and the velocities depend on it.
 	const float f = (b - (b - 1.0f)) + t * (b - 1.0f);
 	car.setVelocity(dividedBy(car.velocity(), f));
 }

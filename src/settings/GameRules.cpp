@@ -1,8 +1,8 @@
 #include "src/settings/GameRules.h"
 
 #include "src/host/pluginsdk.h"
-#include "src/settings/GameCommands.h"
 #include "src/settings/Int32Saturation.h"
+#include "src/settings/RuleCommands.h"
 #include "src/settings/SettingsMirror.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "src/ui/PageLayout.h"
+
 // The laid-out sizes of the page's help texts. Wrapping a long text is the
 // dearest part of a page pass, and its size only changes with the wrap width
 // and the font, so each text is measured once for those. Render thread only.
@@ -25,6 +27,7 @@ private:
 	};
 	Size measured(const char* text, float wrapWidth);
 
-	// More than the page has; a text beyond them is measured every time.
-	std::array<Entry, 24> entries_{};
+	// One for each help text of the page; a text beyond them would be
+	// measured every time.
+	std::array<Entry, kPageHelpTexts.size()> entries_{};
 };

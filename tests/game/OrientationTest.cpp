@@ -6,8 +6,15 @@
 #include "sim/game/Arena.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
+
+namespace sim::game {
+void PrintTo(const Orientation& o, std::ostream* out) {
+	*out << "pitch " << o.pitch << ", yaw " << o.yaw << ", roll " << o.roll;
+}
+} // namespace sim::game
 
 namespace {
 
@@ -31,7 +38,12 @@ TEST_P(RoundTrip, AnglesComeBackFromTheAxes) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, RoundTrip,
 	::testing::Values(Orientation{0, 0, 0}, Orientation{0, 16384, 0}, Orientation{8000, -12000, 3000},
-		Orientation{-15000, 30000, -25000}, Orientation{1000, 0, 32000}));
+		Orientation{-15000, 30000, -25000}, Orientation{1000, 0, 32000}),
+	[](const auto& test) {
+		const Orientation& o = test.param;
+		return test_names::caseName("pitch " + test_names::number(o.pitch) + " yaw " + test_names::number(o.yaw)
+			+ " roll " + test_names::number(o.roll));
+	});
 
 TEST(Orientation, NoseVectorMatchesTheForwardSpeedFormula) {
 	CarState car;

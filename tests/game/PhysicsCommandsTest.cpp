@@ -10,6 +10,7 @@
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
 #include "sim/trace/Trace.h"
+#include "tests/support/CaseName.h"
 
 using sim::app::CommandTable;
 using sim::app::ScriptContext;
@@ -69,10 +70,36 @@ TEST_F(PhysicsCommands, InputChangesOnlyTheNamedFields) {
 	EXPECT_FALSE(c.handbrake);
 }
 
+// Numbers below a float's normal range are numbers, taken exactly as
+// written; a number beyond the largest float is not.
+TEST_F(PhysicsCommands, SubnormalNumbersAreTakenExactly) {
+	run("sim_input", {"throttle", "1e-45", "steer", "-1.0831762e-38"});
+	EXPECT_EQ(controls().throttle, 1e-45f);
+	EXPECT_EQ(controls().steer, -1.0831762e-38f);
+	run("sim_physics", {"off"});
+	run("sim_car_set", {"velocity", "1e-40", "0", "0"});
+	host.withLocalCar([&](auto& car) {
+		EXPECT_EQ(car.velocity.x, 1e-40f);
+	});
+	EXPECT_THROW(run("sim_car_set", {"velocity", "1e39", "0", "0"}), ScriptError);
+}
+
 struct BadInput {
 	std::vector<std::string> args;
 	const char* messagePart;
 };
+
+std::string words(const BadInput& input) {
+	std::string line = "sim_input";
+	for (const std::string& arg : input.args) {
+		line += arg.empty() ? " \"\"" : " " + arg;
+	}
+	return line;
+}
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+	*out << words(input);
+}
 
 class PhysicsCommandsBadInput : public PhysicsCommands, public ::testing::WithParamInterface<BadInput> {};
 
@@ -98,8 +125,17 @@ INSTANTIATE_TEST_SUITE_P(Lines, PhysicsCommandsBadInput,
 		BadInput{{"steer", "0.5", "roll", "inf"}, "not a finite number"},
 		BadInput{{"steer", "0.5", "throttle", "fast"}, "not a finite number"},
 		BadInput{{"steer", "0.5", "throttle", ""}, "not a finite number"},
-		BadInput{{"steer", "0.5", "boost", "2"}, "0 or 1"}, BadInput{{"steer", "0.5", "jump", "true"}, "0 or 1"},
-		BadInput{{"steer", "0.5", "handbrake"}, "usage"}, BadInput{{"steer", "0.5", "nitro", "1"}, "unknown field"}));
+		BadInput{{"steer", "0.5", "boost", "2"}, "0 or 1"},
+		BadInput{{"steer", "0.5", "jump", "true"}, "0 or 1"},
+		BadInput{{"steer", "0.5", "handbrake"}, "usage"},
+		BadInput{{"steer", "0.5", "nitro", "1"}, "unknown field"}),
+	[](const auto& test) {
+		std::string name;
+		for (const std::string& arg : test.param.args) {
+			name += (name.empty() ? "" : " ") + (arg.empty() ? std::string("empty") : arg);
+		}
+		return test_names::caseName(name);
+	});
 
 TEST_F(PhysicsCommands, InputWithoutACarIsAScriptError) {
 	host.despawnLocalCar();

@@ -1,5 +1,7 @@
 // Console lines on keys: bind, unbind, binds, kept in cfg/binds.cfg and run at
 // start; a key going down runs its line on the game thread; toggle.
+#include <unistd.h>
+
 #include <thread>
 
 #include "tests/support/HostFixture.h"
@@ -124,13 +126,48 @@ TEST_F(Binds, BadInputIsRefusedAndWritesNothing) {
 
 TEST_F(Binds, AFileThatCannotBeWrittenLeavesTheBindsAsTheyWere) {
 	ASSERT_TRUE(host.console("bind F3 \"brantel_gravity 700\""));
-	std::filesystem::remove(root / "cfg" / "binds.cfg");
-	std::filesystem::create_directories(root / "cfg" / "binds.cfg" / "in the way");
+	// A folder where the new file is written before it replaces the old one.
+	std::filesystem::create_directories(root / "cfg" / ("binds.cfg.tmp." + std::to_string(getpid())) / "in the way");
 	EXPECT_FALSE(host.console("bind F3 \"brantel_gravity 800\""));
 	EXPECT_FALSE(host.console("bind F4 \"brantel_gravity 900\""));
 	EXPECT_NE(errors().find("binds not changed"), std::string::npos);
 	EXPECT_EQ(host.binds().lineOf("F3"), "brantel_gravity 700");
 	EXPECT_FALSE(host.binds().lineOf("F4"));
+}
+
+// The host rewrites its own bind lines; whatever else the file holds stays
+// as it was, where it was.
+TEST_F(Binds, RewritingTheFileKeepsEveryLineTheHostDidNotWrite) {
+	const std::string handWritten = "// My binds, with notes.\r\n"
+									"bind F3 \"brantel_max_speed 3000\"\r\n"
+									"\n"
+									"brantel_gravity 800\n"
+									"# F5 is for later\n"
+									"bind G \"brantel_max_speed 1\"\n"
+									"bind NoSuchKey \"brantel_max_speed 2\"\n"
+									"bind F3 \"brantel_max_speed 3001\"\n"
+									"unbind F7\n"
+									"toggle brantel_plugin_enabled 1 0";
+	writeFile("cfg/binds.cfg", handWritten);
+	restart();
+	host.takeConsoleOutput();
+	ASSERT_TRUE(host.console("bind F3 \"brantel_max_speed 3100\"; unbind G; bind H \"brantel_max_speed 3200\""));
+	const std::string expected = "// My binds, with notes.\r\n"
+								 "bind F3 \"brantel_max_speed 3100\"\n"
+								 "\n"
+								 "brantel_gravity 800\n"
+								 "# F5 is for later\n"
+								 "bind NoSuchKey \"brantel_max_speed 2\"\n"
+								 "unbind F7\n"
+								 "toggle brantel_plugin_enabled 1 0\n"
+								 "bind H \"brantel_max_speed 3200\"\n";
+	EXPECT_EQ(readFile("cfg/binds.cfg"), expected);
+	// What the file says after a start is what the host holds now.
+	restart();
+	EXPECT_EQ(host.binds().lineOf("F3"), "brantel_max_speed 3100");
+	EXPECT_FALSE(host.binds().lineOf("G"));
+	EXPECT_EQ(host.binds().lineOf("H"), "brantel_max_speed 3200");
+	EXPECT_EQ(value("brantel_gravity"), "800");
 }
 
 TEST_F(Binds, BindsListsEveryBindAndBindKeyShowsOne) {

@@ -99,6 +99,41 @@ TEST_F(Configuration, ConsoleLinesGetOneClearMessageAndChangeNothing) {
 	EXPECT_FALSE(std::filesystem::exists(root / "cfg" / "config.cfg"));
 }
 
+// A number brought into its variable's range is told on the console, as
+// what was typed and what was set; it is no error.
+TEST_F(Configuration, AClampedValueIsToldAndToWhat) {
+	ASSERT_TRUE(host.loadPlugin("brantel"));
+	const struct {
+		const char* line;
+		const char* told; // nothing when the value was in range
+		const char* variable;
+		const char* value;
+	} cases[] = {
+		{"brantel_max_speed -5", "brantel_max_speed: -5 is below its minimum; set to 1", "brantel_max_speed", "1"},
+		{"brantel_max_speed \" -5 \"", "brantel_max_speed: -5 is below its minimum; set to 1", "brantel_max_speed", "1"},
+		{"brantel_plugin_enabled 7", "brantel_plugin_enabled: 7 is above its maximum; set to 1", "brantel_plugin_enabled",
+			"1"},
+		{"brantel_car_scale 0.0001", "brantel_car_scale: 0.0001 is below its minimum; set to 0.001000",
+			"brantel_car_scale", "0.001000"},
+		{"toggle brantel_max_speed 0 5", "brantel_max_speed: 0 is below its minimum; set to 1", "brantel_max_speed", "1"},
+		{"brantel_max_speed 1", nullptr, "brantel_max_speed", "1"},
+		{"brantel_max_speed 2300", nullptr, "brantel_max_speed", "2300"},
+	};
+	for (const auto& c : cases) {
+		host.takeConsoleOutput();
+		ASSERT_TRUE(host.console(c.line)) << c.line;
+		const auto messages = host.takeConsoleOutput();
+		if (c.told) {
+			ASSERT_EQ(messages.size(), 1u) << c.line;
+			EXPECT_FALSE(messages[0].error);
+			EXPECT_EQ(messages[0].text, c.told);
+		} else {
+			EXPECT_TRUE(messages.empty()) << c.line << ": " << messages[0].text;
+		}
+		EXPECT_EQ(host.variables().value(*host.variables().find(c.variable)), c.value) << c.line;
+	}
+}
+
 // Saved lines stay as they were unless the user changes their variable in
 // this run: whether the plug-in is here, failed to load, comes later or goes.
 TEST_F(Configuration, WriteconfigKeepsEverySavedValueNobodyChanged) {

@@ -2,6 +2,7 @@
 
 #include "sim/console/ConsoleLine.h"
 #include "sim/console/ConsoleVariables.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct LineCase {
 	const char* line;
 	Commands commands;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+	*out << ::testing::PrintToString(std::string(c.line));
+}
 
 class ConsoleLineReads : public ::testing::TestWithParam<LineCase> {};
 
@@ -28,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ConsoleLineReads,
 		LineCase{"E \"say \\\"hi\\\" \\\\ now\"", {{"E", "say \"hi\" \\ now"}}},
 		LineCase{"E \"line\\nbreak\\x01\"", {{"E", "line\nbreak\x01"}}},
 		LineCase{"E \"\"", {{"E", ""}}},
-		LineCase{"", {}}));
+		LineCase{"", {}}),
+	[](const auto& test) { return test_names::caseName(test.param.line); });
 
 TEST(ConsoleLine, RefusesWhatCannotBeRead) {
 	EXPECT_TRUE(sim::parseConsoleLine("E \"open").error);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "sim/console/ConsoleVariables.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ struct SetCase {
 	const char* stored;
 };
 
+void PrintTo(const SetCase& c, std::ostream* out) {
+	*out << "set to " << ::testing::PrintToString(std::string(c.input));
+}
+
 class RangedVariable : public ::testing::TestWithParam<SetCase> {};
 
 TEST_P(RangedVariable, ClampsOrRefuses) {
@@ -41,7 +46,13 @@ INSTANTIATE_TEST_SUITE_P(Values, RangedVariable,
 	::testing::Values(SetCase{"2400", true, "2400"}, SetCase{" 12.5 ", true, "12.5"}, SetCase{"0", true, "1"},
 		SetCase{"-7", true, "1"}, SetCase{"9999999", true, "5000"}, SetCase{"abc", false, "2300"},
 		SetCase{"nan", false, "2300"}, SetCase{"inf", false, "2300"}, SetCase{"1e39", false, "2300"},
-		SetCase{"", false, "2300"}, SetCase{"12abc", false, "2300"}));
+		SetCase{"", false, "2300"}, SetCase{"12abc", false, "2300"},
+		// A subnormal number is a number, below the range like any other.
+		SetCase{"1e-40", true, "1"}, SetCase{"-1.4e-45", true, "1"}),
+	[](const auto& test) {
+		const std::string input = test.param.input;
+		return test_names::caseName("set " + (input.empty() ? std::string("empty") : input));
+	});
 
 TEST(ConsoleVariables, HandlersRunInOrderOnEverySetEvenOfTheSameValue) {
 	sim::ConsoleVariables vars;

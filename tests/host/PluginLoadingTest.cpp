@@ -8,6 +8,7 @@
 
 #include "tests/support/HostFixture.h"
 #include "src/host/plugin/bakkesmodplugin.h"
+#include "src/settings/SettingsTable.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST(PluginLibrary, ExportsNothingElse) {
 TEST_F(PluginLoading, LoadsTheRealLibraryAndRegistersEverything) {
 	ASSERT_TRUE(host.console("plugin load BRANTEL")) << errors(); // names match whatever their case
 	const auto calls = takeCalls();
-	EXPECT_EQ(argsOf(calls, "registerCvar").size(), 37u);
-	EXPECT_EQ(argsOf(calls, "addOnValueChanged").size(), 37u);
+	EXPECT_EQ(argsOf(calls, "registerCvar").size(), kSettings.size());
+	EXPECT_EQ(argsOf(calls, "addOnValueChanged").size(), kSettings.size());
 	const auto hooks = argsOf(calls, "HookEvent");
 	ASSERT_EQ(hooks.size(), 3u);
 	EXPECT_EQ(hooks[0][0], sim::kEventSetPlayerData);

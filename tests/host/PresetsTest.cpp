@@ -6,6 +6,7 @@
 
 #include "tests/support/HostFixture.h"
 #include "sim/console/ConsoleLine.h"
+#include "sim/console/Presets.h"
 
 namespace {
 
@@ -68,6 +69,18 @@ TEST_F(Presets, SaveWritesEverySavedSettingOfTheLoadedPluginsAndLoadBringsThemBa
 	EXPECT_NE(readFile("cfg/config.cfg").find("brantel_max_speed \"5000\"\n"), std::string::npos);
 }
 
+TEST_F(Presets, SavingOverAPresetKeepsWhatItIsFor) {
+	std::filesystem::create_directories(root / "cfg" / "presets");
+	writeFile("cfg/presets/street.cfg", "\n// A grippy street car.\n// More notes.\nbrantel_max_speed \"2000\"\n");
+	ASSERT_TRUE(host.console("brantel_max_speed 2100; preset_save street; preset_save fresh")) << errors();
+	const std::string saved = readFile("cfg/presets/street.cfg");
+	EXPECT_EQ(saved.rfind("// A grippy street car.\nE \"E\"\n", 0), 0u) << saved.substr(0, 200);
+	EXPECT_NE(saved.find("brantel_max_speed \"2100\"\n"), std::string::npos);
+	EXPECT_EQ(sim::presetDescription(host, "street"), "A grippy street car.");
+	EXPECT_EQ(readFile("cfg/presets/fresh.cfg").rfind("E \"E\"\n", 0), 0u);
+	EXPECT_EQ(sim::presetDescription(host, "fresh"), "");
+}
+
 TEST_F(Presets, LoadReachesThePluginThroughItsHandlers) {
 	std::filesystem::create_directories(root / "cfg" / "presets");
 	writeFile("cfg/presets/rules.cfg", "// A test preset.\nbrantel_plugin_enabled \"1\"\nbrantel_max_speed \"4100\"\n");
@@ -109,6 +122,45 @@ TEST_F(Presets, ListShowsTheSavedPresetsSortedAndTheBuiltInOne) {
 	ASSERT_TRUE(host.console("preset_list"));
 	const std::vector<std::string> expected = {"Alpha-1", "mid_2", "zeta", "defaults (built in: every setting at its default)"};
 	EXPECT_EQ(printed(), expected);
+}
+
+TEST_F(Presets, TheLastLoadedIsRememberedWithWhetherAValueChangedSince) {
+	sim::PresetMemory& memory = host.presetMemory();
+	EXPECT_FALSE(memory.lastLoaded());
+	EXPECT_FALSE(memory.changedSinceLoad(host));
+	std::filesystem::create_directories(root / "cfg" / "presets");
+	writeFile("cfg/presets/street.cfg", "// A test preset.\nbrantel_max_speed \"2100\"\nbrantel_gravity \"bad\"\n");
+	host.console("preset_load street"); // its bad line is reported; what it set stays set
+	EXPECT_EQ(memory.lastLoaded(), "street");
+	EXPECT_FALSE(memory.changedSinceLoad(host));
+	ASSERT_TRUE(host.console("brantel_gravity 700"));
+	EXPECT_TRUE(memory.changedSinceLoad(host));
+	ASSERT_TRUE(host.console("brantel_gravity 650"));
+	EXPECT_FALSE(memory.changedSinceLoad(host)) << "back to what the load left";
+
+	EXPECT_FALSE(host.console("preset_load nosuch"));
+	EXPECT_EQ(memory.lastLoaded(), "street");
+	ASSERT_TRUE(host.console("preset_load defaults"));
+	EXPECT_EQ(memory.lastLoaded(), "defaults");
+	EXPECT_FALSE(memory.changedSinceLoad(host));
+	ASSERT_TRUE(host.console("E \"R\""));
+	EXPECT_TRUE(memory.changedSinceLoad(host));
+	host.reset(root);
+	EXPECT_FALSE(memory.lastLoaded());
+}
+
+TEST_F(Presets, ListSaysWhenThePresetFolderIsNoFolder) {
+	std::filesystem::remove_all(root / "cfg" / "presets");
+	writeFile("cfg/presets", "a file where the folder goes");
+	host.takeConsoleOutput();
+	EXPECT_FALSE(host.console("preset_list"));
+	const auto messages = host.takeConsoleOutput();
+	ASSERT_EQ(messages.size(), 2u);
+	EXPECT_EQ(messages[0].text, "defaults (built in: every setting at its default)");
+	EXPECT_TRUE(messages[1].error);
+	EXPECT_NE(messages[1].text.find("presets is not a folder"), std::string::npos) << messages[1].text;
+	EXPECT_FALSE(host.console("preset_save mine"));
+	EXPECT_EQ(readFile("cfg/presets"), "a file where the folder goes");
 }
 
 TEST_F(Presets, DeleteRemovesOnlyThatPreset) {
@@ -172,6 +224,15 @@ TEST_F(Presets, BadNamesAreRefusedByEveryCommandAndTouchNoFile) {
 		{"caf\xc3\xa9", "not a preset name"},
 		{"tab\there", "not a preset name"},
 		{longest + "n", "65 characters"},
+		// Devices on Windows: no file can have these names there.
+		{"CON", "names a device on Windows"},
+		{"nul", "names a device on Windows"},
+		{"Aux", "names a device on Windows"},
+		{"prn", "names a device on Windows"},
+		{"COM1", "names a device on Windows"},
+		{"com9", "names a device on Windows"},
+		{"LPT1", "names a device on Windows"},
+		{"lPt9", "names a device on Windows"},
 	};
 	const auto before = files();
 	for (const auto& c : cases) {
@@ -192,6 +253,9 @@ TEST_F(Presets, BadNamesAreRefusedByEveryCommandAndTouchNoFile) {
 	// The longest name that is allowed, and every kind of character in it.
 	ASSERT_TRUE(host.console("preset_save " + longest)) << errors();
 	ASSERT_TRUE(host.console("preset_save aZ09_-")) << errors();
+	// Names that only look like devices are names.
+	for (const char* name : {"CONSOLE", "con_1", "COM10", "LPT", "nul-2", "auxiliary", "COMA"})
+		EXPECT_TRUE(host.console(std::string("preset_save ") + name)) << name << ": " << errors();
 	EXPECT_TRUE(std::filesystem::exists(root / "cfg" / "presets" / (longest + ".cfg")));
 }
 

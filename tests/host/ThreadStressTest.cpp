@@ -1,8 +1,10 @@
 // The game thread ticks with random input while the render thread works the
 // settings page and the console sets variables. Meant for the tsan preset,
 // where any unsynchronised access shows up as a report.
+#include <chrono>
 #include <future>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "tests/support/HostFixture.h"
@@ -13,11 +15,18 @@ namespace {
 
 using ThreadStress = HostFixture;
 
+// Each variable is set by one thread only, so that the value it ends with is
+// the last one set and the plug-in's rules must show it.
 TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
+	constexpr int kTicks = 20000;
+	constexpr int kFrames = 300;
 	std::promise<void> rendererReady;
 	std::promise<void> gameReady;
 	std::atomic<bool> stop{false};
 	std::atomic<int> framesDrawn{0};
+	bool loaded = false;
+	int refusedLines = 0;
+	std::string lastBoost;
 
 	std::thread render([&] {
 		sim::trace::setThreadName("render");
@@ -43,20 +52,23 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 	std::thread game([&] {
 		sim::trace::setThreadName("game");
 		host.setGameThread();
-		ASSERT_TRUE(host.loadPlugin("brantel"));
-		host.setPlace(sim::Place::Freeplay);
-		host.spawnLocalCar({0, 0, 17});
-		host.setPhysicsEnabled(true);
-		host.console("brantel_plugin_enabled 1; brantel_torque_addition 800; brantel_base_speed_multiplier 1.5; "
-					 "brantel_braking_force_multiplier 2; brantel_auto_acceleration 1200; "
-					 "brantel_auto_acceleration_addition_subtraction 5; brantel_manual_transmission_0 1500; "
-					 "brantel_manual_transmission_1 2500; brantel_gravity_dynamic_enabled 1; brantel_speedgui_enable 1");
+		const auto console = [&](const std::string& line) { refusedLines += host.console(line) ? 0 : 1; };
+		loaded = host.loadPlugin("brantel");
+		if (loaded) {
+			host.setPlace(sim::Place::Freeplay);
+			host.spawnLocalCar({0, 0, 17});
+			host.setPhysicsEnabled(true);
+			console("brantel_plugin_enabled 1; brantel_torque_addition 800; brantel_base_speed_multiplier 1.5; "
+					"brantel_braking_force_multiplier 2; brantel_auto_acceleration 1200; "
+					"brantel_auto_acceleration_addition_subtraction 5; brantel_manual_transmission_0 1500; "
+					"brantel_manual_transmission_1 2500; brantel_gravity_dynamic_enabled 1; brantel_speedgui_enable 1");
+		}
 		gameReady.set_value();
 		std::mt19937 random(12345);
 		std::uniform_real_distribution<float> axis(-1.0f, 1.0f);
 		std::bernoulli_distribution press(0.1);
 		const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Up", "XboxTypeS_DPad_Down"};
-		for (int tick = 0; tick < 20000 || framesDrawn.load() < 300; ++tick) {
+		for (int tick = 0; loaded && tick < kTicks; ++tick) {
 			host.withLocalCar([&](auto& car) {
 				car.controls.throttle = axis(random);
 				car.controls.steer = axis(random);
@@ -65,19 +77,36 @@ TEST_F(ThreadStress, GameTicksWhileThePageIsWorkedAndTheConsoleSets) {
 				car.controls.jump = press(random);
 			});
 			host.setKey(keys[tick % 4], press(random));
-			if (tick % 50 == 0) host.console("brantel_max_speed " + std::to_string(2300 + tick % 700));
-			if (tick % 170 == 0) host.console("brantel_gravity_dynamic_enabled " + std::to_string((tick / 170) % 2));
-			if (tick % 230 == 0) host.console("Q \"" + std::string(tick % 460 ? "R" : "Q") + "\"");
+			if (tick % 50 == 0) {
+				// Eighths, so that the value the game gets back is exact.
+				lastBoost = std::to_string(1 + tick % 64 / 8) + "." + std::to_string(tick % 8 * 125);
+				console("brantel_boost_acceleration " + lastBoost);
+			}
+			if (tick % 170 == 0) console("brantel_gravity_dynamic_enabled " + std::to_string((tick / 170) % 2));
+			if (tick % 230 == 0) console("Q \"" + std::string(tick % 460 ? "R" : "Q") + "\"");
 			if (tick % 300 == 0) host.spawnBall();
 			host.tick();
 		}
+		// A render thread that stalls fails the case within seconds.
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (loaded && framesDrawn.load() < kFrames && std::chrono::steady_clock::now() < deadline) host.tick();
 		stop.store(true);
 	});
 	game.join();
 	render.join();
-	EXPECT_GT(framesDrawn.load(), 0);
-	EXPECT_GT(host.tickCount(), 19999);
-	EXPECT_GE(framesDrawn.load(), 300);
+	ASSERT_TRUE(loaded);
+	EXPECT_GE(framesDrawn.load(), kFrames);
+	EXPECT_EQ(refusedLines, 0);
+	EXPECT_EQ(host.refusedValueCount(), 0);
+
+	// What the last writes asked of the game, once the closures still waiting have run.
+	host.setGameThread();
+	host.tick();
+	const auto value = [&](const char* name) { return host.variables().value(*host.variables().find(name)); };
+	const bool enabled = value("brantel_plugin_enabled") == "1";
+	EXPECT_EQ(value("brantel_boost_acceleration"), lastBoost);
+	EXPECT_EQ(host.rules().maxSpeed, enabled ? std::stof(value("brantel_max_speed")) : 2300.0f);
+	EXPECT_EQ(host.rules().boostModifier, enabled ? std::stof(lastBoost) : 1.0f);
 	host.unloadPlugin("brantel");
 }
 
@@ -113,7 +142,9 @@ TEST_F(ThreadStress, PluginLoadedAndUnloadedWhileTheSettingsUiIsDrawn) {
 		}
 		// The last load stays long enough for the render thread to see its page.
 		ASSERT_TRUE(host.loadPlugin("brantel"));
-		while (framesWithAPage.load() == 0) host.tick();
+		// A page that never reaches the render thread fails the case within seconds.
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+		while (framesWithAPage.load() == 0 && std::chrono::steady_clock::now() < deadline) host.tick();
 		ASSERT_TRUE(host.unloadPlugin("brantel"));
 	});
 	game.join();

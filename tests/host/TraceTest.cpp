@@ -34,6 +34,35 @@ TEST_F(TraceLines, AnyTextStaysOneValidJsonString) {
 	EXPECT_EQ(line["args"][0].get<std::string>(), text);
 }
 
+// Text that is not UTF-8 (a console line typed in another encoding, cut in
+// the middle of a character) keeps the line valid JSON: each bad byte or cut
+// sequence reads as U+FFFD; well-formed characters stay as they were.
+TEST_F(TraceLines, BytesThatAreNotUtf8ReadAsReplacementCharacters) {
+	const struct {
+		std::string text;
+		std::string read;
+	} cases[] = {
+		{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+		{"caf\xe9", "caf\xef\xbf\xbd"}, // Latin-1
+		{"\xff\xfe", "\xef\xbf\xbd\xef\xbf\xbd"},
+		{"\xc3", "\xef\xbf\xbd"}, // cut at the end
+		{"\xe2\x82 x", "\xef\xbf\xbd\xef\xbf\xbd x"},
+		{"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"}, // an overlong '/'
+		{"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // a surrogate
+		{"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // past U+10FFFF
+	};
+	for (const auto& c : cases) {
+		trace.call("DrawString", {c.text, 1.0f, 1.0f});
+		const auto line = only();
+		EXPECT_EQ(line["args"][0].get<std::string>(), c.read) << c.text;
+	}
+	// A line of well-formed text is written byte for byte as it stands.
+	trace.call("DrawString", {std::string("\xc3\xa9\xf0\x9f\x98\x80"), 1.0f, 1.0f});
+	const auto raw = trace.takeCaptured();
+	ASSERT_EQ(raw.size(), 1u);
+	EXPECT_NE(raw[0].find("[\"\xc3\xa9\xf0\x9f\x98\x80\","), std::string::npos) << raw[0];
+}
+
 TEST_F(TraceLines, FloatsReadBackAsTheSame32BitValue) {
 	const float values[] = {0.1f, 1.1f, 3.1415925f, -650.0f, 1e-30f, 3.4028235e38f, 82.799995f};
 	for (float v : values) {

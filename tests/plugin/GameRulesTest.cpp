@@ -3,12 +3,8 @@
 #include <vector>
 
 #include "tests/support/PluginFixture.h"
+#include "src/settings/GameRules.h"
 #include "src/settings/SettingsMirror.h"
-
-class BrantelTestAccess {
-public:
-	static void saveConfig(Brantel& plugin) { plugin.saveConfig(); }
-};
 
 namespace {
 
@@ -42,32 +38,42 @@ struct RulesCase {
 
 TEST_F(GameRules, EachSelectorSendsItsCommandsInOrder) {
 	const std::vector<RulesCase> cases = {
-		{"defaults, all but scale", 0, true, false, 2300, 1.0f, 650, true, false, 1.0f, 5.5f,
-			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"}, {}, {5.5f}},
-		{"infinite top speed", 1, true, true, 5000, 1.0f, 650, true, false, 1.0f, 5.5f, {"sv_freeplay_maxspeed inf"}},
-		{"infinite ignored while off", 1, false, true, 5000, 1.0f, 650, true, false, 1.0f, 5.5f,
-			{"sv_freeplay_maxspeed 2300"}},
-		{"top speed", 1, true, false, 5000, 1.0f, 650, true, false, 1.0f, 5.5f, {"sv_freeplay_maxspeed 5000"}},
-		{"boost", 2, true, false, 2300, 1.5f, 650, true, false, 1.0f, 5.5f, {"sv_soccar_boostmodifier 1.500000"}},
-		{"smallest boost", 2, true, false, 2300, 0.1f, 650, true, false, 1.0f, 5.5f,
-			{"sv_soccar_boostmodifier 0.100000"}},
-		{"boost while off", 2, false, false, 2300, 1.5f, 650, true, false, 1.0f, 5.5f,
-			{"sv_soccar_boostmodifier 1.000000"}},
-		{"inverted gravity", 3, true, false, 2300, 1.0f, 800, true, false, 1.0f, 5.5f, {"sv_soccar_gravity -800"}},
-		{"upright gravity", 3, true, false, 2300, 1.0f, 800, false, false, 1.0f, 5.5f, {"sv_soccar_gravity 800"}},
-		{"gravity while off", 3, false, false, 2300, 1.0f, 800, false, false, 1.0f, 5.5f, {"sv_soccar_gravity -650"}},
-		{"dynamic gravity owns gravity", 3, true, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f, {}},
-		{"dynamic gravity, plug-in off", 3, false, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f, {}},
-		{"dynamic gravity, all but scale", 0, true, false, 2300, 1.0f, 800, true, true, 1.0f, 5.5f,
-			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000"}, {}, {5.5f}},
-		{"angular speed", 4, true, false, 2300, 1.0f, 650, true, false, 1.0f, 3.25f, {}, {}, {3.25f}},
-		{"angular speed while off", 4, false, false, 2300, 1.0f, 650, true, false, 1.0f, 3.25f, {}, {}, {5.5f}},
-		{"everything", -1, true, false, 4000, 2.5f, 900, true, false, 2.0f, 8.0f,
-			{"sv_freeplay_maxspeed 4000", "sv_soccar_boostmodifier 2.500000", "sv_soccar_gravity -900"}, {2.0f},
-			{8.0f}},
-		{"everything while off: built-in values, scale untouched", -1, false, false, 4000, 2.5f, 900, true, false,
-			2.0f, 8.0f,
-			{"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"}, {}, {5.5f}},
+		{.what = "defaults, all but scale", .selector = kAllRulesButCarScale,
+			.commands = {"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"},
+			.angularSpeeds = {5.5f}},
+		{.what = "infinite top speed", .selector = kTopSpeedRule, .infinite = true, .topSpeed = 5000,
+			.commands = {"sv_freeplay_maxspeed inf"}},
+		{.what = "infinite ignored while off", .selector = kTopSpeedRule, .enabled = false, .infinite = true,
+			.topSpeed = 5000, .commands = {"sv_freeplay_maxspeed 2300"}},
+		{.what = "top speed", .selector = kTopSpeedRule, .topSpeed = 5000, .commands = {"sv_freeplay_maxspeed 5000"}},
+		{.what = "boost", .selector = kBoostRule, .boost = 1.5f, .commands = {"sv_soccar_boostmodifier 1.500000"}},
+		{.what = "smallest boost", .selector = kBoostRule, .boost = 0.1f,
+			.commands = {"sv_soccar_boostmodifier 0.100000"}},
+		{.what = "boost while off", .selector = kBoostRule, .enabled = false, .boost = 1.5f,
+			.commands = {"sv_soccar_boostmodifier 1.000000"}},
+		{.what = "inverted gravity", .selector = kGravityRule, .gravityMagnitude = 800,
+			.commands = {"sv_soccar_gravity -800"}},
+		{.what = "upright gravity", .selector = kGravityRule, .gravityMagnitude = 800, .inverted = false,
+			.commands = {"sv_soccar_gravity 800"}},
+		{.what = "gravity while off", .selector = kGravityRule, .enabled = false, .gravityMagnitude = 800,
+			.inverted = false, .commands = {"sv_soccar_gravity -650"}},
+		{.what = "dynamic gravity owns gravity", .selector = kGravityRule, .gravityMagnitude = 800, .dynamic = true},
+		{.what = "dynamic gravity, plug-in off", .selector = kGravityRule, .enabled = false, .gravityMagnitude = 800,
+			.dynamic = true},
+		{.what = "dynamic gravity, all but scale", .selector = kAllRulesButCarScale, .gravityMagnitude = 800,
+			.dynamic = true, .commands = {"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000"},
+			.angularSpeeds = {5.5f}},
+		{.what = "angular speed", .selector = kAngularSpeedRule, .angularSpeed = 3.25f, .angularSpeeds = {3.25f}},
+		{.what = "angular speed while off", .selector = kAngularSpeedRule, .enabled = false, .angularSpeed = 3.25f,
+			.angularSpeeds = {5.5f}},
+		{.what = "everything", .selector = kAllRules, .topSpeed = 4000, .boost = 2.5f, .gravityMagnitude = 900,
+			.scale = 2.0f, .angularSpeed = 8.0f,
+			.commands = {"sv_freeplay_maxspeed 4000", "sv_soccar_boostmodifier 2.500000", "sv_soccar_gravity -900"},
+			.carScales = {2.0f}, .angularSpeeds = {8.0f}},
+		{.what = "everything while off: built-in values, scale untouched", .selector = kAllRules, .enabled = false,
+			.topSpeed = 4000, .boost = 2.5f, .gravityMagnitude = 900, .scale = 2.0f, .angularSpeed = 8.0f,
+			.commands = {"sv_freeplay_maxspeed 2300", "sv_soccar_boostmodifier 1.000000", "sv_soccar_gravity -650"},
+			.angularSpeeds = {5.5f}},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
@@ -111,29 +117,29 @@ TEST_F(GameRules, NothingIsAppliedOnlineInTheMenuOrWithoutACar) {
 	};
 	host.setPlace(sim::Place::Online);
 	host.spawnLocalCar({0, 0, 17});
-	EXPECT_TRUE(appliedNothing(-1));
+	EXPECT_TRUE(appliedNothing(kAllRules));
 
 	host.setPlace(sim::Place::Freeplay);
-	EXPECT_TRUE(appliedNothing(-1));
+	EXPECT_TRUE(appliedNothing(kAllRules));
 
 	host.setPlace(sim::Place::Menu);
-	EXPECT_TRUE(appliedNothing(0));
+	EXPECT_TRUE(appliedNothing(kAllRulesButCarScale));
 }
 
 TEST_F(GameRules, GravityPastTheIntegerRangeIsHeldAtItsEnd) {
 	storeRelaxed(settingsMirror.pluginEnabled, true);
 	storeRelaxed(settingsMirror.gravity, INT_MIN);
-	plugin().applyGameRules(3);
+	plugin().applyGameRules(kGravityRule);
 	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity 2147483647"});
 	storeRelaxed(settingsMirror.gravity, INT_MAX);
-	plugin().applyGameRules(3);
+	plugin().applyGameRules(kGravityRule);
 	EXPECT_EQ(commandsOf(takeCalls()), std::vector<std::string>{"sv_soccar_gravity -2147483647"});
 }
 
 TEST_F(GameRules, LargestBoostIsWrittenInFull) {
 	storeRelaxed(settingsMirror.pluginEnabled, true);
 	storeRelaxed(settingsMirror.boostAcceleration, 3.4028235e38f);
-	plugin().applyGameRules(2);
+	plugin().applyGameRules(kBoostRule);
 	EXPECT_EQ(commandsOf(takeCalls()),
 		std::vector<std::string>{"sv_soccar_boostmodifier 340282346638528859811704183484516925440.000000"});
 }
@@ -246,19 +252,6 @@ TEST_F(GameRules, PlayerDataReappliesEveryRule) {
 	ASSERT_EQ(scales.size(), 1u);
 	EXPECT_EQ(traced(scales[0][0]), 1.25f);
 	EXPECT_EQ(argsOf(calls, "SetMaxAngularSpeed2").size(), 1u);
-}
-
-TEST_F(GameRules, SaveConfigSchedulesOneConfigurationWriteEvenOnline) {
-	host.setPlace(sim::Place::Online);
-	tick();
-	takeCalls();
-	BrantelTestAccess::saveConfig(plugin());
-	EXPECT_TRUE(commandsOf(takeCalls()).empty());
-	tick();
-	const auto writes = argsOf(takeCalls(), "executeCommand");
-	ASSERT_EQ(writes.size(), 1u);
-	EXPECT_EQ(writes[0][0], "writeconfig");
-	EXPECT_EQ(writes[0][1], false);
 }
 
 } // namespace

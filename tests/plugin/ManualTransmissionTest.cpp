@@ -100,7 +100,7 @@ TEST_F(ManualTransmission, EachGearShapesTheSpeedTowardsItsTopSpeed) {
 	const std::vector<GearCase> cases = {
 		{"neutral holds the car", 0, 1.0f, {700, 50, 0}, 1.0f, {{0, 0, 0}}},
 		{"neutral without throttle", 0, 1.0f, {700, 50, 0}, 0.0f, {{0, 0, 0}}},
-		{"over the top speed, a tenth off", 1, 1.0f, {2000, 0, 0}, 1.0f, {{1818.18176f, 0, 0}}},
+		{"over the top speed, an eleventh off", 1, 1.0f, {2000, 0, 0}, 1.0f, {{1818.18176f, 0, 0}}},
 		{"gain fading towards the top", 1, 2.0f, {750, 0, 0}, 1.0f, {{787.499939f, 0, 0}}},
 		{"second gear, half throttle", 2, 1.5f, {600, 800, 0}, 0.5f, {{609, 812, 0}}},
 		{"pushed over the top by its own gain", 1, 20.0f, {1490, 0, 0}, 1.0f, {{1371.70312f, 0, 0}}},

@@ -1,9 +1,9 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/PluginFixture.h"
 #include "src/settings/SettingsMirror.h"
-#include "src/settings/SettingsTable.h"
 
 namespace {
 
@@ -12,10 +12,13 @@ protected:
 	Registration() { loadOnSetUp = false; }
 };
 
-struct ExpectedSetting {
-	std::string name;
-	std::string defaultText;
-	std::string description;
+// Every setting the host is to receive, in registration order, written out
+// as players and their saved configurations know them. Each is saved to the
+// configuration; a range end of none is passed as 0 with its flag false.
+struct RequiredSetting {
+	const char* name;
+	const char* defaultText;
+	const char* description;
 	bool searchable;
 	bool hasMin;
 	float min;
@@ -23,70 +26,67 @@ struct ExpectedSetting {
 	float max;
 };
 
-// What the host is to receive, row by row, as the settings table says.
-std::vector<ExpectedSetting> expectedSettings() {
-	std::vector<ExpectedSetting> rows;
-	for (const Setting& setting : kSettings) {
-		rows.push_back({setting.name, setting.defaultText, setting.description, setting.searchable,
-			setting.min.present, setting.min.value, setting.max.present, setting.max.value});
-	}
-	return rows;
-}
+// clang-format off
+const RequiredSetting kRequiredSettings[] = {
+	{"brantel_plugin_enabled", "0", "Enable the plugin", false, true, 0, true, 1},
+	{"brantel_max_speed", "2300", "Max speed", false, true, 1, false, 0},
+	{"brantel_infinite_speed_enabled", "0", "Infinite speed", false, true, 0, true, 1},
+	{"brantel_boost_acceleration", "1.000000", "Boost modifier", false, true, 0.1f, false, 0},
+	{"brantel_gravity", "650", "Car gravity to stick on the ground", false, true, 1, false, 0},
+	{"brantel_gravity_inverted_enabled", "1", "Invert the gravity", false, true, 0, true, 1},
+	{"brantel_gravity_dynamic_enabled", "0", "Dynamic gravity", false, true, 0, true, 1},
+	{"brantel_dynamic_gravity_multiplier", "1", "Dynamic gravity multiplier", false, true, 1, false, 0},
+	{"brantel_torque_addition", "0", "Car extra torque", false, true, 0, false, 0},
+	{"brantel_torque_progression_limit", "2300", "Torque progression limit", false, true, 1, false, 0},
+	{"brantel_max_angular_speed", "5.500000", "Max angular speed", false, true, 0.1f, false, 0},
+	{"brantel_base_speed_multiplier", "1.000000", "Base speed multiplier", false, true, 0.1f, false, 0},
+	{"brantel_base_speed_limit", "1800", "Base speed limit", false, true, 1, false, 0},
+	{"brantel_infinite_base_speed_limit_enabled", "0", "Infinite base speed limit", false, true, 0, true, 1},
+	{"brantel_braking_force_multiplier", "1.000000", "Braking force multiplier", false, true, 1, false, 0},
+	{"brantel_car_scale", "1.000000", "Car scale", false, true, 0.001f, false, 0},
+	{"brantel_auto_acceleration", "0", "Auto acceleration", false, true, 0, false, 0},
+	{"brantel_auto_acceleration_fly_mode_enabled", "0", "Fly mode for auto acceleration", false, true, 0, true, 1},
+	{"brantel_auto_acceleration_keyboard_mouse_enabled", "0",
+		"Changes the inputs of the auto acceleration to use with keyboard and mouse", false, true, 0, true, 1},
+	{"brantel_auto_acceleration_addition_subtraction", "0", "Auto acceleration addition and subtraction", false,
+		true, 0, false, 0},
+	{"brantel_speedgui_enable", "0", "Activate the speedometer GUI", false, true, 0, true, 1},
+	{"brantel_speedgui_horizontal", "0", "Speedometer GUI horizontal position", false, true, 0, false, 0},
+	{"brantel_speedgui_vertical", "0", "Speedometer GUI vertical position", false, true, 0, false, 0},
+	{"brantel_speedgui_scale", "1.000000", "Speedometer GUI scale", false, true, 0.2f, true, 5},
+	{"brantel_manual_transmission_0", "0", "Manual transmission gear 0", false, true, 0, false, 0},
+	{"brantel_manual_transmission_1", "0", "Manual transmission gear 1", false, true, 0, false, 0},
+	{"brantel_manual_transmission_2", "0", "Manual transmission gear 2", false, true, 0, false, 0},
+	{"brantel_manual_transmission_3", "0", "Manual transmission gear 3", false, true, 0, false, 0},
+	{"brantel_manual_transmission_4", "0", "Manual transmission gear 4", false, true, 0, false, 0},
+	{"brantel_manual_transmission_5", "0", "Manual transmission gear 5", false, true, 0, false, 0},
+	{"brantel_manual_transmission_6", "0", "Manual transmission gear 6", false, true, 0, false, 0},
+	{"brantel_manual_transmission_7", "0", "Manual transmission gear 7", false, true, 0, false, 0},
+	{"E", "E", "", true, false, 0, false, 0},
+	{"Q", "Q", "", true, false, 0, false, 0},
+	{"XboxTypeS_DPad_Down", "XboxTypeS_DPad_Down", "", true, false, 0, false, 0},
+	{"XboxTypeS_DPad_Up", "XboxTypeS_DPad_Up", "", true, false, 0, false, 0},
+	{"brantel_destroy_balls_always", "0", "Destroy always the balls", false, true, 0, true, 1},
+};
+// clang-format on
 
-// The table itself against the settings as players know them: the groups in
-// their order, and the rows whose texts and ranges are easy to get wrong.
-TEST(SettingsTable, HoldsThePlainGearKeyAndBallSettingsInThatOrder) {
-	ASSERT_EQ(kSettings.size(), 37u);
-	EXPECT_STREQ(kSettings[0].name, "brantel_plugin_enabled");
-	EXPECT_STREQ(kSettings[23].name, "brantel_speedgui_scale");
-	for (int n = 0; n < 8; ++n) {
-		const Setting& gear = kSettings[static_cast<std::size_t>(24 + n)];
-		EXPECT_EQ(gear.name, "brantel_manual_transmission_" + std::to_string(n));
-		EXPECT_EQ(gear.description, "Manual transmission gear " + std::to_string(n));
-		EXPECT_EQ(gear.gear, n);
-	}
-	const char* keys[] = {"E", "Q", "XboxTypeS_DPad_Down", "XboxTypeS_DPad_Up"};
-	for (int k = 0; k < 4; ++k) {
-		const Setting& key = kSettings[static_cast<std::size_t>(32 + k)];
-		EXPECT_STREQ(key.name, keys[k]);
-		EXPECT_STREQ(key.defaultText, keys[k]);
-		EXPECT_TRUE(key.searchable);
-	}
-	EXPECT_STREQ(kSettings[36].name, "brantel_destroy_balls_always");
-
-	struct Row {
-		const char* name;
-		const char* defaultText;
-		const char* description;
-		bool hasMin;
-		float min;
-		bool hasMax;
-		float max;
-	};
-	const Row rows[] = {
-		{"brantel_max_speed", "2300", "Max speed", true, 1, false, 0},
-		{"brantel_boost_acceleration", "1.000000", "Boost modifier", true, 0.1f, false, 0},
-		{"brantel_gravity_inverted_enabled", "1", "Invert the gravity", true, 0, true, 1},
-		{"brantel_max_angular_speed", "5.500000", "Max angular speed", true, 0.1f, false, 0},
-		{"brantel_base_speed_limit", "1800", "Base speed limit", true, 1, false, 0},
-		{"brantel_braking_force_multiplier", "1.000000", "Braking force multiplier", true, 1, false, 0},
-		{"brantel_car_scale", "1.000000", "Car scale", true, 0.001f, false, 0},
-		{"brantel_auto_acceleration_keyboard_mouse_enabled", "0",
-			"Changes the inputs of the auto acceleration to use with keyboard and mouse", true, 0, true, 1},
-		{"brantel_speedgui_scale", "1.000000", "Speedometer GUI scale", true, 0.2f, true, 5},
-	};
-	for (const Row& row : rows) {
-		SCOPED_TRACE(row.name);
-		const int index = settingIndex(row.name);
-		ASSERT_GE(index, 0);
-		const Setting& setting = kSettings[static_cast<std::size_t>(index)];
-		EXPECT_STREQ(setting.defaultText, row.defaultText);
-		EXPECT_STREQ(setting.description, row.description);
-		EXPECT_FALSE(setting.searchable);
-		EXPECT_EQ(setting.min.present, row.hasMin);
-		EXPECT_EQ(setting.min.value, row.min);
-		EXPECT_EQ(setting.max.present, row.hasMax);
-		EXPECT_EQ(setting.max.value, row.max);
+TEST_F(Registration, EverySettingIsRegisteredInOrderWithItsTextsRangeAndFlags) {
+	loadPlugin();
+	const auto registered = argsOf(takeCalls(), "registerCvar");
+	ASSERT_EQ(registered.size(), std::size(kRequiredSettings));
+	for (std::size_t i = 0; i < registered.size(); ++i) {
+		const RequiredSetting& required = kRequiredSettings[i];
+		SCOPED_TRACE(required.name);
+		const auto& args = registered[i];
+		EXPECT_EQ(args[0], required.name);
+		EXPECT_EQ(args[1], required.defaultText);
+		EXPECT_EQ(args[2], required.description);
+		EXPECT_EQ(args[3], required.searchable);
+		EXPECT_EQ(args[4], required.hasMin);
+		EXPECT_EQ(traced(args[5]), required.min);
+		EXPECT_EQ(args[6], required.hasMax);
+		EXPECT_EQ(traced(args[7]), required.max);
+		EXPECT_EQ(args[8], true);
 	}
 }
 
@@ -109,26 +109,6 @@ TEST(SettingsTable, MirrorStartsAtTheDefaultTexts) {
 	EXPECT_FALSE(loadRelaxed(fresh.destroyBallsAlways));
 }
 
-TEST_F(Registration, EverySettingIsRegisteredInOrderWithItsTextsRangeAndFlags) {
-	loadPlugin();
-	const auto registered = argsOf(takeCalls(), "registerCvar");
-	const auto expected = expectedSettings();
-	ASSERT_EQ(registered.size(), 37u);
-	for (std::size_t i = 0; i < expected.size(); ++i) {
-		SCOPED_TRACE(expected[i].name);
-		const auto& args = registered[i];
-		EXPECT_EQ(args[0], expected[i].name);
-		EXPECT_EQ(args[1], expected[i].defaultText);
-		EXPECT_EQ(args[2], expected[i].description);
-		EXPECT_EQ(args[3], expected[i].searchable);
-		EXPECT_EQ(args[4], expected[i].hasMin);
-		EXPECT_EQ(traced(args[5]), expected[i].min);
-		EXPECT_EQ(args[6], expected[i].hasMax);
-		EXPECT_EQ(traced(args[7]), expected[i].max);
-		EXPECT_EQ(args[8], true);
-	}
-}
-
 // The start-up order as the host sees it: each setting and its handler, the
 // key settings notified right after their registration, then the hooks, the
 // picture and the drawable.
@@ -143,11 +123,11 @@ TEST_F(Registration, StartUpRunsItsStepsInOrder) {
 		steps.push_back(step);
 	}
 	std::vector<std::string> expected;
-	for (const auto& row : expectedSettings()) {
-		expected.push_back("registerCvar " + row.name);
-		expected.push_back("addOnValueChanged " + row.name);
-		if (row.searchable) {
-			expected.push_back("notify " + row.name);
+	for (const RequiredSetting& setting : kRequiredSettings) {
+		expected.push_back(std::string("registerCvar ") + setting.name);
+		expected.push_back(std::string("addOnValueChanged ") + setting.name);
+		if (setting.searchable) {
+			expected.push_back(std::string("notify ") + setting.name);
 		}
 	}
 	expected.push_back("HookEvent Function TAGame.GFxNameplatesManager_TA.SetPlayerData");

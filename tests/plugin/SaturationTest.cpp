@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "src/settings/Int32Saturation.h"
-#include "src/settings/GameCommands.h"
+#include "src/settings/RuleCommands.h"
 
 namespace {
 

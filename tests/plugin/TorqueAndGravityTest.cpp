@@ -27,11 +27,11 @@ struct TorqueCase {
 	float yaw;
 	bool onGround;
 	std::optional<float> torque;
+	int addition = 1000;
+	int limit = 2300;
 };
 
 TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
-	storeRelaxed(settingsMirror.torqueAddition, 1000);
-	storeRelaxed(settingsMirror.torqueProgressionLimit, 2300);
 	const std::vector<TorqueCase> cases = {
 		{"half the limit, half the torque", {1150, 0, 0}, 1.0f, 1.0f, true, 500.0f},
 		{"speed from all three axes", {690, 920, 0}, 1.0f, 1.0f, true, 500.0f},
@@ -43,11 +43,16 @@ TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
 		{"no throttle counts as positive", {1150, 0, 0}, 0.0f, 1.0f, true, 500.0f},
 		{"no yaw input still adds a torque", {1150, 0, 0}, 1.0f, 0.0f, true, 0.0f},
 		{"in the air", {1150, 0, 0}, 1.0f, 1.0f, false, std::nullopt},
+		{"uneven settings follow the formula", {333, 0, 0}, 1.0f, 0.3f, true, 77.6223068f, 777, 1000},
+		{"a huge speed stays finite", {3.0e9f, 0, 0}, 1.0f, 1.0f, true, 1000.0f, 1000, INT_MAX},
 	};
 	for (const auto& c : cases) {
 		SCOPED_TRACE(c.what);
+		storeRelaxed(settingsMirror.torqueAddition, c.addition);
+		storeRelaxed(settingsMirror.torqueProgressionLimit, c.limit);
 		const auto torques = argsAfterTick(
 			{.velocity = c.velocity, .onGround = c.onGround, .throttle = c.throttle, .yaw = c.yaw}, "AddTorque");
+		EXPECT_EQ(host.refusedValueCount(), 0);
 		if (!c.torque) {
 			EXPECT_TRUE(torques.empty());
 			continue;
@@ -56,36 +61,6 @@ TEST_F(TorqueAndGravity, TurningTorqueGrowsWithSpeedUpToTheProgressionLimit) {
 		EXPECT_EQ(torques[0][1], 0);
 	}
 }
-
-TEST_F(TorqueAndGravity, UnevenSettingsFollowTheFormula) {
-	storeRelaxed(settingsMirror.torqueAddition, 777);
-	storeRelaxed(settingsMirror.torqueProgressionLimit, 1000);
-	CarSetup car;
-	car.velocity = {333, 0, 0};
-	car.throttle = 1.0f;
-	car.yaw = 0.3f;
-	placeCar(car);
-	tick();
-	const auto torques = argsOf(takeCalls(), "AddTorque");
-	ASSERT_EQ(torques.size(), 1u);
-	EXPECT_EQ(traced(torques[0][0][2]), 77.6223068f);
-}
-
-TEST_F(TorqueAndGravity, TorqueAtAHugeSpeedStaysFinite) {
-	storeRelaxed(settingsMirror.torqueAddition, 1000);
-	storeRelaxed(settingsMirror.torqueProgressionLimit, INT_MAX);
-	CarSetup car;
-	car.velocity = {3.0e9f, 0, 0};
-	car.throttle = 1.0f;
-	car.yaw = 1.0f;
-	placeCar(car);
-	tick();
-	const auto torques = argsOf(takeCalls(), "AddTorque");
-	ASSERT_EQ(torques.size(), 1u);
-	EXPECT_EQ(traced(torques[0][0][2]), 1000.0f);
-	EXPECT_EQ(host.refusedValueCount(), 0);
-}
-
 
 class DynamicGravity : public TorqueAndGravity {
 protected:

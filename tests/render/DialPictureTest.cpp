@@ -76,6 +76,7 @@ TEST_P(DialLayout, FitsTheNeedleAndTheLabel) {
 	EXPECT_GE(partial, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, DialLayout, ::testing::Values(128, 256, 320));
+INSTANTIATE_TEST_SUITE_P(Widths, DialLayout, ::testing::Values(128, 256, 320),
+	[](const auto& test) { return "width_" + std::to_string(test.param); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "tests/render/SpeedometerFixture.h"
+#include "tests/support/CaseName.h"
 #include "src/carcontrol/CarControlState.h"
 #include "src/settings/SettingsMirror.h"
 
@@ -20,6 +21,10 @@ struct OverlayCase {
 	Vector2 labelAt;
 	Vector2 needleStart, needleEnd;
 };
+
+void PrintTo(const OverlayCase& c, std::ostream* out) {
+	*out << c.name;
+}
 
 json point(Vector2 p) { return json::array({p.X, p.Y}); }
 
@@ -70,14 +75,7 @@ TEST_P(SpeedometerTrace, DrawsDialLabelAndNeedleWhereTheyBelong) {
 	EXPECT_EQ(json(drawOnce()), expectedCalls(c));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpeedometerTrace, ::testing::ValuesIn(kCases),
-	[](const auto& test) {
-		std::string name;
-		for (const char* at = test.param.name; *at != '\0'; ++at) {
-			name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
-		}
-		return name;
-	});
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedometerTrace, ::testing::ValuesIn(kCases), test_names::ByName());
 
 using SpeedometerEdges = SpeedometerFixture;
 
@@ -123,6 +121,10 @@ struct GuardCase {
 	sim::Place place;
 	bool car;
 };
+
+void PrintTo(const GuardCase& g, std::ostream* out) {
+	*out << g.name;
+}
 
 const GuardCase kGuards[] = {
 	{"plugin_off", false, true, sim::Place::Freeplay, true},

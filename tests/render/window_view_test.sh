@@ -77,7 +77,7 @@ key F6 up
 key F2 down
 key F2 up
 frames 3
-click 57 79
+click 57 97 # the Enable plugin box: the page's first row, under the host's line of help
 frames 3
 console brantel_plugin_enabled
 wait 10

@@ -43,6 +43,30 @@ row 'exec of no name' 2 'bad.sim:1: exec: no file name given' 'exec ""'
 row 'exec of a folder' 2 'bad.sim:1: exec: ' 'exec /tmp'
 row 'config.cfg that runs itself' 0 'config.cfg:2: exec: config.cfg is already being run' \
   'sim_expect gravity -700\nsim_expect boostmodifier 2' 'sv_soccar_gravity -700\nexec config.cfg\nsv_soccar_boostmodifier 2\n'
+row 'replaying the drive being recorded' 2 'bad.sim:5: sim_replay: d.csv is being recorded' "$car"'\nsim_record d.csv\nsim_tick 3\nsim_replay d.csv'
+row 'replaying the trace' 2 'bad.sim:3: sim_replay: ./trace.jsonl is the trace of this run' "$car"'\nsim_replay ./trace.jsonl'
+row 'recording into the trace' 2 'bad.sim:3: sim_record: trace.jsonl is the trace of this run' "$car"'\nsim_record trace.jsonl'
+
+# Options naming no file, or one file twice, are usage errors.
+option_row() { # NAME STDERR-HOLDS OPTION...
+  local name=$1 holds=$2
+  shift 2
+  rm -rf "$work/root" && cp -r "$root" "$work/root"
+  printf 'sim_echo ran\n' > "$work/ok.sim"
+  (cd "$work" && timeout 60 "$sim" --headless --script "$work/ok.sim" --root "$work/root" "$@" > "$work/out.txt" 2> "$work/err.txt")
+  local status=$?
+  if [[ $status -ne 2 ]] || ! grep -qF -- "$holds" "$work/err.txt" || grep -q ran "$work/out.txt"; then
+    echo "FAILED: $name: exit $status (expected 2), standard error: $(cat "$work/err.txt")"; failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+option_row 'empty trace name' '--trace: no file name given ("")' --trace ""
+option_row 'empty recording name' '--record: no file name given ("")' --record ""
+option_row 'trace and recording in one file' '--trace and --record name one file' --trace same.csv --record ./same.csv
+: > "$work/there.csv" && ln -sf there.csv "$work/link.csv"
+option_row 'trace and recording in one file by a link' '--trace and --record name one file' --trace there.csv --record link.csv
+
 # The script itself may be no file at all.
 rm -rf "$work/root" && cp -r "$root" "$work/root"
 if timeout 60 "$sim" --headless --script /dev/null --root "$work/root" > /dev/null 2> "$work/err.txt"; then
@@ -51,6 +75,15 @@ elif ! grep -qF 'not a script file' "$work/err.txt"; then
   echo "FAILED: a device as the script: $(cat "$work/err.txt")"; failures=$((failures + 1))
 else
   echo "ok: a device as the script"
+fi
+# Nor a pipe that nobody writes to: refused at once, not waited on.
+mkfifo "$work/pipe.sim"
+timeout 60 "$sim" --headless --script "$work/pipe.sim" --root "$work/root" > /dev/null 2> "$work/err.txt"
+status=$?
+if [[ $status -ne 2 ]] || ! grep -qF 'pipe.sim is not a regular file' "$work/err.txt"; then
+  echo "FAILED: a pipe as the script: exit $status, $(cat "$work/err.txt")"; failures=$((failures + 1))
+else
+  echo "ok: a pipe as the script"
 fi
 
 # A long run shows its progress when standard error is a terminal, and

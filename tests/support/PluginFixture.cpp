@@ -1,6 +1,6 @@
 #include "tests/support/PluginFixture.h"
 
-#include "src/PluginState.h"
+#include "tests/support/PluginState.h"
 #include "tests/support/TestRoot.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();

@@ -17,6 +17,7 @@ protected:
 		ASSERT_TRUE(host.loadPlugin("brantel"));
 		windows_ = std::make_unique<sim::ui::HostWindows>(host, [this] { renderer_->frame(); });
 		windows_->settings().setShown(true);
+		windows_->settings().setTextCapture(true);
 		windows_->settings().selectPresets();
 		std::filesystem::create_directories(root / "cfg" / "presets");
 		writeFile("cfg/presets/street.cfg", "// A test preset.\nbrantel_max_speed \"2100\"\n");
@@ -30,6 +31,8 @@ protected:
 		HostFixture::TearDown();
 	}
 	void frame() { renderer_->frame(); }
+	// What the tab showed in the last frame.
+	std::string shown() { return windows_->settings().lastHostText(); }
 	sim::ui::PresetsTab& tab() { return windows_->settings().presets(); }
 	std::string value(const std::string& name) { return host.variables().value(*host.variables().find(name)); }
 
@@ -40,6 +43,74 @@ protected:
 TEST_F(PresetsTab, ListsTheSavedPresetsAndTheDefaults) {
 	const std::vector<std::string> expected = {"street", "defaults"};
 	EXPECT_EQ(tab().names(), expected);
+}
+
+TEST_F(PresetsTab, EachPresetShowsWhatItIsFor) {
+	writeFile("cfg/presets/bare.cfg", "brantel_max_speed \"2000\"\n");
+	writeFile("cfg/presets/later.cfg", "\n   \nbrantel_max_speed \"2000\"\n  #   Comes after a setting.  \n// Not this one.\n");
+	tab().refresh();
+	EXPECT_EQ(tab().names(), (std::vector<std::string>{"bare", "later", "street", "defaults"}));
+	EXPECT_EQ(tab().descriptions(),
+		(std::vector<std::string>{"", "Comes after a setting.", "A test preset.", "every setting at its default"}));
+	frame();
+	const std::string text = shown();
+	EXPECT_NE(text.find("street"), std::string::npos) << text;
+	EXPECT_NE(text.find("A test preset."), std::string::npos) << text;
+	EXPECT_NE(text.find("every setting at its default"), std::string::npos) << text;
+}
+
+TEST_F(PresetsTab, TheLastLoadedIsMarkedAndSaysWhetherAValueChangedSince) {
+	frame();
+	EXPECT_EQ(shown().find("loaded last"), std::string::npos);
+	tab().load("street");
+	host.tick();
+	frame();
+	EXPECT_EQ(tab().markOf("street"), "(loaded last)");
+	EXPECT_EQ(tab().markOf("defaults"), "");
+	EXPECT_NE(shown().find("street (loaded last)"), std::string::npos) << shown();
+	EXPECT_NE(shown().find("loaded last: street, no value changed since"), std::string::npos) << shown();
+	ASSERT_TRUE(host.console("brantel_gravity 800"));
+	frame();
+	EXPECT_EQ(tab().markOf("street"), "(loaded last, changed since)");
+	EXPECT_NE(shown().find("loaded last: street, a value changed since"), std::string::npos) << shown();
+	tab().load("defaults");
+	host.tick();
+	frame();
+	EXPECT_EQ(tab().markOf("street"), "");
+	EXPECT_EQ(tab().markOf("defaults"), "(loaded last)");
+}
+
+TEST_F(PresetsTab, DeleteAsksFirstAndDeletesOnlyWhenTheAnswerIsYes) {
+	tab().askToRemove("street");
+	host.tick();
+	frame();
+	EXPECT_EQ(tab().removalAsked(), "street");
+	EXPECT_TRUE(std::filesystem::exists(root / "cfg" / "presets" / "street.cfg"));
+	EXPECT_NE(shown().find("Delete the preset street (cfg/presets/street.cfg) for good?"), std::string::npos)
+		<< shown();
+	tab().cancelRemoval();
+	host.tick();
+	frame();
+	EXPECT_EQ(tab().removalAsked(), "");
+	EXPECT_EQ(shown().find("for good?"), std::string::npos);
+	EXPECT_TRUE(std::filesystem::exists(root / "cfg" / "presets" / "street.cfg"));
+
+	tab().askToRemove("street");
+	tab().confirmRemoval();
+	host.tick();
+	frame();
+	EXPECT_FALSE(std::filesystem::exists(root / "cfg" / "presets" / "street.cfg"));
+	EXPECT_EQ(tab().status().text, "Deleted street");
+	EXPECT_EQ(tab().removalAsked(), "");
+}
+
+TEST_F(PresetsTab, APresetFolderThatIsNoFolderIsSaidInTheTab) {
+	std::filesystem::remove_all(root / "cfg" / "presets");
+	writeFile("cfg/presets", "a file where the folder goes");
+	tab().refresh();
+	frame();
+	EXPECT_NE(shown().find("is not a folder"), std::string::npos) << shown();
+	EXPECT_EQ(tab().names(), std::vector<std::string>{"defaults"});
 }
 
 TEST_F(PresetsTab, LoadRunsOnTheGameThreadAndSaysSo) {

@@ -79,6 +79,16 @@ TEST_F(SettingsPage, EveryLabelFitsInTheWindowAtAnyWidth) {
 	}
 }
 
+// How to type a value is the host's to say, above the page; the page's own
+// texts stay the plug-in's.
+TEST_F(SettingsPage, TheHostSaysAboveThePageHowToTypeAValue) {
+	openAllSections();
+	frame();
+	EXPECT_EQ(settings().lastHostText().find("Double-click or ctrl+click a value to type a number"), 0u)
+		<< settings().lastHostText();
+	EXPECT_EQ(text().find("ctrl+click"), std::string::npos);
+}
+
 TEST_F(SettingsPage, TypedValueIsWrittenOnceAndSaved) {
 	openAllSections();
 	takeCalls();
@@ -88,6 +98,21 @@ TEST_F(SettingsPage, TypedValueIsWrittenOnceAndSaved) {
 	EXPECT_EQ(writes[0], nlohmann::json::parse(R"(["brantel_max_speed",3000,"int"])"));
 	EXPECT_EQ(configWritesAfterTick(), 1);
 	EXPECT_EQ(host.variables().value(*host.variables().find("brantel_max_speed")), "3000");
+}
+
+// The configuration write that follows every write of the page waits for the
+// game thread and goes out without the log flag, also in an online game.
+TEST_F(SettingsPage, AWriteAsksForOneConfigurationWriteOnTheGameThreadEvenOnline) {
+	host.setPlace(sim::Place::Online);
+	tick();
+	takeCalls();
+	page().click("Enable plugin");
+	EXPECT_TRUE(commandsOf(takeCalls()).empty());
+	tick();
+	const auto commands = argsOf(takeCalls(), "executeCommand");
+	ASSERT_EQ(commands.size(), 1u);
+	EXPECT_EQ(commands[0][0], "writeconfig");
+	EXPECT_EQ(commands[0][1], false);
 }
 
 TEST_F(SettingsPage, TheTwoInfiniteBoxesAreDifferentSettings) {

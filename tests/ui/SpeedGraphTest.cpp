@@ -2,7 +2,7 @@
 #include <string>
 
 #include "tests/ui/PageFixture.h"
-#include "src/PluginState.h"
+#include "tests/support/PluginState.h"
 
 namespace {
 

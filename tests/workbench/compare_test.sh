@@ -23,7 +23,7 @@ cat table.txt
 [[ $(head -c 8 out/compare.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no compare.png"
 read -r -a plain <<< "$(grep '^defaults ' table.txt)"
 read -r -a quick <<< "$(grep '^quick ' table.txt)"
-[[ ${#plain[@]} -eq 6 && ${#quick[@]} -eq 6 ]] || fail "the table has no row for each run"
+[[ ${#plain[@]} -eq 7 && ${#quick[@]} -eq 7 ]] || fail "the table has no row for each run"
 # The game alone tops out at 1410 uu/s on the throttle; twice the base speed goes further.
 awk -v p="${plain[1]}" 'BEGIN { exit !(p > 1300 && p < 1411) }' || fail "defaults reached ${plain[1]} uu/s"
 awk -v p="${plain[1]}" -v q="${quick[1]}" 'BEGIN { exit !(q > p + 300) }' || fail "quick reached ${quick[1]} uu/s"
@@ -48,6 +48,24 @@ EOF2
 diff <(tail -n +3 drive.csv | cut -d, -f2-) <(tail -n +2 drive-out/defaults.csv | cut -d, -f2-) > /dev/null ||
   fail "the drive replayed under defaults is not the drive"
 ! diff -q drive-out/defaults.csv drive-out/quick.csv > /dev/null || fail "quick drove the drive the same way"
+# and every figure of its row is the drive's own, counted from the same start.
+"$(dirname "$sim")/brantel-summary" drive.csv > own-table.txt
+read -r -a own <<< "$(sed -n 2p own-table.txt)"
+read -r -a replayed <<< "$(grep '^defaults ' drive-table.txt)"
+[[ ${#own[@]} -eq 7 && "${own[*]:1}" == "${replayed[*]:1}" ]] ||
+  fail "the drive's figures differ between its own table and the comparison's: $(cat own-table.txt drive-table.txt)"
+
+# The standard turning run steers as a driver does, so a preset with extra
+# turning torque turns faster than the defaults (the last column, °/s). On the
+# ground the tyres hold most of the torque back (about 3 °/s more at full lock
+# and 1500 uu/s); a run that steered without yaw would turn exactly as the
+# defaults do.
+"$source/scripts/compare.sh" "$source/scripts/tuning/turning.sim" defaults street turning > turning.txt ||
+  { cat turning.txt; fail "the turning comparison failed"; }
+read -r -a plain <<< "$(grep '^defaults ' turning.txt)"
+read -r -a street <<< "$(grep '^street ' turning.txt)"
+awk -v p="${plain[6]}" -v s="${street[6]}" 'BEGIN { exit !(p > 50 && s > p + 2) }' ||
+  fail "street turned at ${street[6]} °/s, the defaults at ${plain[6]} °/s"
 
 # What it refuses, exit 2 with a reason.
 refused() { # MESSAGE ARGS...

@@ -28,21 +28,22 @@ is_png two.png || fail "two.png is not a PNG"
 is_png paths.png || fail "paths.png is not a PNG"
 
 # The table on a run whose figures are known: rows half a second apart, the
-# fastest 1999 uu/s, 1000 reached at 1 s, three rows (1.5 s) in the air, 1 uu
-# along x a row; the row without a car is left out.
+# fastest 1999 uu/s, 1000 reached at 1 s, 1 uu along x a row, a quarter of a
+# second without a car; in the air the two rows before the gap (1 s) and the
+# quarter after it, neither the gap nor a distance across it; no spin column.
 cat > known.csv <<'EOF2'
 time,x,y,z,speed,on_ground
 0.5,0,0,17,500,1
 1.0,1,0,17,1000,0
 1.5,2,0,17,1500,0
-,,,,,
+1.75,,,,,
 2.0,3,0,17,1999,0
 2.5,4,0,17,1200,1
 EOF2
 "$bin/brantel-summary" known.csv > table.txt || fail "the table of known.csv failed"
 cat table.txt
 read -r -a cells <<< "$(sed -n 2p table.txt)"
-[[ "${cells[*]}" == "known 1999.0 1.000 never 4.0 1.500" ]] || fail "known.csv gave: ${cells[*]}"
+[[ "${cells[*]}" == "known 1999.0 1.000 never 3.0 1.250 -" ]] || fail "known.csv gave: ${cells[*]}"
 
 # Files the tools refuse: exit 2 and a message naming the file.
 printf 'time,x,y\n0.1,1,2\n' > columns.csv
@@ -51,8 +52,8 @@ printf 'time,x,y,z,vx,speed,forward_speed\n0.1,1,2,3,4,five,6\n' > word.csv
 cases=(
   "missing.csv|missing.csv: no such file"
   "columns.csv|columns.csv: no column speed, forward_speed, z"
-  "word.csv|word.csv:2: speed \"five\" is not a number"
-  "empty.csv|empty.csv: empty, not a telemetry file"
+  "word.csv|word.csv:2: speed: \"five\" is not a finite number"
+  "empty.csv|empty.csv:1: no header line"
 )
 for case in "${cases[@]}"; do
   file=${case%%|*} message=${case#*|}

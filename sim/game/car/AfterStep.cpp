@@ -111,7 +111,7 @@ void updateSupersonic(CarState& car, float dt) {
 }
 
 void limit(CarState& car, const Rules& rules) {
-	car.velocity = limitLength(car.velocity, rules.maxSpeed);
+	car.velocity = limitLength(car.velocity, std::fmin(rules.maxSpeed, figures::kFastestCarSpeed));
 	car.angularVelocity = limitLength(car.angularVelocity, car.maxAngularSpeed);
 }
 

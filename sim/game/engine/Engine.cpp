@@ -1,5 +1,7 @@
 #include "sim/game/engine/Engine.h"
 
+#include <algorithm>
+
 #include "sim/game/arena/ArenaCollision.h"
 
 namespace sim::game::engine {
@@ -53,7 +55,10 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 Engine::~Engine() = default;
 
 void Engine::setGravity(float gravity) {
-	const btVector3 g(0.0f, 0.0f, gravity / figures::kUuPerEngineUnit);
+	// Beyond the strongest, the engine's sums over a body's mass would leave
+	// single precision; a car under it is held to its top speed anyway.
+	const float held = std::clamp(gravity, -figures::kStrongestGravity, figures::kStrongestGravity);
+	const btVector3 g(0.0f, 0.0f, held / figures::kUuPerEngineUnit);
 	if (g != world_.getGravity()) {
 		world_.setGravity(g);
 	}

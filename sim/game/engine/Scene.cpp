@@ -103,6 +103,8 @@ void Scene::prepareCar(CarState& car, const Rules& rules) {
 	if (car.demolished) {
 		return;
 	}
+	// Whatever it was given, a car enters the step at a speed whose sums stay finite.
+	car.velocity = limitLength(car.velocity, figures::kFastestCarSpeed);
 	const CarControls held = car.controls;
 	car.controls = car::sanitizedControls(held);
 	takeRotation(car);
@@ -142,6 +144,7 @@ void Scene::loadCar(CarState& car) {
 	car.angularVelocity += axes.forward * (dot(t, axes.forward) / inertia.x * dt)
 		+ axes.left * (dot(t, axes.left) / inertia.y * dt) + axes.up * (dot(t, axes.up) / inertia.z * dt);
 	car.pendingTorque = {};
+	car.velocity = limitLength(car.velocity, figures::kFastestCarSpeed);
 	body.load(car);
 	body.velocityBeforeStep = car.velocity;
 }

@@ -9,10 +9,7 @@ public:
 	bool IsNull() const;
 	explicit operator bool() const { return !IsNull(); }
 
-	Vector GetLocation() const;
-	void SetLocation(Vector location);
 	Vector GetVelocity() const;
 	void SetVelocity(Vector velocity);
 	Rotator GetRotation() const;
-	void SetRotation(Rotator rotation);
 };

@@ -12,7 +12,6 @@ public:
 	explicit ArrayWrapper(std::vector<std::uintptr_t> addresses = {}) : addresses_(std::move(addresses)) {}
 
 	int Count() const;
-	T Get(int index) const;
 
 private:
 	std::vector<std::uintptr_t> addresses_;

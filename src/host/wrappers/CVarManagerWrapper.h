@@ -17,7 +17,6 @@ public:
 	// Runs a console command on the game thread's console. By reference, so
 	// that a command text kept by the caller costs no copy per command.
 	void executeCommand(const std::string& command, bool log = true);
-	void log(std::string text);
 
 	std::uintptr_t plugin_id;
 };

@@ -10,7 +10,6 @@ public:
 	explicit CVarWrapper(std::uintptr_t memoryAddress = 0) : memory_address(memoryAddress) {}
 
 	std::string getCVarName() const;
-	std::string getDescription() const;
 
 	int getIntValue() const;
 	float getFloatValue() const;

@@ -13,12 +13,10 @@ public:
 
 	void SetColor(unsigned char red, unsigned char green, unsigned char blue, unsigned char alpha);
 	void SetPosition(Vector2 position);
-	Vector2 GetPosition() const;
 	void DrawTexture(ImageWrapper* image, float scale);
 	// The font is 7 pixels wide per character at scale 1.
 	void DrawString(std::string text, float xScale = 1, float yScale = 1);
 	void DrawLine(Vector2 start, Vector2 end);
-	Vector2 GetSize() const;
 
 	std::uintptr_t memory_address;
 };

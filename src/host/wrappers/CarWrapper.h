@@ -7,6 +7,5 @@ public:
 
 	ControllerInput GetInput() const;
 	void SetCarScale(float scale);
-	float GetCarScale() const;
 	void RespawnInPlace();
 };

@@ -16,7 +16,6 @@ public:
 	// The handler runs on the game thread each time the game runs the
 	// function; the name it gets is the host's own text, built once.
 	void HookEvent(std::string eventName, std::function<void(const std::string& eventName)> callback);
-	void UnhookEvent(std::string eventName);
 	// The callback runs on the render thread each time the canvas is drawn.
 	void RegisterDrawable(std::function<void(CanvasWrapper canvas)> callback);
 	// Runs the function on the game thread at the start of the next tick.

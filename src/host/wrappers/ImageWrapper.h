@@ -15,13 +15,12 @@ public:
 
 	// Reads the picture; false when it is missing or not a PNG.
 	bool LoadForCanvas();
-	bool IsLoadedForCanvas() const;
 	// (0, 0) until the picture has loaded.
 	Vector2 GetSize() const;
 
-	struct Impl;
-	Impl& impl() const { return *impl_; }
-
 private:
+	// The host's picture; only the canvas that draws it looks inside.
+	friend class CanvasWrapper;
+	struct Impl;
 	std::unique_ptr<Impl> impl_;
 };

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <string>
 
-// Console commands of the game: a fixed prefix ending in a space, then the value.
+// The console commands that set the game's rules: a fixed prefix ending in a
+// space, then the value.
 
 // "sv_soccar_gravity " and a signed decimal integer.
 std::string gravityCommand(std::int32_t value);

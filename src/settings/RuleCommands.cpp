@@ -1,4 +1,4 @@
-#include "src/settings/GameCommands.h"
+#include "src/settings/RuleCommands.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# docs_pictures.sh [PRESET]: takes every picture of the README again and
+# writes it into docs/, naming each file it writes. Nothing else writes
+# there: the tests and the scripts below write theirs into the folder they
+# run in, here a scratch folder.
+#   settings-page.png, settings-page-misc.png   scripts/ui/page_screenshot.sim
+#   speedometer-3-x2.png                        scripts/render/speedometer.sim
+#   view-following.png, console.png             tests/render/window_view_test.sh (a virtual display)
+#   compare-acceleration.png, compare-drive.png scripts/compare.sh
+# Needs a build of PRESET (default release) and xvfb-run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here=$(pwd)
+build=$here/build/${1:-release}
+sim=$build/bin/brantel-sim
+[[ -x $sim ]] || { echo "docs_pictures: no $sim (cmake --preset ${1:-release} && cmake --build --preset ${1:-release})" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+wrote() { # FROM NAME
+  cp "$1" "docs/$2"
+  echo "docs_pictures: wrote docs/$2"
+}
+
+for script in ui/page_screenshot render/speedometer; do
+  mkdir -p "$work/$script"
+  (cd "$work/$script" && "$sim" --headless --fresh --root "$build/root" --script "$here/scripts/$script.sim" > log.txt) ||
+    { cat "$work/$script/log.txt" >&2; echo "docs_pictures: scripts/$script.sim failed" >&2; exit 1; }
+done
+wrote "$work/ui/page_screenshot/settings-page.png" settings-page.png
+wrote "$work/ui/page_screenshot/settings-page-misc.png" settings-page-misc.png
+wrote "$work/render/speedometer/speedometer-3-x2.png" speedometer-3-x2.png
+
+mkdir "$work/window"
+tests/render/window_view_test.sh "$sim" "$build/root" "$build/tests/render/screenshot_probe" "$work/window" > "$work/window.log" ||
+  { cat "$work/window.log" >&2; echo "docs_pictures: the window test failed" >&2; exit 1; }
+wrote "$work/window/view-following.png" view-following.png
+wrote "$work/window/console.png" console.png
+
+export BRANTEL_SIM=$sim
+scripts/compare.sh scripts/tuning/acceleration.sim defaults top_speed "$work/acceleration" > /dev/null
+wrote "$work/acceleration/compare.png" compare-acceleration.png
+scripts/compare.sh --drive docs/drive-s-turn.csv defaults street "$work/drive" > /dev/null
+wrote "$work/drive/compare.png" compare-drive.png

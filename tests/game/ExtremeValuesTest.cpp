@@ -1,0 +1,148 @@
+// Whatever value the host takes, from a plug-in, a script or the console, the
+// game stays finite and keeps running; a value it cannot hold is refused with
+// a message and the game keeps the one it had.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/app/ScriptCommands.h"
+#include "sim/host/Host.h"
+#include "src/host/wrappers/GameWrapper.h"
+
+namespace {
+
+class ExtremeValues : public ::testing::Test {
+protected:
+	void SetUp() override {
+		std::random_device rd;
+		root = std::filesystem::temp_directory_path() / ("brantel-extreme-values-" + std::to_string(rd()));
+		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
+		sim::app::addPhysicsCommands(table);
+		sim::app::addGameCommands(table);
+	}
+	void TearDown() override {
+		host.reset(root);
+		std::error_code ec;
+		std::filesystem::remove_all(root, ec);
+	}
+	// An offline game, its ball at the centre and the local car behind it, nose on.
+	void newGame() {
+		host.reset(root);
+		host.setPlace(sim::Place::Freeplay);
+		host.spawnLocalCar({-2000.0f, 0.0f, 17.0f});
+		host.takeConsoleOutput();
+	}
+	void run(const std::string& name, const std::vector<std::string>& args) {
+		const sim::app::ScriptCommand* command = table.find(name);
+		ASSERT_NE(command, nullptr) << name;
+		sim::app::ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
+			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
+		(*command)(ctx, args);
+	}
+	std::string errors() {
+		std::string out;
+		for (const auto& m : host.takeConsoleOutput())
+			if (m.error) out += m.text + "\n";
+		return out;
+	}
+	sim::game::CarState car() {
+		sim::game::CarState out;
+		host.withLocalCar([&](const sim::game::CarState& c) { out = c; });
+		return out;
+	}
+	sim::game::BallState ball() {
+		sim::game::BallState out;
+		host.withBall([&](const sim::game::BallState& b) { out = b; });
+		return out;
+	}
+
+	sim::Host& host = sim::Host::get();
+	std::filesystem::path root;
+	sim::app::CommandTable table;
+};
+
+bool finite(sim::game::Vec3 v) {
+	return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+TEST_F(ExtremeValues, NoValueTheHostTakesBreaksTheGame) {
+	const float most = 3.4028235e38f;
+	const struct Case {
+		const char* name;
+		std::function<void()> set;
+		const char* refusal; // part of the message when the value is refused, else nullptr
+		std::optional<float> firstTickSpeed; // the car's speed after the first tick
+	} cases[] = {
+		{"a car scale of 1e38", [] { GameWrapper(0).GetLocalCar().SetCarScale(1e38f); },
+			"not a car scale the game holds", std::nullopt},
+		{"a car scale just past the largest", [] { GameWrapper(0).GetLocalCar().SetCarScale(36.5f); },
+			"at most 36", std::nullopt},
+		{"the largest car scale", [] { GameWrapper(0).GetLocalCar().SetCarScale(36.0f); }, nullptr, std::nullopt},
+		{"a car scale of 0", [] { GameWrapper(0).GetLocalCar().SetCarScale(0.0f); }, "above 0", std::nullopt},
+		{"a velocity whose square overflows", [this] { run("sim_car_set", {"velocity", "2e19", "0", "0"}); },
+			nullptr, 2300.0f},
+		{"a velocity longer than any float",
+			[most] { GameWrapper(0).GetLocalCar().SetVelocity(Vector{most, most, most}); }, nullptr, 2300.0f},
+		{"the largest velocity with no top speed",
+			[this, most] {
+				host.console("sv_freeplay_maxspeed inf");
+				GameWrapper(0).GetLocalCar().SetVelocity(Vector{most, -most, most});
+			},
+			nullptr, std::nullopt},
+		{"a boost modifier of 3.4e38", [this] { host.console("sv_soccar_boostmodifier 3.4e38"); },
+			"beyond what the game holds", std::nullopt},
+		{"a boost modifier of -3.4e38", [this] { host.console("sv_soccar_boostmodifier -3.4e38"); },
+			"beyond what the game holds", std::nullopt},
+		{"the strongest boost with no top speed",
+			[this] { host.console("sv_soccar_boostmodifier 1000; sv_freeplay_maxspeed inf"); }, nullptr, std::nullopt},
+		{"the strongest boost backwards", [this] { host.console("sv_soccar_boostmodifier -1000"); }, nullptr, std::nullopt},
+		{"the largest gravity up", [this] { host.console("sv_soccar_gravity 3.4e38"); }, nullptr, std::nullopt},
+		{"the largest gravity down", [this] { host.console("sv_soccar_gravity -3.4e38"); }, nullptr, std::nullopt},
+		{"a ball thrown as fast as a float goes",
+			[this, most] { run("sim_ball_set", {"velocity", std::to_string(most), "0", std::to_string(-most)}); },
+			nullptr, std::nullopt},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		newGame();
+		const sim::game::Rules rulesBefore = host.rules();
+		c.set();
+		const std::string said = errors();
+		if (c.refusal) {
+			EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+			EXPECT_EQ(car().scale, 1.0f);
+			EXPECT_EQ(host.rules().boostModifier, rulesBefore.boostModifier);
+		} else {
+			EXPECT_EQ(said, "");
+		}
+		run("sim_input", {"throttle", "1", "steer", "0.2", "boost", "1"});
+		const sim::game::Vec3 start = car().location;
+		host.tick();
+		if (c.firstTickSpeed) {
+			const auto v = car().velocity;
+			EXPECT_NEAR(std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), *c.firstTickSpeed, 1.0f);
+		}
+		float travelled = 0.0f;
+		sim::game::Vec3 at = car().location;
+		for (int tick = 0; tick < 240; ++tick) {
+			host.tick();
+			const sim::game::Vec3 next = car().location;
+			travelled += std::hypot(next.x - at.x, next.y - at.y, next.z - at.z);
+			at = next;
+		}
+		const sim::game::CarState after = car();
+		EXPECT_TRUE(finite(after.location) && finite(after.velocity) && finite(after.angularVelocity));
+		EXPECT_EQ(after.unsoundSteps, 0);
+		EXPECT_GT(travelled + std::hypot(at.x - start.x, at.y - start.y), 100.0f) << "the car stood still";
+		EXPECT_TRUE(finite(ball().location) && finite(ball().velocity));
+		EXPECT_EQ(ball().unsoundSteps, 0);
+	}
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+// settingsdoc: the README's table of the plug-in's settings, made from the
+// plug-in's own settings table (name, default, range) and the words below
+// (unit, what it does).
+//   settingsdoc               prints the table
+//   settingsdoc --check FILE  exit 1 unless FILE's table is the one printed
+//   settingsdoc --write FILE  puts the table into FILE between its markers
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/settings/SettingsTable.h"
+
+namespace {
+
+constexpr std::string_view kBegin =
+	"<!-- The rows below are written by tools/settingsdoc from src/settings/SettingsTable.h: "
+	"cmake --build --preset debug --target settings-doc -->";
+constexpr std::string_view kEnd = "<!-- end of the settings table -->";
+
+// What the plug-in's table does not say. A family is one row for settings
+// named KEY followed by a number.
+struct Words {
+	const char* key;
+	const char* unit;
+	const char* what;
+	bool family = false;
+};
+
+// clang-format off
+const Words kWords[] = {
+	{"brantel_plugin_enabled", "", "Switches the plug-in on. Off, the game gets its own values back (top speed 2300, "
+		"boost ×1, gravity 650 down, rotation up to 5.5 rad/s, car scale 1) and nothing below changes how the car "
+		"drives; the button that removes the balls still works."},
+	{"brantel_max_speed", "uu/s", "The game's top speed."},
+	{"brantel_infinite_speed_enabled", "", "No top speed at all (the game's top speed becomes `inf`)."},
+	{"brantel_boost_acceleration", "×", "The boost's strength, a factor on the game's boost acceleration."},
+	{"brantel_gravity", "uu/s²", "The gravity's strength."},
+	{"brantel_gravity_inverted_enabled", "", "On, the gravity pulls down, as in the game; off, it pulls up."},
+	{"brantel_gravity_dynamic_enabled", "", "The gravity grows the longer the car is in the air: 650 and the "
+		"multiplier below for every tick off the ground, back to 650 on landing. Meanwhile the gravity setting "
+		"is not used."},
+	{"brantel_dynamic_gravity_multiplier", "uu/s² a tick", "What dynamic gravity adds for every tick (1/120 s) "
+		"the car is in the air."},
+	{"brantel_torque_addition", "torque units", "Extra turning torque on the ground, towards where the yaw input "
+		"(the steering) points: in full from the torque progression limit up, in proportion to the speed below "
+		"it, the other way round while braking or reversing. 0 adds none."},
+	{"brantel_torque_progression_limit", "uu/s", "The speed from which the extra torque is added in full."},
+	{"brantel_max_angular_speed", "rad/s", "The car's fastest rotation."},
+	{"brantel_base_speed_multiplier", "×", "Extra acceleration without boost, on the ground, while the throttle "
+		"pushes the way the car moves: every tick the velocity is multiplied by up to 1 + (m − 1) × t / 10 at "
+		"rest, t the throttle's size (0 to 1), less as the speed nears the base speed limit, nothing from it "
+		"on. Below 1 it holds the car back."},
+	{"brantel_base_speed_limit", "uu/s", "The speed at which the extra acceleration has faded out."},
+	{"brantel_infinite_base_speed_limit_enabled", "", "The extra acceleration does not fade: the velocity is "
+		"multiplied by 1 + (m − 1) × t every tick it applies, whatever the speed."},
+	{"brantel_braking_force_multiplier", "×", "Stronger brakes on the ground: while the throttle works against the "
+		"motion, the velocity is divided by 1 + (b − 1) × t every tick, t the throttle's size (0 to 1)."},
+	{"brantel_car_scale", "×", "The car's size; the car respawns where it is to take it."},
+	{"brantel_auto_acceleration", "uu/s", "Cruise: above 0, a press of boost (on its release) switches cruising "
+		"on or off, and while it is on the car is held at exactly this speed on the ground, whichever way it "
+		"moves. 0 switches cruising off."},
+	{"brantel_auto_acceleration_fly_mode_enabled", "", "Cruise in the air too: the car flies along its nose at "
+		"the cruise speed."},
+	{"brantel_auto_acceleration_keyboard_mouse_enabled", "", "Cruise in the air for keyboard and mouse: with fly "
+		"mode, boost and jump together switch it, boost raises and jump lowers the cruise speed; without fly "
+		"mode nothing changes in the air."},
+	{"brantel_auto_acceleration_addition_subtraction", "uu/s a tick", "While cruising, the throttle raises (forward) "
+		"or lowers (back) the cruise speed by this every tick it is held. 0 keeps the cruise speed as set."},
+	{"brantel_speedgui_enable", "", "Shows the speedometer over the game view, with the gear."},
+	{"brantel_speedgui_horizontal", "pixels", "The speedometer's left edge, from the left of the view."},
+	{"brantel_speedgui_vertical", "pixels", "The speedometer's top edge, from the top of the view."},
+	{"brantel_speedgui_scale", "×", "The speedometer's size."},
+	{"brantel_manual_transmission_", "uu/s", "Manual transmission: the top speeds of gears 1 to 8, which are "
+		"also those of reverse gears R1 to R8. Gear 1's above 0 switches it on; the first 0 ends the gears. E "
+		"or the pad's up shifts up, Q or the pad's down shifts down, through neutral (which holds the car) into "
+		"reverse. In a gear the throttle gives extra speed (scaled by the base speed multiplier) that fades out "
+		"towards the gear's top speed. Changing any of them puts the car back in gear 1.", true},
+	{"E", "key name", "The key that shifts up. The plug-in looks the key up from this name at start."},
+	{"Q", "key name", "The key that shifts down, looked up the same way."},
+	{"XboxTypeS_DPad_Down", "key name", "The pad's button that shifts down, looked up the same way."},
+	{"XboxTypeS_DPad_Up", "key name", "The pad's button that shifts up, looked up the same way."},
+	{"brantel_destroy_balls_always", "", "While the plug-in is on, removes every ball of an offline game, at once "
+		"and whenever the game adds one."},
+};
+// clang-format on
+
+bool isMember(std::string_view name, const Words& words) {
+	const std::string_view key = words.key;
+	if (!words.family) {
+		return name == key;
+	}
+	if (name.size() <= key.size() || name.substr(0, key.size()) != key) {
+		return false;
+	}
+	for (const char c : name.substr(key.size())) {
+		if (c < '0' || c > '9') {
+			return false;
+		}
+	}
+	return true;
+}
+
+std::string shortest(double value) {
+	char text[32];
+	std::snprintf(text, sizeof text, "%g", value);
+	return text;
+}
+
+std::string defaultOf(const Setting& setting) {
+	const std::string text = setting.defaultText;
+	switch (setting.type) {
+	case SettingType::Bool:
+		return text == "1" ? "1 (on)" : "0 (off)";
+	case SettingType::Float:
+		return shortest(std::strtod(text.c_str(), nullptr));
+	case SettingType::Int:
+		return text;
+	case SettingType::Text:
+		return "`" + text + "`";
+	}
+	return text;
+}
+
+std::string rangeOf(const Setting& setting) {
+	if (setting.type == SettingType::Bool) {
+		return "0 or 1";
+	}
+	if (setting.type == SettingType::Text) {
+		return "a key's name";
+	}
+	if (setting.min.present && setting.max.present) {
+		return shortest(setting.min.value) + " … " + shortest(setting.max.value);
+	}
+	if (setting.min.present) {
+		return shortest(setting.min.value) + " or more";
+	}
+	if (setting.max.present) {
+		return "up to " + shortest(setting.max.value);
+	}
+	return "any";
+}
+
+// The rows of the table, or the reason there are none: a setting without
+// words, or words for no setting.
+std::optional<std::string> table(std::string& error) {
+	struct Row {
+		const Words* words;
+		std::string first, last, defaults, range;
+	};
+	std::vector<Row> rows;
+	std::vector<const Words*> used;
+	for (const Setting& setting : kSettings) {
+		const Words* words = nullptr;
+		for (const Words& w : kWords) {
+			if (isMember(setting.name, w)) {
+				words = &w;
+			}
+		}
+		if (words == nullptr) {
+			error = std::string("the setting ") + setting.name + " has no unit and words in tools/settingsdoc/main.cpp";
+			return std::nullopt;
+		}
+		used.push_back(words);
+		const std::string defaults = defaultOf(setting), range = rangeOf(setting);
+		if (words->family && !rows.empty() && rows.back().words == words) {
+			if (rows.back().defaults != defaults || rows.back().range != range) {
+				error = std::string("the settings of ") + words->key + "… differ in default or range";
+				return std::nullopt;
+			}
+			rows.back().last = setting.name;
+			continue;
+		}
+		rows.push_back({words, setting.name, setting.name, defaults, range});
+	}
+	for (const Words& w : kWords) {
+		bool found = false;
+		for (const Words* u : used) {
+			found = found || u == &w;
+		}
+		if (!found) {
+			error = std::string("tools/settingsdoc/main.cpp has words for ") + w.key + ", which is no setting";
+			return std::nullopt;
+		}
+	}
+	std::string out;
+	out += "| setting | default | range | unit | what it does |\n";
+	out += "|---|---|---|---|---|\n";
+	for (const Row& row : rows) {
+		std::string name = "`" + row.first + "`";
+		if (row.last != row.first) {
+			name += " … `" + row.last.substr(std::string_view(row.words->key).size()) + "`";
+		}
+		out += "| " + name + " | " + row.defaults + " | " + row.range + " | " + row.words->unit + " | "
+			+ row.words->what + " |\n";
+	}
+	return out;
+}
+
+struct Split {
+	std::string before, inside, after;
+};
+
+std::optional<Split> splitAtMarkers(const std::string& text) {
+	const auto begin = text.find(kBegin);
+	if (begin == std::string::npos) {
+		return std::nullopt;
+	}
+	const auto from = text.find('\n', begin);
+	const auto end = text.find(kEnd, from);
+	if (from == std::string::npos || end == std::string::npos) {
+		return std::nullopt;
+	}
+	return Split{text.substr(0, from + 1), text.substr(from + 1, end - from - 1), text.substr(end)};
+}
+
+int usage() {
+	std::cerr << "usage: settingsdoc [--check FILE | --write FILE]\n";
+	return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+	std::string error;
+	const std::optional<std::string> rows = table(error);
+	if (!rows) {
+		std::cerr << "settingsdoc: " << error << "\n";
+		return 1;
+	}
+	if (argc == 1) {
+		std::cout << kBegin << "\n" << *rows << kEnd << "\n";
+		return 0;
+	}
+	if (argc != 3) {
+		return usage();
+	}
+	const std::string mode = argv[1], file = argv[2];
+	if (mode != "--check" && mode != "--write") {
+		return usage();
+	}
+	std::ifstream in(file, std::ios::binary);
+	const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	if (!in.good() && !in.eof()) {
+		std::cerr << "settingsdoc: cannot read " << file << "\n";
+		return 2;
+	}
+	const std::optional<Split> split = splitAtMarkers(text);
+	if (!split) {
+		std::cerr << "settingsdoc: " << file << " has no settings table between the lines\n"
+				  << kBegin << "\n"
+				  << kEnd << "\n";
+		return 1;
+	}
+	if (mode == "--check") {
+		if (split->inside == *rows) {
+			return 0;
+		}
+		std::istringstream want(*rows), have(split->inside);
+		std::string a, b;
+		int line = 1;
+		for (;; ++line) {
+			const bool more = static_cast<bool>(std::getline(want, a));
+			const bool had = static_cast<bool>(std::getline(have, b));
+			if (!more) {
+				a = "(nothing: the table ends before it)";
+			}
+			if (more != had || a != b) {
+				break;
+			}
+		}
+		std::cerr << "settingsdoc: the settings table in " << file
+				  << " is not the plug-in's; rewrite it with: cmake --build --preset debug --target settings-doc\n"
+				  << "row " << line << " should read:\n"
+				  << a << "\n";
+		return 1;
+	}
+	std::ofstream out(file, std::ios::binary | std::ios::trunc);
+	out << split->before << *rows << split->after;
+	out.close();
+	if (!out) {
+		std::cerr << "settingsdoc: cannot write " << file << "\n";
+		return 2;
+	}
+	return 0;
+}
