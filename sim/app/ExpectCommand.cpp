@@ -42,7 +42,8 @@ const Subject kSubjects[] = {
 	{"boostmodifier", Needs::Game, "", [](const Seen& s) -> double { return s.arena.rules.boostModifier; }},
 	{"refused", Needs::Game, "", [](const Seen& s) -> double { return s.host.refusedValueCount(); }},
 	{"car", Needs::Game, "", [](const Seen& s) { return s.car ? 1.0 : 0.0; }},
-	{"cars", Needs::Game, "", [](const Seen& s) { return static_cast<double>(s.arena.cars().size()); }},
+	// On the field: a demolished car is not, until it comes back.
+	{"cars", Needs::Game, "", [](const Seen& s) { return static_cast<double>(s.arena.carsOnField()); }},
 	{"score.0", Needs::Game, "", [](const Seen& s) -> double { return s.arena.score()[0]; }},
 	{"score.1", Needs::Game, "", [](const Seen& s) -> double { return s.arena.score()[1]; }},
 	{"ball.speed", Needs::Ball, "uu/s",
@@ -56,6 +57,12 @@ const Subject kSubjects[] = {
 	{"ball.velocity.x", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.x; }},
 	{"ball.velocity.y", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.y; }},
 	{"ball.velocity.z", Needs::Ball, "uu/s", [](const Seen& s) -> double { return s.ball->velocity.z; }},
+	{"ball.angular_velocity.x", Needs::Ball, "rad/s",
+		[](const Seen& s) -> double { return s.ball->angularVelocity.x; }},
+	{"ball.angular_velocity.y", Needs::Ball, "rad/s",
+		[](const Seen& s) -> double { return s.ball->angularVelocity.y; }},
+	{"ball.angular_velocity.z", Needs::Ball, "rad/s",
+		[](const Seen& s) -> double { return s.ball->angularVelocity.z; }},
 	{"speed", Needs::LocalCar, "uu/s",
 		[](const Seen& s) -> double {
 			const auto& v = s.car->velocity;
@@ -77,6 +84,17 @@ const Subject kSubjects[] = {
 	{"roll", Needs::LocalCar, "", [](const Seen& s) -> double { return std::round(s.car->roll); }},
 	{"spawns", Needs::LocalCar, "", [](const Seen& s) -> double { return s.car->spawnCount; }},
 	{"angular.z", Needs::LocalCar, "rad/s", [](const Seen& s) -> double { return s.car->angularVelocity.z; }},
+	{"angular_velocity.x", Needs::LocalCar, "rad/s", [](const Seen& s) -> double { return s.car->angularVelocity.x; }},
+	{"angular_velocity.y", Needs::LocalCar, "rad/s", [](const Seen& s) -> double { return s.car->angularVelocity.y; }},
+	{"angular_velocity.z", Needs::LocalCar, "rad/s", [](const Seen& s) -> double { return s.car->angularVelocity.z; }},
+	{"boost", Needs::LocalCar, "", [](const Seen& s) -> double { return s.car->boost; }},
+	// Wheels touching a surface at the last tick, 0 to 4.
+	{"wheels", Needs::LocalCar, "", [](const Seen& s) -> double { return s.car->wheelsTouching; }},
+	{"supersonic", Needs::LocalCar, "", [](const Seen& s) { return s.car->supersonic ? 1.0 : 0.0; }},
+	// The car's up axis in the world.
+	{"roof.x", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).x; }},
+	{"roof.y", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).y; }},
+	{"roof.z", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).z; }},
 };
 
 const Subject* findSubject(const std::string& name) {

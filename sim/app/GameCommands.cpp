@@ -53,7 +53,8 @@ void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args, cons
 }
 
 void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] | remove ID | despawn";
+	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID "
+						"| despawn";
 	if (args.empty()) {
 		throw ScriptError(std::string("usage: ") + usage);
 	}
@@ -67,18 +68,28 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		return;
 	}
 	const bool local = args[0] == "spawn";
-	if ((!local && args[0] != "add") || (args.size() != 1 && args.size() != 4 && args.size() != 7)) {
+	// An added car is another player's: of the other team (1) unless said.
+	std::size_t count = args.size();
+	int team = local ? 0 : 1;
+	if (!local && count >= 3 && args[count - 2] == "team") {
+		team = parseIntArg(args[count - 1], "team");
+		if (team != 0 && team != 1) {
+			throw ScriptError("sim_car add: team " + args[count - 1] + " is not 0 or 1");
+		}
+		count -= 2;
+	}
+	if ((!local && args[0] != "add") || (count != 1 && count != 4 && count != 7)) {
 		throw ScriptError(std::string("usage: ") + usage);
 	}
 	// Without a place: by the centre, clear of the ball; the local car on its
 	// -x side facing +x, another car on the +x side facing it.
 	game::Vec3 at{0, 0, 17};
-	const bool placeGiven = args.size() >= 4;
+	const bool placeGiven = count >= 4;
 	float pitch = 0, yaw = local || placeGiven ? 0.0f : 32768.0f, roll = 0;
 	if (placeGiven) {
 		at = {parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 	}
-	if (args.size() == 7) {
+	if (count == 7) {
 		pitch = static_cast<float>(parseIntArg(args[4], "PITCH"));
 		yaw = static_cast<float>(parseIntArg(args[5], "YAW"));
 		roll = static_cast<float>(parseIntArg(args[6], "ROLL"));
@@ -98,7 +109,7 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 			return;
 		}
 		// Another player's car: the game steps it, nobody drives it.
-		added = ctx.host.addCar(at, pitch, yaw, roll);
+		added = ctx.host.addCar(at, pitch, yaw, roll, team);
 	});
 	if (!inGame) {
 		throw ScriptError("sim_car " + args[0] + ": there is no game to spawn in (sim_game freeplay or online first)");
@@ -108,18 +119,36 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 }
 
+// The body's index among the game's bodies, by name.
+int bodyNamed(const std::string& name) {
+	for (std::size_t i = 0; i < game::figures::kBodies.size(); ++i) {
+		if (name == game::figures::kBodies[i].name) {
+			return static_cast<int>(i);
+		}
+	}
+	std::string names;
+	for (const auto& body : game::figures::kBodies) {
+		names += (names.empty() ? "" : ", ") + std::string(body.name);
+	}
+	throw ScriptError("sim_car_set body: no body named \"" + name + "\" (known: " + names + ")");
+}
+
 void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_car_set velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1";
+	const char* usage =
+		"sim_car_set velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z "
+		"| ground 0|1 | boost N | body NAME";
 	if (args.empty()) {
 		throw ScriptError(std::string("usage: ") + usage);
 	}
 	const std::string& what = args[0];
 	std::function<void(game::CarState&)> change;
-	if (what == "velocity" || what == "location") {
+	if (what == "velocity" || what == "location" || what == "angular_velocity") {
 		needArgs(args, 4, 4, usage);
 		const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 		if (what == "velocity") {
 			change = [v](game::CarState& c) { c.velocity = v; };
+		} else if (what == "angular_velocity") {
+			change = [v](game::CarState& c) { c.angularVelocity = v; };
 		} else {
 			change = [v](game::CarState& c) { c.location = v; };
 		}
@@ -135,6 +164,17 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 		needArgs(args, 2, 2, usage);
 		const bool g = parseBoolArg(args[1], "ground");
 		change = [g](game::CarState& c) { c.onGround = g; };
+	} else if (what == "boost") {
+		needArgs(args, 2, 2, usage);
+		const float amount = parseFloatArg(args[1], "boost");
+		if (amount < 0.0f || amount > game::figures::kBoostMax) {
+			throw ScriptError("sim_car_set boost: " + args[1] + " is outside 0 … 100");
+		}
+		change = [amount](game::CarState& c) { c.boost = amount; };
+	} else if (what == "body") {
+		needArgs(args, 2, 2, usage);
+		const int body = bodyNamed(args[1]);
+		change = [body](game::CarState& c) { c.body = body; };
 	} else {
 		throw ScriptError(std::string("usage: ") + usage);
 	}
@@ -202,9 +242,9 @@ void simBall(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_ball_set location X Y Z | velocity X Y Z";
+	const char* usage = "sim_ball_set location X Y Z | velocity X Y Z | angular_velocity X Y Z";
 	needArgs(args, 4, 4, usage);
-	if (args[0] != "location" && args[0] != "velocity") {
+	if (args[0] != "location" && args[0] != "velocity" && args[0] != "angular_velocity") {
 		throw ScriptError(std::string("usage: ") + usage);
 	}
 	const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
@@ -214,8 +254,10 @@ void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 			if (args[0] == "location") {
 				ball.location = v;
 				ball.ticksUntilKickoff = 0; // put somewhere by hand: in play at once
-			} else {
+			} else if (args[0] == "velocity") {
 				ball.velocity = v;
+			} else {
+				ball.angularVelocity = v;
 			}
 		});
 	});

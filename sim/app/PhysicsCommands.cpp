@@ -143,9 +143,11 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 }
 
-// Ticks until the local car stands (below 1 uu/s) or is on the ground, so a
-// run can brake to a stop or wait for a landing whatever the settings make
-// of the car; at most MAX ticks, after which the expectation fails.
+// Ticks until the local car stands (below 1 uu/s, or its forward speed went
+// through 0 in the last tick: a car braking with the pedal held passes
+// through rest between two ticks and goes on backwards) or is on the ground,
+// so a run can brake to a stop or wait for a landing whatever the settings
+// make of the car; at most MAX ticks, after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
 	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
@@ -162,9 +164,13 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	ctx.onGameThread([&] {
 		// No tick at all when it is so already: braking a car that stands
 		// would start it backwards.
+		float forwardBefore = 0.0f;
 		for (;;) {
 			found = ctx.host.withLocalCar([&](const game::CarState& car) {
-				reached = stopped ? game::length(car.velocity) < 1.0f : car.onGround;
+				const float forward = game::forwardSpeed(car);
+				const bool throughRest = ticks > 0 && (forward > 0.0f) != (forwardBefore > 0.0f);
+				reached = stopped ? game::length(car.velocity) < 1.0f || throughRest : car.onGround;
+				forwardBefore = forward;
 			});
 			if (!found) {
 				return;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -88,12 +89,22 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 			car.pitch = first.pitch;
 			car.yaw = first.yaw;
 			car.roll = first.roll;
+			if (first.orientation) {
+				// The exact rotation the angles were read from.
+				car.orientation = *first.orientation;
+				car.shownRotation = {first.pitch, first.yaw, first.roll};
+			} else {
+				car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+			}
+			if (first.boost) {
+				car.boost = *first.boost;
+			}
 			car.onGround = first.onGround;
 			car.pendingTorque = {};
-			// The row's jump was held in its tick; a jump held on is not a new one.
-			car.jumpWasHeld = first.inputs[6] == "1";
-			car.jumping = false;
-			car.jumpHeldTime = 0.0f;
+			// Nothing under way from before the drive; the row's jump was held
+			// in its tick, and a jump held on is not a new one.
+			car.memory = {};
+			car.memory.jumpWasHeld = first.inputs[6] == "1";
 			ctx.host.heldKeyNames(heldText);
 		});
 	});

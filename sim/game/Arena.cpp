@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/game/BallSteps.h"
+#include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
+#include "sim/game/arena/Spots.h"
+#include "sim/game/car/CarTick.h"
 
 namespace sim::game {
 
-namespace {
-constexpr float kUnitsToRadians = 3.14159265358979f / 32768.0f;
-}
+Arena::Arena() = default;
+Arena::~Arena() = default;
+Arena::Arena(Arena&&) noexcept = default;
+Arena& Arena::operator=(Arena&&) noexcept = default;
 
-CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll) {
+CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll, int team) {
 	CarState car;
 	car.id = nextCarId_++;
+	car.team = team;
 	car.location = location;
 	car.pitch = pitch;
 	car.yaw = yaw;
@@ -29,7 +33,7 @@ Vec3 Arena::clearOfBalls(Vec3 location, float yaw) const {
 	CarState car;
 	car.location = location;
 	car.yaw = yaw;
-	const float heading = yaw * kUnitsToRadians;
+	const float heading = yaw * kRadiansPerUnit;
 	const Vec3 back{-std::cos(heading), -std::sin(heading), 0.0f};
 	constexpr float kStep = 8.0f;
 	// Far enough for any ball beside or in front of the car.
@@ -57,6 +61,10 @@ CarState* Arena::car(std::uint32_t id) {
 	return nullptr;
 }
 
+int Arena::carsOnField() const {
+	return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const CarState& c) { return !c.demolished; }));
+}
+
 BallState& Arena::addBall(Vec3 location) {
 	BallState ball;
 	ball.id = nextBallId_++;
@@ -65,15 +73,70 @@ BallState& Arena::addBall(Vec3 location) {
 	return balls_.back();
 }
 
+void Arena::stepCar(CarState& car) {
+	if (!physicsEnabled) {
+		car.pendingTorque = {};
+		return;
+	}
+	physics_.prepareCar(car, rules);
+}
+
+void Arena::stepBalls() {
+	goalsOfLastTick_.clear();
+	if (physicsEnabled) {
+		physics_.step(cars_, balls_, rules);
+		for (BallState& ball : balls_) {
+			if (ball.ticksUntilKickoff > 0) {
+				// In the net after a goal; then back to the centre, at rest.
+				if (--ball.ticksUntilKickoff == 0) {
+					ball.location = {0.0f, 0.0f, kBallRestHeight};
+					ball.velocity = {};
+					ball.angularVelocity = {};
+				}
+				continue;
+			}
+			if (const auto team = arena::scoringTeam(ball.location, kBallRadius)) {
+				++score_[static_cast<std::size_t>(*team)];
+				goalsOfLastTick_.push_back(*team);
+				// It rests in the net, out of play, until the kickoff.
+				ball.velocity = {};
+				ball.angularVelocity = {};
+				ball.ticksUntilKickoff = kKickoffPauseTicks;
+			}
+		}
+	}
+	++ticksEnded_;
+	trails_.record(cars_, ticksEnded_);
+	if (tickEnded) {
+		tickEnded(*this);
+	}
+}
+
 Vec3 forwardVector(const CarState& car) {
-	const float p = car.pitch * kUnitsToRadians;
-	const float y = car.yaw * kUnitsToRadians;
-	return {std::cos(p) * std::cos(y), std::cos(p) * std::sin(y), std::sin(p)};
+	return carAxes(car).forward;
 }
 
 float forwardSpeed(const CarState& car) {
 	const Vec3 f = forwardVector(car);
 	return car.velocity.x * f.x + car.velocity.y * f.y + car.velocity.z * f.z;
+}
+
+Vec3 roofVector(const CarState& car) {
+	return carAxes(car).up;
+}
+
+bool touches(const CarState& car, const BallState& ball) {
+	// The point of the hitbox nearest to the ball's centre, in the car's axes.
+	const figures::Body& body = car::bodyOf(car);
+	const float size = car::sizeOf(car);
+	const CarAxes axes = carAxes(car);
+	const Vec3 centre = car.location + axes.forward * (body.aheadOfOrigin * size) + axes.up * (body.aboveOrigin * size);
+	const Vec3 d = ball.location - centre;
+	const Vec3 half{body.length * 0.5f * size, body.width * 0.5f * size, body.height * 0.5f * size};
+	const Vec3 local{dot(d, axes.forward), dot(d, axes.left), dot(d, axes.up)};
+	const Vec3 outside{std::fmax(std::fabs(local.x) - half.x, 0.0f), std::fmax(std::fabs(local.y) - half.y, 0.0f),
+		std::fmax(std::fabs(local.z) - half.z, 0.0f)};
+	return length(outside) < figures::kBallRadius;
 }
 
 } // namespace sim::game

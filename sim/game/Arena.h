@@ -5,31 +5,45 @@
 #include <vector>
 
 #include "sim/game/CarTrails.h"
+#include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
+#include "sim/game/PhysicsWorld.h"
 
 namespace sim::game {
 
-// The field and everything on it, stepped one tick at a time.
+// The field and everything on it, stepped one tick at a time: the game's
+// rules, goals and score around the physics (sim/game/README.md).
 class Arena {
 public:
-	static constexpr int kTicksPerSecond = 120;
-	static constexpr float kTickSeconds = 1.0f / 120.0f;
-	static constexpr float kWallX = 4096.0f;
-	static constexpr float kWallY = 5120.0f;
-	static constexpr float kCeilingZ = 2044.0f;
-	static constexpr float kBallRadius = 92.75f;
+	static constexpr int kTicksPerSecond = figures::kTicksPerSecond;
+	static constexpr float kTickSeconds = figures::kTickSeconds;
+	static constexpr float kWallX = figures::kSideWallX;
+	static constexpr float kWallY = figures::kBackWallY;
+	static constexpr float kCeilingZ = figures::kCeilingZ;
+	// The 45° corner walls: |x| + |y| = kCornerSum.
+	static constexpr float kCornerSum = arena::figures::kCornerWallSum;
+	static constexpr float kBallRadius = figures::kBallRadius;
+	// Where a ball resting on the floor has its centre.
+	static constexpr float kBallRestHeight = figures::kBallRestHeight;
 	// The goals: openings in the back walls (y = ±kWallY), centred on x = 0,
-	// from the floor up. Team 0 defends the goal at -y, team 1 the one at +y.
-	static constexpr float kGoalWidth = 1786.0f;
-	static constexpr float kGoalHeight = 642.775f;
+	// from the floor up, kGoalDepth deep. Team 0 defends the goal at -y, team
+	// 1 the one at +y.
+	static constexpr float kGoalWidth = 2.0f * figures::kGoalHalfWidth;
+	static constexpr float kGoalHeight = figures::kGoalHeight;
+	static constexpr float kGoalDepth = arena::figures::kGoalBackY - figures::kBackWallY;
 	// After a goal the ball rests in the net this long, then goes back to the centre.
-	static constexpr int kKickoffPauseTicks = 2 * kTicksPerSecond;
+	static constexpr int kKickoffPauseTicks = figures::kKickoffPauseTicks;
+
+	Arena();
+	~Arena();
+	Arena(Arena&&) noexcept;
+	Arena& operator=(Arena&&) noexcept;
 
 	Rules rules;
 	// Off: cars and balls change only through the plug-in and the script.
 	bool physicsEnabled = true;
 
-	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0);
+	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 0);
 	// Where a car of scale 1 put at location, heading along yaw, is clear of
 	// every ball: moved back along its heading as far as it takes.
 	Vec3 clearOfBalls(Vec3 location, float yaw) const;
@@ -37,17 +51,19 @@ public:
 	CarState* car(std::uint32_t id);
 	std::vector<CarState>& cars() { return cars_; }
 	const std::vector<CarState>& cars() const { return cars_; }
+	// Cars on the field: a demolished one is not, until it comes back.
+	int carsOnField() const;
 
 	BallState& addBall(Vec3 location);
 	void clearBalls() { balls_.clear(); }
 	std::vector<BallState>& balls() { return balls_; }
 	const std::vector<BallState>& balls() const { return balls_; }
 
-	// One tick of one car's physics, after the game has applied its input.
+	// One car's own work of a tick, after the game has applied its input.
 	void stepCar(CarState& car);
-	// The balls move last in a tick, so this also ends the tick: it counts it
-	// and tells tickEnded, with physics on or off. With physics on the balls
-	// meet the cars and may score.
+	// The rest of the tick, and its end: with physics on the engine's step,
+	// the balls, the goals; with physics on or off it counts the tick and
+	// tells tickEnded.
 	void stepBalls();
 
 	// Goals scored by each team since the game started.
@@ -63,8 +79,7 @@ public:
 	std::function<void(Arena&)> tickEnded;
 
 private:
-	void stepBallInPlay(BallState& ball);
-
+	PhysicsWorld physics_;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;
@@ -79,6 +94,8 @@ private:
 Vec3 forwardVector(const CarState& car);
 // Velocity along the nose; negative while rolling backwards.
 float forwardSpeed(const CarState& car);
+// The car's up axis in the world: its roof.
+Vec3 roofVector(const CarState& car);
 // Whether the car's hitbox and the ball overlap.
 bool touches(const CarState& car, const BallState& ball);
 

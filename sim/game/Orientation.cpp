@@ -43,11 +43,6 @@ Vec3 rotateVector(Vec3 v, Vec3 axis, float c, float s) {
 	// Rodrigues: the part along the axis stays, the rest turns by the angle.
 	return v * c + cross(axis, v) * s + axis * (dot(axis, v) * (1.0f - c));
 }
-
-Vec3 normalized(Vec3 v) {
-	const float len = length(v);
-	return len > 0.0f ? v * (1.0f / len) : v;
-}
 } // namespace
 
 CarAxes rotateAxes(const CarAxes& axes, Vec3 rotation) {
@@ -75,6 +70,62 @@ float wrapUnits(float units) {
 		wrapped += 65536.0f;
 	}
 	return wrapped;
+}
+
+CarAxes axesOf(Quat q) {
+	const float w = q.w, x = q.x, y = q.y, z = q.z;
+	CarAxes axes;
+	axes.forward = {1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y)};
+	axes.left = {2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x)};
+	axes.up = {2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)};
+	return axes;
+}
+
+Quat quatOf(const CarAxes& axes) {
+	// From the largest of the four squares, so that nothing is divided by a
+	// number near zero.
+	const Vec3 f = axes.forward, l = axes.left, u = axes.up;
+	const float trace = f.x + l.y + u.z;
+	Quat q;
+	if (trace > 0.0f) {
+		const float s = std::sqrt(trace + 1.0f) * 2.0f;
+		q = {0.25f * s, (l.z - u.y) / s, (u.x - f.z) / s, (f.y - l.x) / s};
+	} else if (f.x > l.y && f.x > u.z) {
+		const float s = std::sqrt(1.0f + f.x - l.y - u.z) * 2.0f;
+		q = {(l.z - u.y) / s, 0.25f * s, (l.x + f.y) / s, (u.x + f.z) / s};
+	} else if (l.y > u.z) {
+		const float s = std::sqrt(1.0f + l.y - f.x - u.z) * 2.0f;
+		q = {(u.x - f.z) / s, (l.x + f.y) / s, 0.25f * s, (u.y + l.z) / s};
+	} else {
+		const float s = std::sqrt(1.0f + u.z - f.x - l.y) * 2.0f;
+		q = {(f.y - l.x) / s, (u.x + f.z) / s, (u.y + l.z) / s, 0.25f * s};
+	}
+	const float n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+	return {q.w / n, q.x / n, q.y / n, q.z / n};
+}
+
+bool rotationShown(const CarState& car) {
+	// NaN (nothing shown yet) never compares equal.
+	return car.pitch == car.shownRotation.pitch && car.yaw == car.shownRotation.yaw
+		&& car.roll == car.shownRotation.roll;
+}
+
+CarAxes carAxes(const CarState& car) {
+	return rotationShown(car) ? axesOf(car.orientation) : axesOf(Orientation{car.pitch, car.yaw, car.roll});
+}
+
+void takeRotation(CarState& car) {
+	if (!rotationShown(car)) {
+		car.orientation = quatOf(axesOf(Orientation{car.pitch, car.yaw, car.roll}));
+	}
+}
+
+void showRotation(CarState& car) {
+	const Orientation o = orientationOf(axesOf(car.orientation));
+	car.pitch = o.pitch;
+	car.yaw = o.yaw;
+	car.roll = o.roll;
+	car.shownRotation = {o.pitch, o.yaw, o.roll};
 }
 
 } // namespace sim::game

@@ -39,4 +39,20 @@ CarAxes rotateAxes(const CarAxes& axes, Vec3 rotation);
 // Brings an angle in rotation units into -32768 … 32768.
 float wrapUnits(float units);
 
+// The axes of a rotation and back: forward, left and up are the rotation's
+// x, y and z columns.
+CarAxes axesOf(Quat q);
+Quat quatOf(const CarAxes& axes);
+
+// Whether the car's angles are its orientation's as a tick showed them, rather
+// than set from outside since.
+bool rotationShown(const CarState& car);
+// A car's axes: from its orientation, or from its angles while they have been
+// set from outside since a tick last showed the orientation in them.
+CarAxes carAxes(const CarState& car);
+// Angles set from outside become the car's orientation.
+void takeRotation(CarState& car);
+// The orientation, as the engine left it, shown in the car's angles.
+void showRotation(CarState& car);
+
 } // namespace sim::game

@@ -38,6 +38,9 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 inline float largestComponent(Vec3 a) {
 	return std::fmax(std::fabs(a.x), std::fmax(std::fabs(a.y), std::fabs(a.z)));
 }
+inline Vec3 operator-(Vec3 a) {
+	return {-a.x, -a.y, -a.z};
+}
 inline bool isFinite(Vec3 a) {
 	return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }
@@ -51,6 +54,12 @@ inline float length(Vec3 a) {
 	// Every other vector takes the plain sum, to the last bit.
 	const float largest = largestComponent(a);
 	return largest * std::sqrt(dot(a * (1.0f / largest), a * (1.0f / largest)));
+}
+
+// v at length 1; a zero vector stays zero.
+inline Vec3 normalized(Vec3 v) {
+	const float len = length(v);
+	return len > 0.0f ? v * (1.0f / len) : v;
 }
 
 // Shortens v to at most maxLength; a non-positive limit stops it.

@@ -92,8 +92,8 @@ public:
 	void spawnBall() { world_.spawnBall(); }
 	void clearBalls() { world_.clearBalls(); }
 	long tickCount() const { return world_.tickCount(); }
-	std::uint32_t addCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0) {
-		return world_.addCar(location, pitch, yaw, roll);
+	std::uint32_t addCar(game::Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 1) {
+		return world_.addCar(location, pitch, yaw, roll, team);
 	}
 	bool removeCar(std::uint32_t id) { return world_.removeCar(id); }
 	void setPhysicsEnabled(bool on) { world_.setPhysicsEnabled(on); }

@@ -14,13 +14,13 @@ namespace sim::render {
 namespace {
 
 constexpr float kUnitsToRadians = 3.14159265358979f / 32768.0f;
-// A car's footprint, uu.
+// A car's footprint, uu: the common body's hitbox.
 constexpr float kCarLength = 118.0f;
 constexpr float kCarWidth = 84.0f;
 // Zoomed out, a car and the ball are drawn at least this long (pixels), so
 // that heading and scale still read.
 constexpr float kSmallestCarPixels = 16.0f;
-constexpr float kGoalDepth = 880.0f;
+constexpr float kGoalDepth = game::Arena::kGoalDepth;
 constexpr float kCentreCircleRadius = 1000.0f;
 // The velocity arrow reaches where the car will be this much later.
 constexpr float kArrowSeconds = 0.25f;
@@ -72,16 +72,21 @@ void paintField(ImDrawList& list, ImVec2 size, const Projection& project) {
 	using game::Arena;
 	list.AddRectFilled(ImVec2(0, 0), size, IM_COL32(18, 22, 28, 255));
 	const ImU32 lines = IM_COL32(200, 230, 200, 160);
-	const ImVec2 topLeft = project(-Arena::kWallX, -Arena::kWallY);
-	const ImVec2 bottomRight = project(Arena::kWallX, Arena::kWallY);
-	list.AddRectFilled(topLeft, bottomRight, IM_COL32(34, 92, 52, 255));
+	// The field seen from above: side and back walls joined by the 45° corner
+	// walls, clockwise on the screen (y down).
+	const float cornerX = Arena::kCornerSum - Arena::kWallY; // where a back wall meets its corner
+	const float cornerY = Arena::kCornerSum - Arena::kWallX; // where a side wall does
+	const ImVec2 outline[] = {project(-cornerX, -Arena::kWallY), project(cornerX, -Arena::kWallY),
+		project(Arena::kWallX, -cornerY), project(Arena::kWallX, cornerY), project(cornerX, Arena::kWallY),
+		project(-cornerX, Arena::kWallY), project(-Arena::kWallX, cornerY), project(-Arena::kWallX, -cornerY)};
+	list.AddConvexPolyFilled(outline, 8, IM_COL32(34, 92, 52, 255));
 	// The goals: blue at -y (the top), orange at +y.
 	const float half = Arena::kGoalWidth / 2;
 	list.AddRectFilled(project(-half, -Arena::kWallY - kGoalDepth), project(half, -Arena::kWallY),
 		IM_COL32(40, 90, 200, 200));
 	list.AddRectFilled(project(-half, Arena::kWallY), project(half, Arena::kWallY + kGoalDepth),
 		IM_COL32(230, 130, 30, 200));
-	list.AddRect(topLeft, bottomRight, lines, 0.0f, 0, 2.0f);
+	list.AddPolyline(outline, 8, lines, ImDrawFlags_Closed, 2.0f);
 	list.AddLine(project(-Arena::kWallX, 0), project(Arena::kWallX, 0), lines, 1.5f);
 	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 64, 1.5f);
 }

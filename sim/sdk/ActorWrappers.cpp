@@ -1,7 +1,7 @@
 // What plug-ins call on cars, balls and other actors of the simulated game.
 #include <cmath>
 
-#include "sim/game/DrivingFigures.h"
+#include "sim/game/Figures.h"
 #include "sim/host/Host.h"
 #include "sim/sdk/Handles.h"
 #include "src/host/wrappers/ActorWrapper.h"

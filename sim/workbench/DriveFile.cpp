@@ -135,6 +135,9 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 	const std::array<std::optional<std::size_t>, 3> spinAt = {optional("ang_vel_x"), optional("ang_vel_y"),
 		optional("ang_vel_z")};
 	const std::optional<std::size_t> groundAt = optional("on_ground");
+	const std::optional<std::size_t> boostAt = optional("boost_amount");
+	const std::array<std::optional<std::size_t>, 4> quatAt = {optional("quat_w"), optional("quat_x"),
+		optional("quat_y"), optional("quat_z")};
 	const std::optional<std::size_t> keysAt = optional("keys");
 
 	Drive drive;
@@ -188,6 +191,16 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 			row.angularVelocity = {spin[0], spin[1], spin[2]};
 			if (groundAt) {
 				row.onGround = parseBoolArg(std::string(fields[*groundAt]), "on_ground");
+			}
+			if (boostAt) {
+				row.boost = parseFloatArg(std::string(fields[*boostAt]), "boost_amount");
+			}
+			if (quatAt[0] && quatAt[1] && quatAt[2] && quatAt[3] && !fields[*quatAt[0]].empty()) {
+				float q[4];
+				for (std::size_t i = 0; i < quatAt.size(); ++i) {
+					q[i] = parseFloatArg(std::string(fields[*quatAt[i]]), std::string(header[*quatAt[i]]));
+				}
+				row.orientation = game::Quat{q[0], q[1], q[2], q[3]};
 			}
 			if (keysAt) {
 				row.keys = splitKeys(fields[*keysAt]);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct DriveRow {
 	game::Vec3 location, velocity, angularVelocity;
 	float pitch = 0.0f, yaw = 0.0f, roll = 0.0f;
 	bool onGround = true;
+	// The boost in the tank and the exact orientation, where the file has them
+	// (older drives do not; an orientation is empty while angles were set by hand).
+	std::optional<float> boost;
+	std::optional<game::Quat> orientation;
 };
 
 struct Drive {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sim/game/Arena.h"
+#include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
 #include "sim/platform/Platform.h"
 
@@ -18,7 +19,8 @@ Telemetry::~Telemetry() {
 const char* Telemetry::header() {
 	return "time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,"
 		   "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed,"
-		   "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys\n";
+		   "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,"
+		   "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,keys\n";
 }
 
 bool Telemetry::start(const std::filesystem::path& file) {
@@ -106,8 +108,26 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules, 
 			{car->pitch, car->yaw, car->roll, car->angularVelocity.x, car->angularVelocity.y, car->angularVelocity.z}) {
 			appendNumber(row, value);
 		}
+		appendNumber(row, car->boost);
+		row.append(",").append(1, static_cast<char>('0' + car->wheelsTouching));
+		appendFlag(row, car->supersonic);
+		const Vec3 roof = roofVector(*car);
+		for (float value : {roof.x, roof.y, roof.z}) {
+			appendNumber(row, value);
+		}
+		// The orientation the angles above were read from, so that a replay
+		// starts from the car's exact rotation; none while the angles were set
+		// from outside and are the rotation themselves.
+		if (rotationShown(*car)) {
+			const Quat& q = car->orientation;
+			for (float value : {q.w, q.x, q.y, q.z}) {
+				appendNumber(row, value);
+			}
+		} else {
+			row.append(4, ',');
+		}
 	} else {
-		row.append(6, ',');
+		row.append(16, ',');
 	}
 	// Key names hold only letters, digits and '_', so they need no quoting.
 	row.push_back(',');

@@ -290,7 +290,7 @@ game::CarState* World::localCar() {
 void World::spawnBall() {
 	{
 		std::lock_guard lock(mutex_);
-		arena_.addBall({0, 0, game::Arena::kBallRadius});
+		arena_.addBall({0, 0, game::Arena::kBallRestHeight});
 	}
 	raiseEvent(kEventAddGameBall);
 }
@@ -300,9 +300,9 @@ void World::clearBalls() {
 	arena_.clearBalls();
 }
 
-std::uint32_t World::addCar(game::Vec3 location, float pitch, float yaw, float roll) {
+std::uint32_t World::addCar(game::Vec3 location, float pitch, float yaw, float roll, int team) {
 	std::lock_guard lock(mutex_);
-	return arena_.addCar(location, pitch, yaw, roll).id;
+	return arena_.addCar(location, pitch, yaw, roll, team).id;
 }
 
 bool World::removeCar(std::uint32_t id) {

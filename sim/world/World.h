@@ -55,7 +55,7 @@ public:
 	long tickCount() const { return tickCount_.load(std::memory_order_relaxed); }
 
 	// A car nobody drives (another player's); its id.
-	std::uint32_t addCar(game::Vec3 location, float pitch, float yaw, float roll);
+	std::uint32_t addCar(game::Vec3 location, float pitch, float yaw, float roll, int team);
 	// False when there is no such car. The local car is only despawned.
 	bool removeCar(std::uint32_t id);
 	void setPhysicsEnabled(bool on);

@@ -1,172 +1,212 @@
+// The game around the physics: physics off, unsound input and rules, added
+// torque, goals and kickoff, spawning clear of the ball, trails.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "tests/game/GameFixture.h"
-#include "tests/support/CaseName.h"
+#include "sim/game/Figures.h"
+#include "tests/game/CarFixture.h"
 
 using namespace sim::game;
-using sim::game::testing::OneCarArena;
+using sim::game::testing::forwardOf;
+using sim::game::testing::OneCar;
 using sim::game::testing::speedOf;
 
 namespace {
 
-struct WallCase {
-	const char* name;
-	Vec3 velocity;
-	float yaw; // on the ground the car drives where it faces
-	bool inAir;
-};
-
-void PrintTo(const WallCase& c, std::ostream* out) {
-	*out << c.name << (c.inAir ? " in the air" : " on the ground");
+TEST(PhysicsOff, NothingMovesAndAnAddedTorqueIsDropped) {
+	OneCar game;
+	game.arena.physicsEnabled = false;
+	game.car().velocity = {1000.0f, 0.0f, 0.0f};
+	game.car().pendingTorque = {0.0f, 0.0f, 500.0f};
+	game.car().controls.throttle = 1.0f;
+	const long before = game.arena.ticksEnded();
+	game.tick(10);
+	EXPECT_EQ(game.car().location.x, -3000.0f);
+	EXPECT_EQ(game.car().velocity.x, 1000.0f);
+	EXPECT_EQ(game.car().pendingTorque.z, 0.0f);
+	EXPECT_EQ(game.arena.ticksEnded(), before + 10);
+	// On again: the torque given while off never acts.
+	game.arena.physicsEnabled = true;
+	game.car().velocity = {};
+	game.tick();
+	EXPECT_NEAR(game.car().angularVelocity.z, 0.0f, 1e-3f);
 }
 
-class Walls : public ::testing::TestWithParam<WallCase> {};
-
-TEST_P(Walls, KeepTheCarInside) {
-	const WallCase c = GetParam();
-	OneCarArena game;
-	game.arena.rules.maxSpeed = std::numeric_limits<float>::infinity();
-	game.arena.rules.gravity = c.inAir ? 0.0f : -650.0f;
-	game.car().location = {0.0f, 0.0f, c.inAir ? 1000.0f : 17.0f};
-	game.car().onGround = !c.inAir;
-	game.car().velocity = c.velocity;
-	game.car().yaw = c.yaw;
-	game.tick(120 * 4);
-	const Vec3 at = game.car().location;
-	EXPECT_LE(std::fabs(at.x), Arena::kWallX - 59.0f + 1e-3f) << c.name;
-	EXPECT_LE(std::fabs(at.y), Arena::kWallY - 59.0f + 1e-3f) << c.name;
-	EXPECT_LE(at.z, Arena::kCeilingZ - 18.0f + 1e-3f) << c.name;
-	EXPECT_GE(at.z, 17.0f) << c.name;
-	// It got there: up against the wall it drove at.
-	const float reached = std::fmax(std::fmax(std::fabs(at.x) - (Arena::kWallX - 59.0f),
-		std::fabs(at.y) - (Arena::kWallY - 59.0f)), at.z - (Arena::kCeilingZ - 18.0f));
-	EXPECT_NEAR(reached, 0.0f, 1e-3f) << c.name;
+TEST(AddedTorque, ActsThroughTheInertiaInTheEnginesUnits) {
+	OneCar game;
+	game.putInAir({0.0f, 0.0f, 1000.0f});
+	game.rules.gravity = 0.0f;
+	game.tick(2);
+	game.car().pendingTorque = {0.0f, 0.0f, 1000.0f};
+	game.tick();
+	// Δω = τ dt / I, I about the roof 180 × 1836.6 / 50²; less a tick of the
+	// air's yaw damping.
+	const float inertia = 180.0f * (120.507f * 120.507f + 86.6994f * 86.6994f) / 12.0f / 2500.0f;
+	EXPECT_NEAR(game.car().angularVelocity.z, 1000.0f / 120.0f / inertia, 1e-3f);
+	EXPECT_EQ(game.car().pendingTorque.z, 0.0f);
+	// Once: the next tick it only dies away.
+	const float once = game.car().angularVelocity.z;
+	game.tick();
+	EXPECT_LT(game.car().angularVelocity.z, once);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, Walls,
-	::testing::Values(WallCase{"+x", {3000.0f, 0.0f, 0.0f}, 0.0f, false},
-		WallCase{"-x backwards", {-3000.0f, 0.0f, 0.0f}, 0.0f, false},
-		WallCase{"+y", {0.0f, 3000.0f, 0.0f}, 16384.0f, false}, WallCase{"-y", {0.0f, -3000.0f, 0.0f}, -16384.0f, false},
-		WallCase{"ceiling", {0.0f, 0.0f, 3000.0f}, 0.0f, true},
-		WallCase{"corner", {4000.0f, 5000.0f, 0.0f}, 0.0f, true}),
-	test_names::ByName());
+TEST(AddedTorque, OnTheGroundTheTyresTakeMostOfItBack) {
+	OneCar game;
+	game.settle();
+	game.car().pendingTorque = {0.0f, 0.0f, 1000.0f};
+	game.tick();
+	const float turned = game.car().angularVelocity.z;
+	EXPECT_GT(turned, 0.02f);
+	game.tick(3);
+	EXPECT_LT(std::fabs(game.car().angularVelocity.z), 0.2f * turned);
+}
 
-TEST(Walls, AHugeCarStaysInTheMiddle) {
-	OneCarArena game;
+TEST(Robustness, InputThatIsNotANumberCountsAsReleasedAndAnInfiniteOneAsFull) {
+	OneCar game;
+	game.settle();
+	game.car().controls.throttle = std::numeric_limits<float>::quiet_NaN();
+	game.tick(30);
+	EXPECT_LT(speedOf(game.car()), 1.0f);
+	game.car().controls.throttle = std::numeric_limits<float>::infinity();
+	game.tick();
+	EXPECT_NEAR(forwardOf(game.car()) * 120.0f, 1600.0f, 20.0f);
+	// The input itself is left as it was given.
+	EXPECT_TRUE(std::isinf(game.car().controls.throttle));
+}
+
+TEST(Robustness, ATickThatOverflowsIsThrownAwayForTheCarAlone) {
+	OneCar game;
+	game.settle();
+	const Vec3 sound = game.car().location;
+	game.rules.gravity = -3.4e38f;
+	game.tick();
+	EXPECT_EQ(game.car().unsoundSteps, 1);
+	EXPECT_TRUE(isFinite(game.car().location));
+	EXPECT_NEAR(game.car().location.z, sound.z, 1.0f);
+	game.rules.gravity = -650.0f;
+	game.tick(60);
+	EXPECT_EQ(game.car().unsoundSteps, 1);
+	EXPECT_TRUE(game.car().onGround);
+}
+
+TEST(Robustness, AHugeScaleKeepsTheCarInsideAndFinite) {
+	OneCar game;
 	game.car().scale = 200.0f;
 	game.car().velocity = {1000.0f, 1000.0f, 0.0f};
-	game.tick(10);
-	EXPECT_EQ(game.car().location.x, 0.0f);
-	EXPECT_EQ(game.car().location.y, 0.0f);
-	EXPECT_TRUE(std::isfinite(game.car().location.z));
+	game.tick(120);
+	EXPECT_TRUE(isFinite(game.car().location));
+	EXPECT_LT(std::fabs(game.car().location.x), figures::kSideWallX);
+	EXPECT_LT(game.car().location.z, figures::kCeilingZ);
+	EXPECT_EQ(game.car().scale, 200.0f);
 }
 
-// Peak heights of a ball dropped from `height`, bounce after bounce.
-std::vector<float> bouncePeaks(float height, int seconds) {
-	Arena arena;
-	BallState& ball = arena.addBall({0.0f, 0.0f, height});
-	std::vector<float> peaks;
-	float previousVz = 0.0f;
-	for (int i = 0; i < 120 * seconds; ++i) {
-		arena.stepBalls();
-		if (previousVz > 0.0f && ball.velocity.z <= 0.0f) peaks.push_back(ball.location.z);
-		previousVz = ball.velocity.z;
+struct Shot {
+	const char* name;
+	Vec3 from;
+	Vec3 velocity;
+	int blue, orange; // the score after it
+};
+
+class Shots : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(Shots, ScoreOnlyThroughTheMouth) {
+	const Shot s = GetParam();
+	OneCar game;
+	game.arena.cars().clear();
+	BallState& ball = game.arena.addBall(s.from);
+	ball.velocity = s.velocity;
+	int goals = 0;
+	for (int i = 0; i < 3 * 120; ++i) {
+		game.tick();
+		goals += static_cast<int>(game.arena.goalsOfLastTick().size());
 	}
-	return peaks;
+	EXPECT_EQ(game.arena.score()[0], s.blue) << s.name;
+	EXPECT_EQ(game.arena.score()[1], s.orange) << s.name;
+	EXPECT_EQ(goals, s.blue + s.orange) << s.name;
 }
 
-TEST(Ball, BouncesLoseEnergyUntilItRests) {
-	const std::vector<float> peaks = bouncePeaks(1500.0f, 20);
-	ASSERT_GE(peaks.size(), 3u);
-	float previous = 1500.0f;
-	for (float peak : peaks) {
-		EXPECT_LT(peak, previous);
-		EXPECT_GT(peak, Arena::kBallRadius);
-		previous = peak;
+INSTANTIATE_TEST_SUITE_P(AtTheGoals, Shots,
+	::testing::Values(Shot{"into orange's goal", {0.0f, 4000.0f, 93.15f}, {0.0f, 2500.0f, 0.0f}, 1, 0},
+		Shot{"into blue's goal", {300.0f, -4000.0f, 300.0f}, {0.0f, -2500.0f, 100.0f}, 0, 1},
+		Shot{"wide of the post", {1200.0f, 4000.0f, 93.15f}, {0.0f, 2500.0f, 0.0f}, 0, 0},
+		Shot{"over the crossbar", {0.0f, 4000.0f, 900.0f}, {0.0f, 2500.0f, 200.0f}, 0, 0},
+		Shot{"along the goal line", {-3000.0f, 5000.0f, 93.15f}, {2500.0f, 0.0f, 0.0f}, 0, 0}));
+
+TEST(Goals, TheBallRestsInTheNetAWhileThenStandsAtTheCentre) {
+	OneCar game;
+	game.arena.cars().clear();
+	BallState& ball = game.arena.addBall({0.0f, 4500.0f, 93.15f});
+	ball.velocity = {0.0f, 2000.0f, 0.0f};
+	int tick = 0;
+	while (game.arena.score()[0] == 0 && tick < 240) {
+		game.tick();
+		++tick;
 	}
-	// The first rebound keeps about restitution² of the drop height.
-	const float drop = 1500.0f - Arena::kBallRadius;
-	EXPECT_NEAR(peaks[0] - Arena::kBallRadius, drop * 0.36f, drop * 0.05f);
-
-	Arena arena;
-	BallState& ball = arena.addBall({0.0f, 0.0f, 1500.0f});
-	for (int i = 0; i < 120 * 20; ++i) arena.stepBalls();
-	EXPECT_FLOAT_EQ(ball.location.z, Arena::kBallRadius);
-	EXPECT_EQ(ball.velocity.z, 0.0f);
+	ASSERT_EQ(game.arena.score()[0], 1);
+	const Vec3 scored = ball.location;
+	EXPECT_GT(scored.y, 5120.0f + 91.25f);
+	game.tick(Arena::kKickoffPauseTicks - 1);
+	EXPECT_EQ(ball.location.y, scored.y);
+	EXPECT_EQ(length(ball.velocity), 0.0f);
+	game.tick();
+	EXPECT_EQ(ball.location.x, 0.0f);
+	EXPECT_EQ(ball.location.y, 0.0f);
+	EXPECT_EQ(ball.location.z, Arena::kBallRestHeight);
+	EXPECT_EQ(length(ball.velocity), 0.0f);
+	game.tick(60);
+	EXPECT_EQ(game.arena.score()[0], 1);
+	EXPECT_LT(length(ball.velocity), 0.5f);
 }
 
-TEST(Ball, RollsToAStopAndComesBackOffAWallSlower) {
+TEST(Spawning, APlaceOnTheBallIsMovedBackClearOfIt) {
 	Arena arena;
-	BallState& rolling = arena.addBall({0.0f, 0.0f, Arena::kBallRadius});
-	rolling.velocity = {1000.0f, 0.0f, 0.0f};
-	for (int i = 0; i < 120 * 10; ++i) arena.stepBalls();
-	EXPECT_EQ(length(rolling.velocity), 0.0f);
-	EXPECT_GT(rolling.location.x, 1000.0f);
-	EXPECT_FLOAT_EQ(rolling.location.z, Arena::kBallRadius);
-
-	Arena walls;
-	walls.rules.gravity = 0.0f;
-	BallState& thrown = walls.addBall({0.0f, 0.0f, 1000.0f});
-	thrown.velocity = {3000.0f, 0.0f, 0.0f};
-	for (int i = 0; i < 120 * 2; ++i) walls.stepBalls();
-	EXPECT_LT(thrown.velocity.x, 0.0f);
-	EXPECT_LT(std::fabs(thrown.velocity.x), 3000.0f * 0.6f + 1.0f);
-	EXPECT_LE(thrown.location.x, Arena::kWallX - Arena::kBallRadius);
+	const BallState& ball = arena.addBall({0.0f, 0.0f, Arena::kBallRestHeight});
+	CarState probe;
+	probe.location = {0.0f, 0.0f, 17.0f};
+	probe.yaw = 16384.0f;
+	EXPECT_TRUE(touches(probe, ball));
+	const Vec3 clear = arena.clearOfBalls({0.0f, 0.0f, 17.0f}, 16384.0f);
+	probe.location = clear;
+	EXPECT_FALSE(touches(probe, ball));
+	// Back along its heading (+y), no further than it takes.
+	EXPECT_NEAR(clear.x, 0.0f, 1e-3f);
+	EXPECT_LT(clear.y, 0.0f);
+	probe.location.y += 8.0f;
+	EXPECT_TRUE(touches(probe, ball));
+	// Away from the ball nothing moves.
+	const Vec3 far = arena.clearOfBalls({1000.0f, 0.0f, 17.0f}, 0.0f);
+	EXPECT_EQ(far.x, 1000.0f);
 }
 
-TEST(PhysicsOff, NothingMovesButAddedTorqueIsDropped) {
-	OneCarArena game;
-	game.arena.physicsEnabled = false;
-	game.putInAir(500.0f);
-	game.car().velocity = {100.0f, 200.0f, 300.0f};
+TEST(Spawning, TheHitboxTurnsAndGrowsWithTheCar) {
+	CarState car;
+	car.location = {0.0f, 0.0f, 17.0f};
+	car.yaw = 16384.0f; // nose along +y
+	car.scale = 2.0f;
+	BallState ahead;
+	ahead.location = {0.0f, 230.0f, 40.0f};
+	BallState aside;
+	aside.location = {230.0f, 0.0f, 40.0f};
+	EXPECT_TRUE(touches(car, ahead));
+	EXPECT_FALSE(touches(car, aside));
+	car.scale = 1.0f;
+	EXPECT_FALSE(touches(car, ahead));
+}
+
+TEST(Trails, KeepTheLastThreeSecondsOfEachCar) {
+	OneCar game;
+	game.settle();
 	game.car().controls.throttle = 1.0f;
 	game.car().controls.boost = true;
-	game.car().pendingTorque = {0.0f, 0.0f, 5000.0f};
-	BallState& ball = game.arena.addBall({0.0f, 0.0f, 800.0f});
-	ball.velocity = {10.0f, 0.0f, 0.0f};
-	const CarState before = game.car();
-	game.tick(120);
-	const CarState& after = game.car();
-	EXPECT_EQ(after.location.x, before.location.x);
-	EXPECT_EQ(after.location.z, before.location.z);
-	EXPECT_EQ(after.velocity.z, before.velocity.z);
-	EXPECT_EQ(after.angularVelocity.z, 0.0f);
-	EXPECT_EQ(after.pendingTorque.z, 0.0f);
-	EXPECT_FALSE(after.onGround);
-	EXPECT_EQ(ball.location.z, 800.0f);
-	EXPECT_EQ(ball.velocity.x, 10.0f);
-}
-
-TEST(Robustness, InputThatIsNotANumberCountsAsReleased) {
-	OneCarArena game;
-	game.car().velocity = {1000.0f, 0.0f, 0.0f};
-	game.car().controls.throttle = std::numeric_limits<float>::quiet_NaN();
-	game.car().controls.steer = std::numeric_limits<float>::infinity();
-	game.tick(24);
-	EXPECT_NEAR(speedOf(game.car()), 1000.0f - 525.0f * 0.2f, 0.5f);
-	// An infinite steer is a full steer.
-	EXPECT_GT(game.car().yaw, 0.0f);
-	EXPECT_TRUE(std::isfinite(game.car().yaw));
-}
-
-TEST(Robustness, AnOverflowingTickIsThrownAwayWhole) {
-	OneCarArena game;
-	game.arena.rules.maxSpeed = std::numeric_limits<float>::infinity();
-	game.arena.rules.boostModifier = std::numeric_limits<float>::infinity();
-	game.car().velocity = {500.0f, 0.0f, 0.0f};
-	game.car().controls.boost = true;
-	const Vec3 where = game.car().location;
-	game.tick(3);
-	EXPECT_EQ(game.car().velocity.x, 500.0f);
-	EXPECT_EQ(game.car().location.x, where.x);
-	EXPECT_EQ(game.car().unsoundSteps, 3);
-
-	game.arena.rules.boostModifier = 1.0f;
-	game.tick();
-	EXPECT_GT(game.car().velocity.x, 500.0f);
+	game.tick(5 * 120);
+	const std::vector<Vec3> trail = game.arena.trails().of(game.carId);
+	ASSERT_EQ(trail.size(), static_cast<std::size_t>(CarTrails::kPoints));
+	// The newest point is where the car ended the last recording tick.
+	EXPECT_NEAR(trail.back().x, game.car().location.x, 1e-3f);
+	// The oldest is about 3 s back: the car drove fast since.
+	EXPECT_LT(trail.front().x, trail.back().x - 2500.0f);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ protected:
 	void SetUp() override {
 		std::random_device rd;
 		root = std::filesystem::temp_directory_path() / ("brantel-expect-" + std::to_string(rd()));
-		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
+		for (const char* folder : {"plugins", "data", "cfg"})
+			std::filesystem::create_directories(root / folder);
 		host.reset(root);
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({100.0f, -200.0f, 17.0f}, 0.0f, 16384.0f, 0.0f);
@@ -39,8 +40,8 @@ protected:
 	}
 
 	void expect(const std::vector<std::string>& args) {
-		ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); }, [](std::function<void()> f) { f(); },
-			[this](const std::string& p) { return (root / p).string(); }};
+		ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
+			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
 		(*table.find("sim_expect"))(ctx, args);
 	}
 	// The message of what expect throws, or "" when it holds.
@@ -110,7 +111,8 @@ TEST_F(ExpectCommand, WhatASubjectNeedsMustBeThere) {
 	host.despawnLocalCar();
 	host.clearBalls();
 	EXPECT_EQ(failure<ScriptError>({"speed", "0"}), "sim_expect speed: there is no local car to measure");
-	EXPECT_EQ(failure<ScriptError>({"ball.location.x", "0"}), "sim_expect ball.location.x: there is no ball to measure");
+	EXPECT_EQ(failure<ScriptError>({"ball.location.x", "0"}),
+		"sim_expect ball.location.x: there is no ball to measure");
 	EXPECT_EQ(failure<ExpectationFailed>({"car", "0"}), "");
 	EXPECT_EQ(failure<ExpectationFailed>({"balls", "0"}), "");
 }

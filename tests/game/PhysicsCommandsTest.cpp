@@ -25,7 +25,8 @@ protected:
 	void SetUp() override {
 		std::random_device rd;
 		root = std::filesystem::temp_directory_path() / ("brantel-game-commands-" + std::to_string(rd()));
-		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
+		for (const char* folder : {"plugins", "data", "cfg"})
+			std::filesystem::create_directories(root / folder);
 		host.reset(root);
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
@@ -48,9 +49,7 @@ protected:
 		(*command)(ctx, args);
 	}
 	sim::game::CarControls controls() {
-		return host.withWorld([&](auto&) {
-			return host.localCar()->controls;
-		});
+		return host.withWorld([&](auto&) { return host.localCar()->controls; });
 	}
 
 	sim::Host& host = sim::Host::get();
@@ -147,14 +146,10 @@ TEST_F(PhysicsCommands, PhysicsOffStopsTheGame) {
 	run("sim_input", {"throttle", "1"});
 	run("sim_physics", {"off"});
 	host.tick(10);
-	host.withLocalCar([&](auto& car) {
-		EXPECT_EQ(car.velocity.x, 0.0f);
-	});
+	host.withLocalCar([&](auto& car) { EXPECT_EQ(car.velocity.x, 0.0f); });
 	run("sim_physics", {"on"});
 	host.tick(10);
-	host.withLocalCar([&](auto& car) {
-		EXPECT_GT(car.velocity.x, 100.0f);
-	});
+	host.withLocalCar([&](auto& car) { EXPECT_GT(car.velocity.x, 100.0f); });
 	EXPECT_THROW(run("sim_physics", {"maybe"}), ScriptError);
 	EXPECT_THROW(run("sim_physics", {}), ScriptError);
 }
@@ -168,7 +163,8 @@ TEST_F(PhysicsCommands, RecordWritesARowPerTickUntilStopped) {
 
 	std::ifstream in(root / "drive.csv");
 	std::vector<std::string> lines;
-	for (std::string line; std::getline(in, line);) lines.push_back(line);
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
 	ASSERT_EQ(lines.size(), 6u);
 	EXPECT_EQ(lines[0].rfind("time,x,y,z,", 0), 0u);
 	// The first row is the first tick after the start, the car already moving.
@@ -222,7 +218,8 @@ TEST_F(PhysicsCommands, AGoalIsMarkedInTheTraceAndTheBallComesBack) {
 	std::string line;
 	std::vector<std::string> goals;
 	while (std::getline(in, line))
-		if (line.find("\"goal\"") != std::string::npos) goals.push_back(line.substr(line.find("\"host\"")));
+		if (line.find("\"goal\"") != std::string::npos)
+			goals.push_back(line.substr(line.find("\"host\"")));
 	EXPECT_EQ(goals, std::vector<std::string>{"\"host\":\"goal\",\"team\":1}"});
 	host.withWorld([&](auto& arena) {
 		EXPECT_EQ(arena.score()[1], 1);

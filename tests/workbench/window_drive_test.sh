@@ -53,7 +53,7 @@ grep -q "^brantel-sim: drive saved: $drive, [0-9]* ticks$" out.txt ||
 rows=$(($(wc -l < "$drive") - 1))
 [[ $rows -gt 150 ]] || { echo "window_drive_test: only $rows rows in $drive"; exit 1; }
 for key in W E D SpaceBar; do
-  cut -d, -f27 "$drive" | tr '+' '\n' | grep -qx "$key" ||
+  awk -F, "{ print \$NF }" "$drive" | tr '+' '\n' | grep -qx "$key" ||
     { echo "window_drive_test: the keys column never holds $key"; exit 1; }
 done
 

@@ -1,0 +1,20 @@
+#include "sim/game/PhysicsWorld.h"
+
+#include "sim/game/engine/Scene.h"
+
+namespace sim::game {
+
+PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<engine::Scene>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
+PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
+
+void PhysicsWorld::prepareCar(CarState& car, const Rules& rules) {
+	scene_->prepareCar(car, rules);
+}
+
+void PhysicsWorld::step(std::vector<CarState>& cars, std::vector<BallState>& balls, const Rules& rules) {
+	scene_->step(cars, balls, rules);
+}
+
+} // namespace sim::game

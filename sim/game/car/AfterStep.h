@@ -1,0 +1,20 @@
+#pragma once
+#include "sim/game/GameState.h"
+
+// A car's work after the engine's step, one concern each.
+namespace sim::game::car {
+
+// The game's extra velocity for a ball the car touched in the step, from the
+// two velocities before it; at most once per car in kBallTouchEveryTicks.
+void giveBallTouch(CarState& car, const Vec3& carVelocityBefore, BallState& ball, const Vec3& ballVelocityBefore);
+// Car a's front touched car b in the step: a bump (or a demolition) when a
+// drove into b; velocities are the ones before the step. True when it was one.
+bool bump(CarState& a, const Vec3& aVelocityBefore, CarState& b, const Vec3& bVelocityBefore, Vec3 contactPoint);
+// Timers that run after every step (the bumps' and the ball touch's).
+void advanceTimers(CarState& car, float dt);
+// Supersonic from its speed, kept a while just under it.
+void updateSupersonic(CarState& car, float dt);
+// The top speed and spin.
+void limit(CarState& car, const Rules& rules);
+
+} // namespace sim::game::car

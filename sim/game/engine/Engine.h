@@ -1,0 +1,79 @@
+#pragma once
+// The physics engine's world and its units. Bullet's types live behind this
+// header, which only the game's own sources include.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "sim/game/Figures.h"
+#include "sim/game/GameState.h"
+
+namespace sim::game::engine {
+
+// uu and engine units: lengths and speeds are divided by kUuPerEngineUnit on
+// the way in and multiplied on the way out; angles and times stay.
+inline btVector3 toEngine(Vec3 v) {
+	constexpr float k = figures::kUuPerEngineUnit;
+	return {v.x / k, v.y / k, v.z / k};
+}
+inline Vec3 fromEngine(const btVector3& v) {
+	constexpr float k = figures::kUuPerEngineUnit;
+	return {v.x() * k, v.y() * k, v.z() * k};
+}
+inline btVector3 toBullet(Vec3 v) {
+	return {v.x, v.y, v.z};
+}
+inline Vec3 fromBullet(const btVector3& v) {
+	return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBullet(Quat q) {
+	return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBullet(const btQuaternion& q) {
+	return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// What a collision object is, in its user index (the arena's bodies keep the
+// engine's default): it picks the contact's materials.
+enum class Kind : int { Arena = 0, Car = 1, Ball = 2 };
+Kind kindOf(const btCollisionObject& body);
+// The collision groups: the arena's bodies are the engine's static ones, and
+// wheel rays see nothing else.
+inline constexpr int kArenaGroup = btBroadphaseProxy::StaticFilter;
+inline constexpr int kCarGroup = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kBallGroup = btBroadphaseProxy::CharacterFilter << 1;
+
+// The dynamics world: one thread, one fixed step a tick, bodies in the order
+// they were added.
+class Engine {
+public:
+	Engine();
+	~Engine();
+	Engine(const Engine&) = delete;
+	Engine& operator=(const Engine&) = delete;
+
+	btDiscreteDynamicsWorld& world() { return world_; }
+	// Gravity along z, uu/s².
+	void setGravity(float gravity);
+	void step();
+
+	// A dynamic body of kind, with its shape's inertia scaled by inertiaScale;
+	// in the world at once. Takes care of the game's materials and a
+	// simulation without the gyroscopic term or sleeping.
+	std::unique_ptr<btRigidBody> makeBody(Kind kind, btCollisionShape& shape, float mass, const btVector3& inertia);
+	void add(btRigidBody& body, Kind kind);
+	void remove(btRigidBody& body);
+
+private:
+	btDefaultCollisionConfiguration config_;
+	btCollisionDispatcher dispatcher_;
+	btDbvtBroadphase broadphase_;
+	btSequentialImpulseConstraintSolver solver_;
+	btDiscreteDynamicsWorld world_;
+};
+
+// The contact's friction and restitution, by what touches what.
+figures::Material materialOf(Kind a, Kind b);
+
+} // namespace sim::game::engine
