@@ -38,7 +38,9 @@ fi
 
 # One wineserver for the whole run: a wine started while the last one's
 # server is shutting down can fail before the program runs (exit 1, nothing
-# written), which is wine's race, not the program's.
+# written), which is wine's race, not the program's. The server that made
+# the prefix is waited out first: a second one would refuse to start.
+wineserver -w
 wineserver -p
 work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
