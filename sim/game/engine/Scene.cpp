@@ -110,7 +110,7 @@ void Scene::prepareCar(CarState& car, const Rules& rules) {
 	takeRotation(car);
 
 	car::CarTick tick(car, rules);
-	car::castWheels(tick, engine.world());
+	car::castWheels(tick, engine.world(), arena_);
 	car.wheelsTouching = tick.touching;
 	car.onGround = tick.touching >= figures::kWheelsForGround;
 	tick.jumpPressed = car.controls.jump && !car.memory.jumpWasHeld;
