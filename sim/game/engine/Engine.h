@@ -1,6 +1,7 @@
 #pragma once
 // The physics engine's world and its units. Bullet's types live behind this
 // header, which only the game's own sources include.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -65,8 +66,34 @@ public:
 	void add(btRigidBody& body, Kind kind);
 	void remove(btRigidBody& body);
 
+	// A car's hitbox (a compound of boxes) against one of the arena's planes,
+	// as the engine has it, but with nothing done while every box is clear of
+	// the plane and the pair holds no contact: the engine would find none and
+	// keep none then. Made by the dispatcher's pool, as the engine's own.
+	class CompoundOnPlane : public btCompoundCollisionAlgorithm {
+	public:
+		using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
+		void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+			const btDispatcherInfo& info, btManifoldResult* result) override;
+
+		template <bool swapped>
+		struct Create : public btCollisionAlgorithmCreateFunc {
+			btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+				const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1) override {
+				void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundOnPlane));
+				return new (memory) CompoundOnPlane(ci, body0, body1, swapped);
+			}
+		};
+
+	private:
+		bool clearOfPlane(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+			const btManifoldResult& result);
+	};
+
 private:
 	btDefaultCollisionConfiguration config_;
+	CompoundOnPlane::Create<false> compoundOnPlane_;
+	CompoundOnPlane::Create<true> planeUnderCompound_;
 	btCollisionDispatcher dispatcher_;
 	btDbvtBroadphase broadphase_;
 	btSequentialImpulseConstraintSolver solver_;
