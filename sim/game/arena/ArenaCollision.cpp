@@ -18,6 +18,7 @@ namespace {
 
 // The grid's cell, engine units: a wheel's ray spans one or two.
 constexpr float kCell = 2.0f;
+constexpr double kMostCells = 4.0e6;
 // How far a triangle reaches beyond its vertices for the grid, engine units:
 // far more than the engine's edge tolerance for a ray and the rounding.
 constexpr float kTriangleReach = 0.1f;
@@ -82,14 +83,18 @@ void ArenaCollision::buildGrid() {
 		hi.setMax(p);
 	}
 	const btVector3 reach(kTriangleReach, kTriangleReach, kTriangleReach);
-	grid_.cell = kCell;
 	grid_.origin = lo - reach;
 	const btVector3 size = hi + reach - grid_.origin;
-	grid_.nx = static_cast<int>(std::ceil(size.x() / kCell)) + 1;
-	grid_.ny = static_cast<int>(std::ceil(size.y() / kCell)) + 1;
-	grid_.nz = static_cast<int>(std::ceil(size.z() / kCell)) + 1;
+	// Cells as large as it takes to keep a mesh far larger than the standard
+	// arena's (a long track) within a few million of them.
+	const double volume = static_cast<double>(size.x()) * size.y() * size.z();
+	grid_.cell = std::max(kCell, static_cast<float>(std::cbrt(volume / kMostCells)));
+	const float cell = grid_.cell;
+	grid_.nx = static_cast<int>(std::ceil(size.x() / cell)) + 1;
+	grid_.ny = static_cast<int>(std::ceil(size.y() / cell)) + 1;
+	grid_.nz = static_cast<int>(std::ceil(size.z() / cell)) + 1;
 	grid_.marked.assign(static_cast<std::size_t>(grid_.nx) * grid_.ny * grid_.nz, 0);
-	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / kCell)); };
+	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / cell)); };
 	for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
 		btVector3 a(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
 		btVector3 b = -a;
