@@ -64,10 +64,16 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	const std::string file = ctx.resolvePath(args[0]);
 	// Read while it is written, a drive would be replayed cut, and be cut
 	// again by the recording going on.
-	std::string recorded;
-	ctx.onGameThread([&] { recorded = recording::file().string(); });
+	std::string recorded, recordedForTheRun;
+	ctx.onGameThread([&] {
+		recorded = recording::file().string();
+		recordedForTheRun = recording::file(recording::Channel::Run).string();
+	});
 	if (sameFile(file, recorded)) {
 		throw ScriptError("sim_replay: " + args[0] + " is being recorded (sim_record stop ends that first)");
+	}
+	if (sameFile(file, recordedForTheRun)) {
+		throw ScriptError("sim_replay: " + args[0] + " is being recorded for the whole run (--record): it is whole when the run ends");
 	}
 	if (sameFile(file, trace::Trace::get().file())) {
 		throw ScriptError("sim_replay: " + args[0] + " is the trace of this run, not a drive");
