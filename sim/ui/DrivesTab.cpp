@@ -85,7 +85,9 @@ void DrivesTab::draw() {
 	if (ImGui::Button("Ghost off")) {
 		ghostOff();
 	}
+	// Beside the buttons, so that the list below stays where it is.
 	if (!status_.empty()) {
+		ImGui::SameLine();
 		ImGui::TextUnformatted(status_.c_str());
 	}
 	ImGui::Separator();
