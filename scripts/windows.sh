@@ -36,13 +36,17 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineboot --init >"$repo/build/windows/wineboot.log" 2>&1 || { cat "$repo/build/windows/wineboot.log"; exit 1; }
 fi
 
+# One wineserver for the whole run: a wine started while the last one's
+# server is shutting down can fail before the program runs (exit 1, nothing
+# written), which is wine's race, not the program's.
+wineserver -p
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 
 # The Windows name of a Linux path, as wine maps the file system (drive Z:).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
-expected_exit() { local e; e=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$1" | head -n1); echo "${e:-0}"; }
+. "$repo/tests/support/expected_exit.sh"
 
 # fresh_root KIND DIR: a copy of that build's root with no saved values; the
 # Windows one with its plugins.cfg in CRLF.
@@ -69,6 +73,8 @@ run_windows() {
   rm -f "$1/$3.sim"
   echo "$status" >"$1/$3.exit"
 }
+# The program's output under wine, for a failure's message.
+wine_output() { [[ -f $1 ]] && echo "wine's output: $(tail -n3 "$1" | tr '\r\n' '  ' | cut -c1-300)"; }
 
 # Paths are the one thing allowed to differ: each root becomes <root>, and
 # Windows separators inside a path become /.
@@ -103,7 +109,7 @@ compare() {
     elif ! cmp -s "$l/$f" "$w/$f"; then problems+=("$f differs"); fi
   done
   if ((${#problems[@]})); then
-    printf '%s\n' "${problems[@]}" >"$w/$name.problems"
+    { printf '%s\n' "${problems[@]}"; wine_output "$w/$name.out" || true; } >"$w/$name.problems"
     return 1
   fi
 }
@@ -138,12 +144,20 @@ for script in "${scripts[@]}"; do
   fresh_root windows "$w/root"
   run_linux "$l" "$repo/$script" run
   run_windows "$w" "$repo/$script" run
+  note=""
+  if [[ -s $l/run.jsonl && ! -s $w/run.jsonl ]]; then
+    # Wine that never started the program is told apart from a failing
+    # program by starting it once more; the first start's output is shown.
+    note="; the first wine start wrote nothing ($(wine_output "$w/run.out" || echo "no output")), the second"
+    rm -rf "$w/root" && fresh_root windows "$w/root"
+    run_windows "$w" "$repo/$script" run
+  fi
   want=$(expected_exit "$script")
   if [[ $(cat "$l/run.exit") != "$want" ]]; then
     echo "Linux run ended with $(cat "$l/run.exit"), the script expects $want: $(tail -n2 "$l/run.out")" >"$l/run.problems"
     fail "$script" "$l/run.problems"
   elif compare run "$l" "$w"; then
-    pass "$script ($(wc -l <"$w/run.jsonl") trace lines)"
+    pass "$script ($(wc -l <"$w/run.jsonl") trace lines$note)"
   else
     fail "$script" "$w/run.problems"
   fi

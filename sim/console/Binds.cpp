@@ -9,19 +9,12 @@
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
 #include "sim/plugins/PluginCode.h"
+#include "sim/text/Trim.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-	const auto first = text.find_first_not_of(" \t");
-	if (first == std::string::npos) {
-		return {};
-	}
-	return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // Values match as text, or as numbers when both are numbers, so that "1"
 // and "1.000000" (as the typed setters write it) are one value.

@@ -3,6 +3,7 @@
 #include "sim/console/ConsoleLine.h"
 #include "sim/text/NumberText.h"
 #include "sim/text/TextEscape.h"
+#include "sim/text/Trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,18 +17,9 @@ namespace sim {
 
 namespace {
 
-std::string trim(const std::string& s) {
-	const auto first = s.find_first_not_of(" \t");
-	if (first == std::string::npos) {
-		return {};
-	}
-	const auto last = s.find_last_not_of(" \t");
-	return s.substr(first, last - first + 1);
-}
-
 // A finite single-precision number spelled out in the whole text.
 std::optional<float> parseFiniteFloat(const std::string& text) {
-	return readFloat(trim(text));
+	return readFloat(trimmed(text));
 }
 
 std::string formatClamped(float value) {
@@ -40,7 +32,7 @@ std::string formatClamped(float value) {
 } // namespace
 
 int valueAsInt(const std::string& text) {
-	const std::string t = trim(text);
+	const std::string t = trimmed(text);
 	char* end = nullptr;
 	const double d = std::strtod(t.c_str(), &end);
 	if (end == t.c_str() || std::isnan(d)) {
@@ -57,7 +49,7 @@ int valueAsInt(const std::string& text) {
 }
 
 float valueAsFloat(const std::string& text) {
-	const std::string t = trim(text);
+	const std::string t = trimmed(text);
 	char* end = nullptr;
 	const float f = std::strtof(t.c_str(), &end);
 	if (end == t.c_str()) {
@@ -67,7 +59,7 @@ float valueAsFloat(const std::string& text) {
 }
 
 bool valueAsBool(const std::string& text) {
-	const std::string t = trim(text);
+	const std::string t = trimmed(text);
 	if (t == "true" || t == "True" || t == "TRUE") {
 		return true;
 	}
@@ -160,9 +152,9 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 			if (above) {
 				v = variable.max;
 			}
-			stored = (below || above) ? formatClamped(v) : trim(text);
+			stored = (below || above) ? formatClamped(v) : trimmed(text);
 			if (clamped && (below || above)) {
-				*clamped = excerpt(trim(text)) + (below ? " is below its minimum" : " is above its maximum")
+				*clamped = excerpt(trimmed(text)) + (below ? " is below its minimum" : " is above its maximum")
 					+ "; set to " + stored;
 			}
 		}

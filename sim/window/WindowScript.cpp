@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "sim/platform/WholeFile.h"
+#include "sim/text/Trim.h"
 
 namespace sim::render {
 namespace {
@@ -48,14 +49,8 @@ WindowStep settle(long frames, int line) {
 // X needs a round trip or two before a warped pointer shows in the window.
 constexpr long kMouseSettleFrames = 3;
 
-std::string trimmed(const std::string& text) {
-	const auto first = text.find_first_not_of(" \t\r");
-	if (first == std::string::npos) {
-		return {};
-	}
-	const auto last = text.find_last_not_of(" \t\r");
-	return text.substr(first, last - first + 1);
-}
+// A window script may come with Windows line ends.
+constexpr std::string_view kBlanks = " \t\r";
 
 } // namespace
 
@@ -69,14 +64,14 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 	int lineNumber = 0;
 	while (std::getline(in, raw)) {
 		++lineNumber;
-		const std::string line = trimmed(raw.substr(0, raw.find('#')));
+		const std::string line = trimmed(raw.substr(0, raw.find('#')), kBlanks);
 		if (line.empty()) {
 			continue;
 		}
 		std::istringstream words(line);
 		std::string command;
 		words >> command;
-		const std::string rest = trimmed(line.substr(command.size()));
+		const std::string rest = trimmed(line.substr(command.size()), kBlanks);
 		WindowStep step;
 		step.line = lineNumber;
 		auto fail = [&](const std::string& why) {
@@ -90,7 +85,7 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 				return fail("usage: key NAME down|up");
 			}
 			step.kind = WindowStep::Kind::Key;
-			step.text = trimmed(rest.substr(0, space));
+			step.text = trimmed(rest.substr(0, space), kBlanks);
 			step.down = state == "down";
 		} else if (command == "wait" || command == "frames") {
 			if (!parseCount(rest, step.count)) {

@@ -314,8 +314,9 @@ struct Row {
 	const char* tag;
 	double figure;
 	double ours;
-	double tolerance;
+	double tolerance; // ours within this of the figure; negative: ours at least the figure
 };
+constexpr double kAtLeast = -1.0;
 
 TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	std::vector<Row> rows;
@@ -396,19 +397,27 @@ TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	add("20 big pad: boost", "M", 100, big.x, 0.0);
 	add("20 big pad: back after (s)", "M", 10, big.y, 0.01);
 	const Vec3 wall = upTheWall();
-	add("21 throttle up the wall: height after 2.5 s (uu, above)", "S/D", 800, std::fmin(wall.x, 800.0f), 0.0);
+	add("21 throttle up the wall: height after 2.5 s (uu, at least)", "S/D", 800, wall.x, kAtLeast);
 	add("21 throttle up the wall: wheels on it", "S/D", 4, wall.y, 1.0);
 	add("21 throttle up the wall: roof to the field", "S/D", 1, wall.z, 0.05);
-	add("21 idle on the wall: slid down in 2 s (uu, above)", "S/D", 300, std::fmin(slidDownTheWall(), 300.0f), 0.0);
-	add("22 on the ceiling: fallen in 1 s (uu, above)", "D", 150, std::fmin(fallFromTheCeiling(), 150.0f), 0.0);
+	add("21 idle on the wall: slid down in 2 s (uu, at least)", "S/D", 300, slidDownTheWall(), kAtLeast);
+	add("22 on the ceiling: fallen in 1 s (uu, at least)", "D", 150, fallFromTheCeiling(), kAtLeast);
 
 	std::printf("\n| # check | tag | figure | ours | difference | tolerance |\n|---|---|---|---|---|---|\n");
 	for (const Row& r : rows) {
-		std::printf("| %s | %s | %.6g | %.6g | %+.3g | %.3g |\n", r.check, r.tag, r.figure, r.ours, r.ours - r.figure,
-			r.tolerance);
+		char tolerance[32] = "at least the figure";
+		if (r.tolerance >= 0.0) {
+			std::snprintf(tolerance, sizeof tolerance, "%.3g", r.tolerance);
+		}
+		std::printf("| %s | %s | %.6g | %.6g | %+.3g | %s |\n", r.check, r.tag, r.figure, r.ours, r.ours - r.figure,
+			tolerance);
 	}
 	for (const Row& r : rows) {
-		EXPECT_NEAR(r.ours, r.figure, r.tolerance) << r.check;
+		if (r.tolerance < 0.0) {
+			EXPECT_GE(r.ours, r.figure) << r.check;
+		} else {
+			EXPECT_NEAR(r.ours, r.figure, r.tolerance) << r.check;
+		}
 	}
 }
 

@@ -5,9 +5,9 @@
 set -euo pipefail
 sim=$1 root=$2 script=$3
 . "$(dirname "$0")/../support/scratch.sh"
+. "$(dirname "$0")/../support/expected_exit.sh"
 scratch "$root"
-expected=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
-expected=${expected:-0}
+expected=$(expected_exit "$script")
 cd "$work"
 set +e
 "$sim" --headless --script "$script" --root "$work/root" --trace "$work/trace.jsonl"

@@ -5,6 +5,7 @@
 set -euo pipefail
 sim=$1 root=$2 scripts=$3
 . "$(dirname "$0")/../support/scratch.sh"
+. "$(dirname "$0")/../support/expected_exit.sh"
 scratch "$root"
 cd "$work"
 # The demo drive saves its values (infinite speed, gravity 900, car scale
@@ -23,8 +24,7 @@ grep -q 'brantel_infinite_speed_enabled "1"' "$work/root/cfg/config.cfg" ||
 
 failures=0 count=0
 while IFS= read -r -d '' script; do
-  expected=$(sed -n 's/^# expect-exit: *\([0-9]\+\).*/\1/p' "$script" | head -n1)
-  expected=${expected:-0}
+  expected=$(expected_exit "$script")
   mkdir -p "run$count" && cd "run$count"
   set +e
   "$sim" --headless --fresh --root "$work/root" --script "$script" > out.txt 2>&1
