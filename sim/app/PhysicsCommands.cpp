@@ -134,6 +134,11 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (sameFile(file, trace::Trace::get().file())) {
 		throw ScriptError("sim_record: " + args[0] + " is the trace of this run; a recording needs a file of its own");
 	}
+	std::string recordedForTheRun;
+	ctx.onGameThread([&] { recordedForTheRun = recording::file(recording::Channel::Run).string(); });
+	if (sameFile(file, recordedForTheRun)) {
+		throw ScriptError("sim_record: " + args[0] + " is recorded for the whole run (--record); a recording needs a file of its own");
+	}
 	stopRecording(ctx); // a recording still running ends, and is checked, first
 	std::string error;
 	bool started = false;

@@ -56,10 +56,16 @@ std::vector<std::string> inputArgs(const DriveRow& row) {
 void checkNotWritten(ScriptContext& ctx, const std::string& command, const std::string& shown,
 	const std::string& file) {
 	// Read while it is written, a drive would be read cut.
-	std::string recorded;
-	ctx.onGameThread([&] { recorded = recording::file().string(); });
+	std::string recorded, recordedForTheRun;
+	ctx.onGameThread([&] {
+		recorded = recording::file().string();
+		recordedForTheRun = recording::file(recording::Channel::Run).string();
+	});
 	if (sameFile(file, recorded)) {
 		throw ScriptError(command + ": " + shown + " is being recorded (sim_record stop ends that first)");
+	}
+	if (sameFile(file, recordedForTheRun)) {
+		throw ScriptError(command + ": " + shown + " is being recorded for the whole run (--record): it is whole when the run ends");
 	}
 	if (sameFile(file, trace::Trace::get().file())) {
 		throw ScriptError(command + ": " + shown + " is the trace of this run, not a drive");

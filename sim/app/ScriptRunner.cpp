@@ -82,6 +82,15 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 		++ctx.line;
 		result = std::max(result, runLine(ctx, line, out, err));
 	}
+	if (result < 2 && atStart_) {
+		try {
+			atStart_(ctx);
+		} catch (const ScriptError& e) {
+			flushConsole(out, err);
+			err << ctx.file << ": " << e.what() << '\n';
+			result = 2;
+		}
+	}
 	if (result < 2) {
 		ctx.file = script.string();
 		ctx.line = 0;

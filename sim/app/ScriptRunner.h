@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,10 +21,14 @@ public:
 	int run(const std::filesystem::path& script, std::ostream& out, std::ostream& err);
 	// Lines run before the script's first, reported as "command line:N".
 	void setPrelude(std::vector<std::string> lines) { prelude_ = std::move(lines); }
+	// Work done once the prelude ran, before the script's first line; a
+	// ScriptError from it is a script error of the command line.
+	void atStart(std::function<void(ScriptContext&)> work) { atStart_ = std::move(work); }
 
 private:
 	int runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err);
 	std::vector<std::string> prelude_;
+	std::function<void(ScriptContext&)> atStart_;
 	void flushConsole(std::ostream& out, std::ostream& err);
 	// Runs the table's end-of-script work; false when any of it failed.
 	bool finish(ScriptContext& ctx, std::ostream& err);

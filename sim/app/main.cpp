@@ -18,9 +18,9 @@
 #include "sim/host/Host.h"
 #include "sim/platform/Platform.h"
 #include "sim/render/FrameRenderer.h"
-#include "sim/text/TextEscape.h"
 #include "sim/ui/HostWindows.h"
 #include "sim/window/Window.h"
+#include "sim/workbench/CarRecording.h"
 
 namespace {
 
@@ -145,14 +145,30 @@ int run(int argc, char** argv) {
 		sim::app::addReplayCommands(commands);
 		sim::app::ScriptRunner runner(host, game, render, commands);
 		// The console lines first: a run whose settings were refused records nothing.
-		std::vector<std::string> prelude = consoleLines;
+		runner.setPrelude(consoleLines);
+		// --record has a recording of its own: the script may record and stop
+		// its own drives, and the whole run is still in this file.
 		if (!recordFile.empty()) {
-			std::string line = "sim_record \"";
-			sim::appendEscaped(line, recordFile, sim::Escapes::Console);
-			prelude.push_back(line + "\"");
+			runner.atStart([&](sim::app::ScriptContext& ctx) {
+				const std::string file = ctx.resolvePath(recordFile);
+				std::string error;
+				bool started = false;
+				ctx.onGameThread([&] { started = sim::recording::start(host, file, error, sim::recording::Channel::Run); });
+				if (!started) {
+					throw sim::app::ScriptError("--record: " + error);
+				}
+			});
 		}
-		runner.setPrelude(std::move(prelude));
 		result = runner.run(script, std::cout, std::cerr);
+		if (!recordFile.empty()) {
+			std::string error;
+			bool written = true;
+			game.run([&] { written = sim::recording::finish(host, error, nullptr, sim::recording::Channel::Run); });
+			if (!written) {
+				std::cerr << "brantel-sim: --record: " << error << "\n";
+				result = 2;
+			}
+		}
 
 		// Leaving the host unloads every plug-in, as the game does on exit.
 		game.run([&] {

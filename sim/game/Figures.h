@@ -94,6 +94,10 @@ inline constexpr float kFastestCarSpeed = 1e30f;
 // the ceiling. Beyond it the car would be pressed through the floor and the
 // ceiling at once; far beyond, its figures leave single precision.
 inline constexpr float kLargestCarScale = 36.0f;
+// The engine handles a car's body between these scales; a scale the host
+// takes beyond them keeps the nearest one for the physics (ours).
+inline constexpr float kSmallestBodyScale = 0.1f;
+inline constexpr float kLargestBodyScale = 4.0f;
 
 // One body: hitbox and wheels. The inertia is that of a solid box of the
 // inertia size, mass kCarMass.

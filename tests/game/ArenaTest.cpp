@@ -78,14 +78,16 @@ TEST(Robustness, InputThatIsNotANumberCountsAsReleasedAndAnInfiniteOneAsFull) {
 
 TEST(Robustness, ATickThatOverflowsIsThrownAwayForTheCarAlone) {
 	OneCar game;
+	// Turned half-way between the axes, so that the largest finite torque
+	// about x and y overflows in the car's own axes.
+	game.car().yaw = 8192.0f;
 	game.settle();
 	const Vec3 sound = game.car().location;
-	game.rules.gravity = -3.4e38f;
+	game.car().pendingTorque = {3.4e38f, 3.4e38f, 0.0f};
 	game.tick();
 	EXPECT_EQ(game.car().unsoundSteps, 1);
 	EXPECT_TRUE(isFinite(game.car().location));
 	EXPECT_NEAR(game.car().location.z, sound.z, 1.0f);
-	game.rules.gravity = -650.0f;
 	game.tick(60);
 	EXPECT_EQ(game.car().unsoundSteps, 1);
 	EXPECT_TRUE(game.car().onGround);

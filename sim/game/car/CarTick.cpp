@@ -8,11 +8,6 @@
 namespace sim::game::car {
 
 namespace {
-// The engine handles a body between these sizes; a scale beyond them (which
-// the plug-in may ask for) keeps the nearest one for the physics (ours).
-constexpr float kSmallestSize = 0.1f;
-constexpr float kLargestSize = 4.0f;
-
 Vec3 toCar(const CarAxes& axes, Vec3 v) {
 	return {dot(v, axes.forward), dot(v, axes.left), dot(v, axes.up)};
 }
@@ -26,7 +21,7 @@ CarTick::CarTick(CarState& state, const Rules& gameRules)
 	  inertia(inertiaOf(state)), forwardSpeed(dot(state.velocity, axes.forward)), throttle(state.controls.throttle) {}
 
 float sizeOf(const CarState& car) {
-	return std::clamp(std::fabs(car.scale), kSmallestSize, kLargestSize);
+	return std::clamp(std::fabs(car.scale), figures::kSmallestBodyScale, figures::kLargestBodyScale);
 }
 
 const figures::Body& bodyOf(const CarState& car) {
