@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instruction counts under valgrind's callgrind, which do not depend on the
 # machine's load: per vehicle-input tick (and per floor of its host calls),
-# per settings page pass, per tick of the headless game with every feature.
+# per settings page pass, per tick of the headless game with every feature,
+# and per tick of the game benchmarks (one car; two cars a team with the ball).
 # instructions.sh [BUILD_DIR] (default build/release, which it expects built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,14 @@ done
 echo "== settings page, every section open"
 run "$build/bench/page/bench_page" --benchmark_filter=BM_FrameWithPage --benchmark_min_time=2
 count "$work/out" Brantel::RenderSettings
+
+echo "== the game's benchmarks: the host's whole tick with the plug-in and every car feature on"
+for bench in OneCar TwoATeamWithBall; do
+  run "$build/bench/game/bench_game" --benchmark_filter="BM_$bench\$" --benchmark_min_time=0.05
+  echo "BM_$bench"
+  "$here/callgrind_calls.py" "$work/out" "sim::Host::tick(int)" |
+    awk -F'\t' '{ split($3, w, " "); printf "%s instructions a tick (the game, the host and the plug-in)\n", w[1] }'
+done
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
 cp -r "$build/root" "$work/root"

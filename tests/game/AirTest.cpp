@@ -5,39 +5,18 @@
 
 #include "sim/game/Figures.h"
 #include "tests/game/CarFixture.h"
+#include "tests/game/JumpPeak.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
+using sim::game::testing::jumpPeak;
 using sim::game::testing::OneCar;
+using sim::game::testing::Peak;
 using sim::game::testing::speedOf;
 
 namespace {
 
 constexpr float kTick = 1.0f / 120.0f;
-
-// The highest the car's origin gets over where it started, and when (s).
-struct Peak {
-	float rise = 0.0f;
-	float seconds = 0.0f;
-};
-
-// Jump from rest, holding the button `holdTicks` ticks; on tick `secondPress`
-// (counted from the first press, 0 for none) press it again for one tick.
-Peak jumpPeak(int holdTicks, int secondPress = 0) {
-	OneCar game;
-	game.settle();
-	const float start = game.car().location.z;
-	Peak peak;
-	for (int t = 1; t <= 3 * 120; ++t) {
-		game.car().controls.jump = t <= holdTicks || t == secondPress;
-		game.tick();
-		const float rise = game.car().location.z - start;
-		if (rise > peak.rise) {
-			peak = {rise, static_cast<float>(t) * kTick};
-		}
-	}
-	return peak;
-}
 
 TEST(Jump, HeldItRisesAbout233InAbout0_9Seconds) {
 	const Peak held = jumpPeak(60);

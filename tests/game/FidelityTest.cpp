@@ -13,10 +13,13 @@
 
 #include "sim/game/Figures.h"
 #include "tests/game/CarFixture.h"
+#include "tests/game/JumpPeak.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
+using sim::game::testing::jumpPeak;
 using sim::game::testing::OneCar;
+using sim::game::testing::Peak;
 using sim::game::testing::speedOf;
 
 namespace {
@@ -107,25 +110,6 @@ float fullLockRadius(float speed) {
 }
 
 // ---- jumps
-
-struct Peak {
-	float rise = 0.0f;
-	float seconds = 0.0f;
-};
-Peak jumpPeak(int holdTicks, int secondPress = 0) {
-	OneCar game;
-	game.settle();
-	const float start = game.car().location.z;
-	Peak peak;
-	for (int t = 1; t <= 3 * 120; ++t) {
-		game.car().controls.jump = t <= holdTicks || t == secondPress;
-		game.tick();
-		if (game.car().location.z - start > peak.rise) {
-			peak = {game.car().location.z - start, seconds(t)};
-		}
-	}
-	return peak;
-}
 
 float secondJumpAfter(float wait) {
 	OneCar game;

@@ -1,5 +1,8 @@
 #pragma once
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,7 +45,34 @@ public:
 	static bool contactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* body0, int part0, int index0,
 		const btCollisionObjectWrapper* body1, int part1, int index1);
 
+	// What world.rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit) finds, to
+	// the bit, for a ray that sees the arena's bodies alone, in a world whose
+	// static bodies are the arena's: it skips the planes the ray cannot cross
+	// and the mesh where no triangle is near. The closest hit does not depend
+	// on the order the bodies are tried in unless two bodies are hit at the
+	// very same fraction: then, and for a ray that sees anything else or is
+	// not finite, the world's own test runs.
+	void rayTest(const btCollisionWorld& world, btCollisionWorld::ClosestRayResultCallback& hit) const;
+	// Whether a triangle of the mesh may be within reach of the box from lo to
+	// hi (engine units, finite); false only where none is.
+	bool meshNear(const btVector3& lo, const btVector3& hi) const;
+
 private:
+	// A coarse grid over the mesh: a cell is marked when a triangle's box,
+	// a little grown, overlaps it. Outside the grid there is no triangle.
+	struct MeshGrid {
+		btVector3 origin;
+		float cell = 1.0f;
+		int nx = 0, ny = 0, nz = 0;
+		std::vector<std::uint8_t> marked;
+	};
+	struct PlaneBody {
+		btRigidBody* body;
+		btVector3 normal;
+		float constant;
+	};
+	void buildGrid();
+
 	btDynamicsWorld& world_;
 	std::vector<float> vertices_; // engine units, three a vertex
 	std::vector<int> indices_;
@@ -51,6 +81,8 @@ private:
 	std::unique_ptr<btTriangleInfoMap> edges_;
 	std::vector<std::unique_ptr<btStaticPlaneShape>> planeShapes_;
 	std::vector<std::unique_ptr<btRigidBody>> bodies_; // in the order they were added
+	std::vector<PlaneBody> planes_;
+	MeshGrid grid_;
 };
 
 } // namespace sim::game::arena

@@ -78,7 +78,7 @@ void CarBody::read(CarState& car) const {
 	car.angularVelocity = engine::fromBullet(rigid_->getAngularVelocity());
 }
 
-void castWheels(CarTick& tick, const btCollisionWorld& world) {
+void castWheels(CarTick& tick, const btCollisionWorld& world, const arena::ArenaCollision& arena) {
 	const CarState& car = tick.car;
 	const float s = tick.scale;
 	const CarAxes& a = tick.axes;
@@ -99,7 +99,7 @@ void castWheels(CarTick& tick, const btCollisionWorld& world) {
 		btCollisionWorld::ClosestRayResultCallback hit(from, to);
 		hit.m_collisionFilterGroup = engine::kCarGroup;
 		hit.m_collisionFilterMask = engine::kArenaGroup;
-		world.rayTest(from, to, hit);
+		arena.rayTest(world, hit);
 
 		WheelContact& w = tick.wheels[i];
 		w = {};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "sim/game/arena/ArenaCollision.h"
 #include "sim/game/car/CarTick.h"
 #include "sim/game/engine/Engine.h"
 
@@ -48,8 +49,9 @@ private:
 	bool inWorld_ = false;
 };
 
-// The four wheels' rays against the arena: which touch, where, and how long
-// their suspension is; the tick's touching count and mean normal with them.
-void castWheels(CarTick& tick, const btCollisionWorld& world);
+// The four wheels' rays against the arena in world: which touch, where, and
+// how long their suspension is; the tick's touching count and mean normal
+// with them.
+void castWheels(CarTick& tick, const btCollisionWorld& world, const arena::ArenaCollision& arena);
 
 } // namespace sim::game::car

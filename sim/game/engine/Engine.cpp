@@ -1,6 +1,7 @@
 #include "sim/game/engine/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "sim/game/arena/ArenaCollision.h"
 
@@ -43,6 +44,13 @@ figures::Material materialOf(Kind a, Kind b) {
 }
 
 Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+	dispatcher_.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &compoundOnPlane_);
+	dispatcher_.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &planeUnderCompound_);
+	dispatcher_.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundOnMesh_);
+	dispatcher_.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+		&meshUnderCompound_);
+	dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &sphereOnPlane_);
+	dispatcher_.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &planeUnderSphere_);
 	gContactAddedCallback = setPairMaterial;
 	btContactSolverInfo& solver = world_.getSolverInfo();
 	solver.m_erp2 = figures::kSolverErp2;
@@ -53,6 +61,142 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 }
 
 Engine::~Engine() = default;
+
+namespace {
+
+// How far beyond the contact distance a box must be from a plane to be
+// skipped, engine units (2.5 uu): far more than the rounding of the test.
+constexpr float kPlaneSlack = 0.05f;
+// How far a box must be inside the mesh's bounds, and how far beyond its
+// own the grid must find no triangle, for the mesh to be skipped, engine
+// units (5 and 15 uu): far more than the rounding, the mesh's margin and the
+// contact distance.
+constexpr float kMeshSlack = 0.1f;
+constexpr float kMeshReach = 0.3f;
+
+// Kept between calls: no allocation a tick.
+btManifoldArray& manifolds() {
+	static thread_local btManifoldArray array;
+	return array;
+}
+
+// Whether the pair holds its one manifold, with no contact in it, and no
+// closest points are asked for; reach is the distance the manifold makes
+// contacts at.
+bool emptyPair(btCollisionAlgorithm& pair, const btManifoldResult& result, btScalar& reach) {
+	manifolds().resize(0);
+	pair.getAllContactManifolds(manifolds());
+	if (manifolds().size() != 1 || manifolds()[0]->getNumContacts() != 0
+		|| result.m_closestPointDistanceThreshold != 0.0f) {
+		return false;
+	}
+	reach = manifolds()[0]->getContactBreakingThreshold();
+	return true;
+}
+
+bool atOrigin(const btTransform& where) {
+	return where.getOrigin() == btVector3(0, 0, 0) && where.getBasis() == btMatrix3x3::getIdentity();
+}
+
+} // namespace
+
+void Engine::knowArena(const arena::ArenaCollision& arena) {
+	compoundOnMesh_.arena = &arena;
+	meshUnderCompound_.arena = &arena;
+}
+
+void Engine::SphereOnPlane::processCollision(const btCollisionObjectWrapper* body0,
+	const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
+	const bool sphereFirst = body0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+	const btCollisionObjectWrapper* sphereWrap = sphereFirst ? body0 : body1;
+	const btCollisionObjectWrapper* planeWrap = sphereFirst ? body1 : body0;
+	btScalar reach = 0.0f;
+	if (planeWrap->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE
+		&& atOrigin(planeWrap->getWorldTransform()) && emptyPair(*this, *result, reach)) {
+		const auto* plane = static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
+		const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
+		const btScalar distance = plane->getPlaneNormal().dot(sphereWrap->getWorldTransform().getOrigin())
+			- plane->getPlaneConstant() - sphere->getRadius();
+		if (distance > reach + kPlaneSlack) {
+			return;
+		}
+	}
+	btConvexPlaneCollisionAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool Engine::CompoundOnArena::clear(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+	const btManifoldResult& result) {
+	const btCollisionObjectWrapper* compoundWrap = m_isSwapped ? body1 : body0;
+	const btCollisionObjectWrapper* otherWrap = m_isSwapped ? body0 : body1;
+	const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+	const btCollisionShape* other = otherWrap->getCollisionShape();
+	const bool plane = other->getShapeType() == STATIC_PLANE_PROXYTYPE;
+	const bool mesh = arena_ != nullptr && otherWrap->getCollisionObject() == &arena_->mesh();
+	// Whatever would make the engine's own pass do more than look: a changed
+	// hitbox, a child without its pair yet, closest points, a moved arena.
+	if ((!plane && !mesh) || compound->getUpdateRevision() != m_compoundShapeRevision
+		|| compound->getDynamicAabbTree() != nullptr
+		|| m_childCollisionAlgorithms.size() != compound->getNumChildShapes() || gCompoundChildShapePairCallback
+		|| !atOrigin(otherWrap->getWorldTransform())) {
+		return false;
+	}
+	btVector3 otherLo, otherHi;
+	if (mesh) {
+		other->getAabb(otherWrap->getWorldTransform(), otherLo, otherHi);
+	}
+	for (int i = 0; i < m_childCollisionAlgorithms.size(); ++i) {
+		btCollisionAlgorithm* child = m_childCollisionAlgorithms[i];
+		const btCollisionShape* shape = compound->getChildShape(i);
+		btScalar reach = 0.0f;
+		if (child == nullptr || shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !emptyPair(*child, result, reach)) {
+			return false;
+		}
+		const btTransform where = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+		if (plane) {
+			// The box's nearest point to the plane, margin included, as the
+			// engine's support point finds it.
+			const auto* p = static_cast<const btStaticPlaneShape*>(other);
+			const btVector3& n = p->getPlaneNormal();
+			const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+			const btMatrix3x3& axes = where.getBasis();
+			const btScalar distance = n.dot(where.getOrigin()) - p->getPlaneConstant()
+				- std::fabs(n.dot(axes.getColumn(0))) * half.x() - std::fabs(n.dot(axes.getColumn(1))) * half.y()
+				- std::fabs(n.dot(axes.getColumn(2))) * half.z();
+			if (!(distance > reach + kPlaneSlack)) {
+				return false;
+			}
+			continue;
+		}
+		// Against the mesh: the box well inside the mesh's bounds (so that the
+		// engine keeps the child's pair) and no triangle near its bounds,
+		// which are all the engine asks the mesh about.
+		btVector3 lo, hi;
+		shape->getAabb(where, lo, hi);
+		const btVector3 near(kMeshReach, kMeshReach, kMeshReach);
+		if (!(lo.x() > otherLo.x() + kMeshSlack && lo.y() > otherLo.y() + kMeshSlack
+				&& lo.z() > otherLo.z() + kMeshSlack && hi.x() < otherHi.x() - kMeshSlack
+				&& hi.y() < otherHi.y() - kMeshSlack && hi.z() < otherHi.z() - kMeshSlack)
+			|| arena_->meshNear(lo - near, hi + near)) {
+			return false;
+		}
+		// The engine's pass would name the pair's bodies again: already so.
+		manifolds().resize(0);
+		child->getAllContactManifolds(manifolds());
+		const btPersistentManifold& m = *manifolds()[0];
+		if (m.getBody0() != compoundWrap->getCollisionObject() || m.getBody1() != otherWrap->getCollisionObject()) {
+			return false;
+		}
+	}
+	return true;
+}
+
+void Engine::CompoundOnArena::processCollision(const btCollisionObjectWrapper* body0,
+	const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
+	if (clear(body0, body1, *result)) {
+		return;
+	}
+	btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+}
 
 void Engine::setGravity(float gravity) {
 	// Beyond the strongest, the engine's sums over a body's mass would leave

@@ -1,6 +1,8 @@
 #pragma once
 // The physics engine's world and its units. Bullet's types live behind this
 // header, which only the game's own sources include.
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexPlaneCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -8,6 +10,10 @@
 
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
+
+namespace sim::game::arena {
+class ArenaCollision;
+}
 
 namespace sim::game::engine {
 
@@ -65,8 +71,66 @@ public:
 	void add(btRigidBody& body, Kind kind);
 	void remove(btRigidBody& body);
 
+	// The arena whose mesh the engine may skip where it has no triangle near
+	// (CompoundOnArena); set once, before the first step.
+	void knowArena(const arena::ArenaCollision& arena);
+
+	// A car's hitbox (a compound of boxes) against one of the arena's planes
+	// or its mesh, as the engine has it, but with nothing done while every
+	// box is clear of the plane, or of every triangle, and the pair holds no
+	// contact: the engine would find none and keep none then. Made by the
+	// dispatcher's pool, as the engine's own.
+	class CompoundOnArena : public btCompoundCollisionAlgorithm {
+	public:
+		CompoundOnArena(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+			const btCollisionObjectWrapper* body1, bool swapped, const arena::ArenaCollision* arena)
+			: btCompoundCollisionAlgorithm(ci, body0, body1, swapped), arena_(arena) {}
+		void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+			const btDispatcherInfo& info, btManifoldResult* result) override;
+
+		template <bool swapped>
+		struct Create : public btCollisionAlgorithmCreateFunc {
+			const arena::ArenaCollision* arena = nullptr;
+			btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+				const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1) override {
+				void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundOnArena));
+				return new (memory) CompoundOnArena(ci, body0, body1, swapped, arena);
+			}
+		};
+
+	private:
+		bool clear(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+			const btManifoldResult& result);
+
+		const arena::ArenaCollision* arena_;
+	};
+
+	// The same for a ball (a sphere) against a plane.
+	class SphereOnPlane : public btConvexPlaneCollisionAlgorithm {
+	public:
+		using btConvexPlaneCollisionAlgorithm::btConvexPlaneCollisionAlgorithm;
+		void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+			const btDispatcherInfo& info, btManifoldResult* result) override;
+
+		template <bool swapped>
+		struct Create : public btCollisionAlgorithmCreateFunc {
+			btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+				const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1) override {
+				void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereOnPlane));
+				// The engine's own figures for the pair: one pass, no perturbation.
+				return new (memory) SphereOnPlane(nullptr, ci, body0, body1, swapped, 1, 0);
+			}
+		};
+	};
+
 private:
 	btDefaultCollisionConfiguration config_;
+	CompoundOnArena::Create<false> compoundOnPlane_;
+	CompoundOnArena::Create<true> planeUnderCompound_;
+	CompoundOnArena::Create<false> compoundOnMesh_;
+	CompoundOnArena::Create<true> meshUnderCompound_;
+	SphereOnPlane::Create<false> sphereOnPlane_;
+	SphereOnPlane::Create<true> planeUnderSphere_;
 	btCollisionDispatcher dispatcher_;
 	btDbvtBroadphase broadphase_;
 	btSequentialImpulseConstraintSolver solver_;

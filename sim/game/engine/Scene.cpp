@@ -41,7 +41,9 @@ constexpr Vec3 kRespawnSpots[] = {{-2304.0f, -4608.0f, 36.0f}, {-2688.0f, -4608.
 
 Scene::Scene()
 	: arena_(engine.world(), arena::standardArena()), pads_(figures::kTicksPerSecond),
-	  ballShape_(figures::kBallRestHeight / figures::kUuPerEngineUnit) {}
+	  ballShape_(figures::kBallRestHeight / figures::kUuPerEngineUnit) {
+	engine.knowArena(arena_);
+}
 
 Scene::~Scene() {
 	cars_.clear();
@@ -110,7 +112,7 @@ void Scene::prepareCar(CarState& car, const Rules& rules) {
 	takeRotation(car);
 
 	car::CarTick tick(car, rules);
-	car::castWheels(tick, engine.world());
+	car::castWheels(tick, engine.world(), arena_);
 	car.wheelsTouching = tick.touching;
 	car.onGround = tick.touching >= figures::kWheelsForGround;
 	tick.jumpPressed = car.controls.jump && !car.memory.jumpWasHeld;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 
 #include "sim/game/arena/ArenaCollision.h"
 #include "sim/game/arena/StandardArena.h"
@@ -124,6 +125,96 @@ TEST_F(ArenaWorld, ARayCastDownAnywhereOverTheFieldMeetsTheSurfaceTheGeometryHas
 	}
 	EXPECT_GT(onFloor, 1500);
 	EXPECT_GT(onTransition, 50);
+}
+
+// Rays of a wheel's length near every kind of surface, in every direction:
+// the arena's own ray test finds what the world's finds, to the bit, while it
+// skips most bodies.
+TEST_F(ArenaWorld, ItsRayTestFindsWhatTheWorldsFindsToTheBit) {
+	std::mt19937 random(7);
+	auto unitRandom = [&] { return static_cast<float>(random() % 1000001u) / 1000000.0f; };
+	const ArenaGeometry& g = geometry();
+	int meshHits = 0, planeHits = 0, misses = 0;
+	for (int i = 0; i < 20000; ++i) {
+		// About the surface: a point of a triangle or of a plane, or anywhere.
+		btVector3 at;
+		const auto kind = random() % 3u;
+		if (kind == 0) {
+			const std::size_t t = (random() % g.triangleCount()) * 3;
+			const float u = unitRandom(), v = unitRandom() * (1.0f - u);
+			const auto a = g.vertices[g.indices[t]], b = g.vertices[g.indices[t + 1]], c = g.vertices[g.indices[t + 2]];
+			at = btVector3(a.x + (b.x - a.x) * u + (c.x - a.x) * v, a.y + (b.y - a.y) * u + (c.y - a.y) * v,
+					 a.z + (b.z - a.z) * u + (c.z - a.z) * v)
+				/ kUnit;
+		} else if (kind == 1) {
+			const Plane& p = g.planes[random() % g.planes.size()];
+			const btVector3 n(p.normal.x, p.normal.y, p.normal.z);
+			const btVector3 somewhere((unitRandom() - 0.5f) * 8000.0f, (unitRandom() - 0.5f) * 10000.0f,
+				unitRandom() * 2000.0f);
+			at = (somewhere - n * (n.dot(somewhere) - p.offset)) / kUnit;
+		} else {
+			at = btVector3((unitRandom() - 0.5f) * 8400.0f, (unitRandom() - 0.5f) * 12400.0f,
+					 unitRandom() * 2200.0f - 100.0f)
+				/ kUnit;
+		}
+		const btVector3 dir(unitRandom() - 0.5f, unitRandom() - 0.5f, unitRandom() - 0.5f);
+		if (dir.length2() < 1e-4f) {
+			continue;
+		}
+		const float reach = 0.2f + 1.6f * unitRandom();
+		const btVector3 from = at + dir.normalized() * (reach * (unitRandom() - 0.2f));
+		const btVector3 to = from - dir.normalized() * reach;
+
+		btCollisionWorld::ClosestRayResultCallback expected(from, to);
+		expected.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+		expected.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+		engineWorld.world.rayTest(from, to, expected);
+		btCollisionWorld::ClosestRayResultCallback got(from, to);
+		got.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+		got.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+		arena.rayTest(engineWorld.world, got);
+
+		ASSERT_EQ(got.hasHit(), expected.hasHit()) << i;
+		if (!expected.hasHit()) {
+			++misses;
+			continue;
+		}
+		++(expected.m_collisionObject == &arena.mesh() ? meshHits : planeHits);
+		ASSERT_EQ(got.m_collisionObject, expected.m_collisionObject) << i;
+		ASSERT_EQ(got.m_closestHitFraction, expected.m_closestHitFraction) << i;
+		for (int k = 0; k < 3; ++k) {
+			ASSERT_EQ(got.m_hitPointWorld[k], expected.m_hitPointWorld[k]) << i;
+			ASSERT_EQ(got.m_hitNormalWorld[k], expected.m_hitNormalWorld[k]) << i;
+		}
+	}
+	EXPECT_GT(meshHits, 3000);
+	EXPECT_GT(planeHits, 3000);
+	EXPECT_GT(misses, 2000);
+}
+
+// The grid that lets a ray skip the mesh: near every triangle, and clear over
+// the middle of the floor and under the middle of the ceiling.
+TEST_F(ArenaWorld, TheMeshIsNearEveryTriangleAndNotOverTheOpenFloor) {
+	const ArenaGeometry& g = geometry();
+	for (std::size_t t = 0; t < g.indices.size(); t += 3) {
+		const auto a = g.vertices[g.indices[t]], b = g.vertices[g.indices[t + 1]], c = g.vertices[g.indices[t + 2]];
+		const btVector3 centre =
+			btVector3((a.x + b.x + c.x) / 3.0f, (a.y + b.y + c.y) / 3.0f, (a.z + b.z + c.z) / 3.0f) / kUnit;
+		ASSERT_TRUE(arena.meshNear(centre, centre)) << t / 3;
+		const btVector3 corner = btVector3(a.x, a.y, a.z) / kUnit;
+		ASSERT_TRUE(arena.meshNear(corner, corner)) << t / 3;
+	}
+	for (const D3 spot : {D3{0, 0, 17}, D3{2000, 3000, 40}, D3{-2000, -3000, 40}, D3{0, 0, 2000}}) {
+		const btVector3 p = engine(spot);
+		EXPECT_FALSE(arena.meshNear(p - btVector3(0.5f, 0.5f, 0.5f), p + btVector3(0.5f, 0.5f, 0.5f)))
+			<< spot.x << " " << spot.y << " " << spot.z;
+	}
+	// Beyond the mesh, however far, there is nothing; a box that reaches into
+	// it from outside meets what is there.
+	EXPECT_FALSE(arena.meshNear(btVector3(1e6f, 0, 0), btVector3(1e6f, 1, 1)));
+	EXPECT_FALSE(arena.meshNear(btVector3(-1e30f, -1e30f, -1e30f), btVector3(-1e29f, -1e29f, -1e29f)));
+	const btVector3 post = engine({893.0, 5120.0, 300.0});
+	EXPECT_TRUE(arena.meshNear(post - btVector3(1e30f, 0.1f, 0.1f), post + btVector3(0.1f, 0.1f, 0.1f)));
 }
 
 struct Drop {

@@ -1,0 +1,137 @@
+// Ticks per second of the whole headless game as a user runs it: the host's
+// tick with the plug-in loaded and every car feature on, so that its
+// vehicle-input handler runs once for each car every tick, and the physics.
+// items_per_second is ticks/s; allocs/tick counts heap allocations once the
+// game runs. scripts/instructions.sh counts the instructions of a tick here.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "bench/tick/AllocationCounter.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/arena/Spots.h"
+#include "sim/host/Host.h"
+#include "src/Brantel.h"
+
+extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
+
+namespace {
+
+constexpr std::uintptr_t kPluginId = 9;
+
+// The settings of bench/headless/all_features.sim: every car feature on.
+void loadPlugin() {
+	static const bool loaded = [] {
+		auto& host = sim::Host::get();
+		const auto root = std::filesystem::temp_directory_path() / "brantel-game-bench";
+		std::filesystem::create_directories(root / "plugins");
+		std::filesystem::create_directories(root / "data" / "Brantel");
+		std::filesystem::create_directories(root / "cfg");
+		host.reset(root);
+		auto* handle = getPlugin();
+		(*handle)->cvarManager = std::make_shared<CVarManagerWrapper>(kPluginId);
+		(*handle)->gameWrapper = std::make_shared<GameWrapper>(kPluginId);
+		(*handle)->onLoad();
+		for (const char* line : {"brantel_plugin_enabled 1", "brantel_torque_addition 800",
+				 "brantel_base_speed_multiplier 1.5", "brantel_braking_force_multiplier 2",
+				 "brantel_auto_acceleration 1200", "brantel_auto_acceleration_fly_mode_enabled 1",
+				 "brantel_manual_transmission_0 1500", "brantel_manual_transmission_1 2500",
+				 "brantel_gravity_dynamic_enabled 1", "brantel_speedgui_enable 1"}) {
+			host.console(line);
+		}
+		return true;
+	}();
+	(void)loaded;
+}
+
+// Every car's input, drawn anew after 2 to 60 ticks, from a fixed seed. The
+// draws take the generator's raw words, so they are the same with every
+// standard library.
+class RandomDrivers {
+public:
+	explicit RandomDrivers(std::size_t cars) : ticksLeft_(cars, 0) {}
+
+	void drive(std::vector<sim::game::CarState>& cars) {
+		for (std::size_t i = 0; i < cars.size() && i < ticksLeft_.size(); ++i) {
+			if (ticksLeft_[i]-- > 0) {
+				continue;
+			}
+			sim::game::CarControls& c = cars[i].controls;
+			c.throttle = axis();
+			c.steer = axis();
+			c.pitch = axis();
+			c.yaw = axis();
+			c.roll = axis();
+			c.jump = (random_() & 3u) == 0; // a quarter of the time
+			c.boost = (random_() & 1u) == 0;
+			c.handbrake = (random_() & 7u) == 0;
+			ticksLeft_[i] = 1 + static_cast<int>(random_() % 59u); // this tick and 1 to 59 more
+		}
+	}
+
+private:
+	float axis() { return static_cast<float>(random_() % 2001u) / 1000.0f - 1.0f; }
+
+	std::mt19937 random_{20261217u};
+	std::vector<int> ticksLeft_;
+};
+
+// A fresh freeplay game: the local car and `others` more on the kickoff
+// spots, team by team, with or without the ball.
+void startGame(int others, bool withBall) {
+	auto& host = sim::Host::get();
+	host.setPlace(sim::Place::Menu);
+	host.setPlace(sim::Place::Freeplay);
+	host.setPhysicsEnabled(true);
+	const auto blue = sim::game::arena::kickoffSpots(0);
+	const auto orange = sim::game::arena::kickoffSpots(1);
+	auto at = [](const sim::game::arena::CarStart& s) { return sim::game::Vec3{s.location.x, s.location.y, 17.0f}; };
+	host.spawnLocalCar(at(blue[0]), 0.0f, blue[0].yaw * sim::game::kUnitsPerRadian, 0.0f);
+	for (int i = 1; i <= others; ++i) {
+		const int team = i % 2 == 0 ? 0 : 1;
+		const auto& spot = team == 0 ? blue[static_cast<std::size_t>(i / 2)] : orange[static_cast<std::size_t>(i / 2)];
+		host.addCar(at(spot), 0.0f, spot.yaw * sim::game::kUnitsPerRadian, 0.0f, team);
+	}
+	if (!withBall) {
+		host.clearBalls();
+	}
+}
+
+void runGame(benchmark::State& state, int others, bool withBall) {
+	loadPlugin();
+	startGame(others, withBall);
+	auto& host = sim::Host::get();
+	RandomDrivers drivers(static_cast<std::size_t>(others + 1));
+	auto driveAndTick = [&] {
+		host.withWorld([&](sim::game::Arena& arena) { drivers.drive(arena.cars()); });
+		host.tick();
+	};
+	// A second of game first: whatever the game allocates once is allocated.
+	for (int i = 0; i < 120; ++i) {
+		driveAndTick();
+	}
+	const std::uint64_t before = allocationCount();
+	for (auto _ : state) {
+		driveAndTick();
+	}
+	state.SetItemsProcessed(state.iterations());
+	state.counters["allocs/tick"] =
+		benchmark::Counter(static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations()));
+}
+
+// One car alone, without the ball.
+void BM_OneCar(benchmark::State& state) {
+	runGame(state, 0, false);
+}
+BENCHMARK(BM_OneCar);
+
+// Two cars a team and the ball, on the standard arena.
+void BM_TwoATeamWithBall(benchmark::State& state) {
+	runGame(state, 3, true);
+}
+BENCHMARK(BM_TwoATeamWithBall);
+
+} // namespace
