@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/app/ScriptInWindow.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/host/Host.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 // sim_tick, sim_frame, sim_input and the page commands are left out: the
 // window ticks, draws and reads the keyboard by itself.
-constexpr std::array<std::string_view, 10> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
-	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect"};
+constexpr std::array<std::string_view, 12> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
+	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect", "sim_replay", "sim_ghost"};
 
 bool interactive(const std::string& name) {
 	for (std::string_view n : kInteractive) {
@@ -32,11 +33,16 @@ std::string withCommand(const std::string& command, const std::string& reason) {
 
 } // namespace
 
+bool runsOnWindowConsole(const std::string& command) {
+	return interactive(command);
+}
+
 std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 	auto table = std::make_shared<CommandTable>();
 	addGameCommands(*table);
 	addExpectCommand(*table);
 	addPhysicsCommands(*table);
+	addLiveReplayCommands(*table);
 	return [&host, table](const std::string& line) {
 		const ParsedLine parsed = parseConsoleLine(line);
 		if (parsed.error) {

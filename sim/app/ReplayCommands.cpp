@@ -1,14 +1,20 @@
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
+#include "sim/game/VecMath.h"
 #include "sim/host/Host.h"
+#include "sim/render/GameView.h"
 #include "sim/trace/Trace.h"
 #include "sim/workbench/CarRecording.h"
 #include "sim/workbench/DriveFile.h"
+#include "sim/workbench/Ghost.h"
+#include "sim/workbench/TickFeed.h"
 
 namespace sim::app {
 
@@ -46,48 +52,102 @@ std::vector<std::string> inputArgs(const DriveRow& row) {
 	return args;
 }
 
-// The first row is where the drive starts: the car is put in the state the
-// row recorded at the end of its tick, holding what the row held. Every
-// later row is one tick, its inputs and keys set first.
-void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.size() != 1) {
-		throw ScriptError("usage: sim_replay FILE.csv | stop");
-	}
-	// A replay runs to its end before the script's next line, so there is
-	// never one under way to stop here.
-	if (args[0] == "stop") {
-		ctx.onGameThread([&] {
-			ctx.host.print("sim_replay stop: no replay is under way (a replay ends before the script's next line)");
-		});
-		return;
-	}
-	const std::string file = ctx.resolvePath(args[0]);
-	// Read while it is written, a drive would be replayed cut, and be cut
-	// again by the recording going on.
+// A drive being written, or the trace, is no drive to read back.
+void checkNotWritten(ScriptContext& ctx, const std::string& command, const std::string& shown,
+	const std::string& file) {
+	// Read while it is written, a drive would be read cut.
 	std::string recorded, recordedForTheRun;
 	ctx.onGameThread([&] {
 		recorded = recording::file().string();
 		recordedForTheRun = recording::file(recording::Channel::Run).string();
 	});
 	if (sameFile(file, recorded)) {
-		throw ScriptError("sim_replay: " + args[0] + " is being recorded (sim_record stop ends that first)");
+		throw ScriptError(command + ": " + shown + " is being recorded (sim_record stop ends that first)");
 	}
 	if (sameFile(file, recordedForTheRun)) {
-		throw ScriptError("sim_replay: " + args[0] + " is being recorded for the whole run (--record): it is whole when the run ends");
+		throw ScriptError(command + ": " + shown + " is being recorded for the whole run (--record): it is whole when the run ends");
 	}
 	if (sameFile(file, trace::Trace::get().file())) {
-		throw ScriptError("sim_replay: " + args[0] + " is the trace of this run, not a drive");
+		throw ScriptError(command + ": " + shown + " is the trace of this run, not a drive");
 	}
-	const Drive drive = readDrive(file, args[0]);
-	const std::vector<DriveRow>& rows = drive.rows;
-	if (!drive.leftOut.empty()) {
-		ctx.onGameThread([&] { ctx.host.print("sim_replay: " + drive.leftOut, true); });
-	}
+}
 
+// The ghost is drawn from what the view reads; this hands the view the
+// shown ghost at the tick it draws.
+void ghostsAt(long tick, std::vector<render::GameViewSnapshot::Ghost>& ghosts) {
+	const std::shared_ptr<const Ghost> shown = ghost::shown();
+	if (!shown) {
+		return;
+	}
+	const DriveRow& row = shown->at(tick);
+	ghosts.push_back({row.location, row.yaw, shown->trail(tick)});
+}
+
+// The ghost starts with the game tick the command runs at: row 0 now, row N
+// N ticks later.
+void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_ghost FILE.csv | off");
+	}
+	if (args[0] == "off") {
+		bool was = false;
+		ctx.onGameThread([&] {
+			was = ghost::shown() != nullptr;
+			ghost::hide();
+			ctx.host.print(was ? "sim_ghost: the ghost is gone" : "sim_ghost off: no ghost is shown");
+		});
+		return;
+	}
+	const std::string file = ctx.resolvePath(args[0]);
+	checkNotWritten(ctx, "sim_ghost", args[0], file);
+	Drive drive = readDrive(file, args[0]);
+	const std::size_t rows = drive.rows.size();
+	ctx.onGameThread([&] {
+		if (!drive.leftOut.empty()) {
+			ctx.host.print("sim_ghost: " + drive.leftOut, true);
+		}
+		render::setGhostSource(ghostsAt);
+		ghost::show(std::make_shared<const Ghost>(std::move(drive.rows), ctx.host.tickCount()));
+		ctx.host.print("sim_ghost: " + args[0] + ", " + std::to_string(rows) + " ticks");
+	});
+}
+
+// A drive being replayed: the car is put where the first row left it, then
+// every later row is one tick, its keys and inputs set before it.
+class Replay {
+public:
+	Replay(ScriptContext& ctx, std::string shownName, Drive drive)
+		: ctx_(ctx), shownName_(std::move(shownName)), drive_(std::move(drive)) {}
+
+	// The first row is where the drive starts: the car is put in the state the
+	// row recorded at the end of its tick, holding what the row held.
+	void begin();
+	// The keys and inputs of the next row, for the tick that follows; true
+	// while there was one, false once the drive is over and nothing is held.
+	bool step();
+	// Lets go of what the drive holds, as its end does; for a replay stopped
+	// before its end.
+	void release();
+	const Drive& drive() const { return drive_; }
+	const std::string& shownName() const { return shownName_; }
+	std::size_t ticks() const { return drive_.rows.size() - 1; }
+
+private:
+	ScriptContext ctx_;
+	std::string shownName_;
+	Drive drive_;
+	std::size_t next_ = 1;
+};
+
+void Replay::begin() {
+	const std::vector<DriveRow>& rows = drive_.rows;
+	if (!drive_.leftOut.empty()) {
+		ctx_.onGameThread([&] { ctx_.host.print("sim_replay: " + drive_.leftOut, true); });
+	}
 	bool found = false;
 	std::string heldText;
-	ctx.onGameThread([&] {
-		found = ctx.host.withLocalCar([&](game::CarState& car) {
+	ctx_.onGameThread([&] {
+		found = ctx_.host.withLocalCar([&](game::CarState& car) {
 			const DriveRow& first = rows.front();
 			car.location = first.location;
 			car.velocity = first.velocity;
@@ -111,7 +171,7 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 			// in its tick, and a jump held on is not a new one.
 			car.memory = {};
 			car.memory.jumpWasHeld = first.inputs[6] == "1";
-			ctx.host.heldKeyNames(heldText);
+			ctx_.host.heldKeyNames(heldText);
 		});
 	});
 	if (!found) {
@@ -124,24 +184,125 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 		held.push_back(heldText.substr(start, end - start));
 		start = end + 1;
 	}
-	changeKeys(ctx, held, rows.front().keys);
-	runCommand(ctx, "sim_input", inputArgs(rows.front()));
-	for (std::size_t i = 1; i < rows.size(); ++i) {
-		changeKeys(ctx, rows[i - 1].keys, rows[i].keys);
-		runCommand(ctx, "sim_input", inputArgs(rows[i]));
-		runCommand(ctx, "sim_tick", {"1"});
+	changeKeys(ctx_, held, rows.front().keys);
+	runCommand(ctx_, "sim_input", inputArgs(rows.front()));
+}
+
+bool Replay::step() {
+	const std::vector<DriveRow>& rows = drive_.rows;
+	if (next_ < rows.size()) {
+		changeKeys(ctx_, rows[next_ - 1].keys, rows[next_].keys);
+		runCommand(ctx_, "sim_input", inputArgs(rows[next_]));
+		++next_;
+		return true;
 	}
+	release();
+	return false;
+}
+
+void Replay::release() {
 	// The drive is over: nothing stays held.
-	changeKeys(ctx, rows.back().keys, {});
-	runCommand(ctx, "sim_input",
+	changeKeys(ctx_, drive_.rows[next_ - 1].keys, {});
+	runCommand(ctx_, "sim_input",
 		{"throttle", "0", "steer", "0", "pitch", "0", "yaw", "0", "roll", "0", "boost", "0", "jump", "0", "handbrake",
 			"0"});
+}
+
+// The replay that goes with the window's ticks; game thread.
+std::shared_ptr<Replay> liveReplay;
+
+std::unique_ptr<Replay> readReplay(ScriptContext& ctx, const std::string& name) {
+	const std::string file = ctx.resolvePath(name);
+	checkNotWritten(ctx, "sim_replay", name, file);
+	return std::make_unique<Replay>(ctx, name, readDrive(file, name));
+}
+
+void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_replay FILE.csv | stop");
+	}
+	// A replay runs to its end before the script's next line, so there is
+	// never one under way to stop here.
+	if (args[0] == "stop") {
+		ctx.onGameThread([&] {
+			ctx.host.print("sim_replay stop: no replay is under way (a replay ends before the script's next line)");
+		});
+		return;
+	}
+	const std::unique_ptr<Replay> replay = readReplay(ctx, args[0]);
+	replay->begin();
+	while (replay->step()) {
+		runCommand(ctx, "sim_tick", {"1"});
+	}
+}
+
+// Where the game ticks by itself the replay goes with its ticks, a row a
+// tick, and says at its end whether the car came out where the drive did.
+void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 1) {
+		throw ScriptError("usage: sim_replay FILE.csv | stop");
+	}
+	if (args[0] == "stop") {
+		if (!tickfeed::active() || !liveReplay) {
+			ctx.host.print("sim_replay stop: no replay is under way");
+			return;
+		}
+		tickfeed::clear();
+		liveReplay->release();
+		liveReplay.reset();
+		ctx.host.print("sim_replay: stopped");
+		return;
+	}
+	std::shared_ptr<Replay> replay = readReplay(ctx, args[0]);
+	if (!ctx.host.withLocalCar([](game::CarState&) {})) {
+		throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
+	}
+	ctx.host.print("sim_replay: " + replay->shownName() + ", " + std::to_string(replay->ticks()) + " ticks");
+	// The command may run inside a tick (typed on the console, its work runs
+	// with the tick's start): the drive begins before the next whole tick,
+	// as a script's replay does, and never inside one.
+	Host& host = ctx.host;
+	liveReplay = replay;
+	tickfeed::set([replay, &host, begun = false]() mutable {
+		try {
+			if (!begun) {
+				begun = true;
+				replay->begin();
+			}
+			if (replay->step()) {
+				return true;
+			}
+		} catch (const ScriptError& e) {
+			host.print(e.what(), true);
+			return false;
+		}
+		const game::Vec3 recorded = replay->drive().rows.back().location;
+		float off = -1.0f;
+		host.withLocalCar([&](game::CarState& car) { off = game::length(car.location - recorded); });
+		if (off < 0.0f) {
+			host.print("sim_replay: " + replay->shownName() + " ended without the local car", true);
+		} else if (off == 0.0f) {
+			host.print("sim_replay: " + replay->shownName() + " replayed; the car ended where the drive did");
+		} else {
+			char text[64];
+			std::snprintf(text, sizeof text, "%.3f", static_cast<double>(off));
+			host.print("sim_replay: " + replay->shownName() + " replayed; the car ended " + text
+				+ " uu from where the drive did");
+		}
+		return false;
+	});
 }
 
 } // namespace
 
 void addReplayCommands(CommandTable& table) {
 	table.add("sim_replay", simReplay);
+	table.add("sim_ghost", simGhost);
+}
+
+void addLiveReplayCommands(CommandTable& table) {
+	table.add("sim_replay", simReplayLive);
+	table.add("sim_ghost", simGhost);
 }
 
 } // namespace sim::app

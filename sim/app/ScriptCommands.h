@@ -74,7 +74,10 @@ void addExpectCommand(CommandTable& table); // sim_expect
 void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
 void addRenderCommands(CommandTable& table); // sim_frame, sim_screenshot
 void addUiCommands(CommandTable& table); // sim_settings, sim_ui
-void addReplayCommands(CommandTable& table); // sim_replay
+void addReplayCommands(CommandTable& table); // sim_replay, sim_ghost
+// sim_replay and sim_ghost where the game ticks by itself: the replay goes a
+// row a tick with the game's own ticks (tickfeed).
+void addLiveReplayCommands(CommandTable& table);
 
 // Checks sim_input's arguments as sim_input does, changing nothing; throws
 // ScriptError for the first bad one.

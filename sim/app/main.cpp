@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sim/app/FreshRoot.h"
 #include "sim/app/ScriptCommands.h"
+#include "sim/app/ScriptInWindow.h"
 #include "sim/app/ScriptRunner.h"
 #include "sim/app/Worker.h"
 #include "sim/host/Host.h"
@@ -98,12 +100,23 @@ int run(int argc, char** argv) {
 	}
 
 	if (!headless) {
+		// A script runs in the window as its first steps; one the window
+		// cannot run is refused before the window opens.
+		std::vector<sim::render::WindowStep> scriptSteps;
+		if (!script.empty()) {
+			std::string error;
+			if (!sim::app::windowStepsOfScript(script, scriptSteps, error)) {
+				std::cerr << "brantel-sim: " << error << "\n";
+				return 2;
+			}
+		}
 		host.reset(rootFolder);
 		// The settings UI (F2) and the console (F6) take part in every frame;
 		// sim_ lines typed on the console run there too.
 		const auto simCommands = sim::app::interactiveCommands(host);
 		sim::ui::hostWindows().console().setCommandRunner(simCommands);
-		return sim::render::runWindow(host, simCommands);
+		sim::ui::hostWindows().settings().drives().setCommandRunner(simCommands);
+		return sim::render::runWindow(host, simCommands, std::move(scriptSteps));
 	}
 
 	int result = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "sim/game/Arena.h"
 #include "sim/host/Host.h"
@@ -140,6 +141,28 @@ void paintCar(ImDrawList& list, const Projection& project, const GameViewSnapsho
 		corner(halfLength * 0.25f, 0), IM_COL32(255, 255, 255, 255));
 }
 
+void paintGhost(ImDrawList& list, const Projection& project, const GameViewSnapshot::Ghost& ghost) {
+	for (std::size_t i = 1; i < ghost.trail.size(); ++i) {
+		list.AddLine(project(ghost.trail[i - 1].x, ghost.trail[i - 1].y), project(ghost.trail[i].x, ghost.trail[i].y),
+			IM_COL32(230, 230, 255, 90), 3.0f);
+	}
+	const float heading = ghost.yaw * kUnitsToRadians;
+	const ImVec2 forward(std::cos(heading), std::sin(heading));
+	const ImVec2 side(-forward.y, forward.x);
+	const float size = project.pixelsPerUnit * project.magnification();
+	const float halfLength = kCarLength * 0.5f * size;
+	const float halfWidth = kCarWidth * 0.5f * size;
+	const ImVec2 centre = project(ghost.location.x, ghost.location.y);
+	auto corner = [&](float along, float across) {
+		return ImVec2(centre.x + forward.x * along + side.x * across, centre.y + forward.y * along + side.y * across);
+	};
+	// See-through white, its outline solid enough to find on any ground.
+	list.AddQuadFilled(corner(halfLength, -halfWidth), corner(halfLength, halfWidth), corner(-halfLength, halfWidth),
+		corner(-halfLength, -halfWidth), IM_COL32(235, 235, 255, 120));
+	list.AddQuad(corner(halfLength, -halfWidth), corner(halfLength, halfWidth), corner(-halfLength, halfWidth),
+		corner(-halfLength, -halfWidth), IM_COL32(255, 255, 255, 200), 2.0f);
+}
+
 void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot) {
 	ImFont* font = ImGui::GetFont();
 	const float large = font->FontSize * 1.5f;
@@ -161,11 +184,25 @@ void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsho
 	list.AddText(font, large, ImVec2((size.x - scoreSize.x) * 0.5f, 10.0f), IM_COL32(255, 255, 255, 255), text);
 }
 
+std::mutex ghostSourceMutex;
+GhostSource ghostSource;
+
 } // namespace
+
+void setGhostSource(GhostSource source) {
+	std::lock_guard lock(ghostSourceMutex);
+	ghostSource = std::move(source);
+}
 
 GameViewSnapshot takeGameViewSnapshot(Host& host) {
 	GameViewSnapshot snapshot;
 	host.withWorld([&](const game::Arena& arena) {
+		{
+			std::lock_guard lock(ghostSourceMutex);
+			if (ghostSource) {
+				ghostSource(host.tickCount(), snapshot.ghosts);
+			}
+		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();
 			snapshot.cars.push_back({car.location, car.velocity, car.yaw, car.scale, local});
@@ -214,6 +251,9 @@ void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsh
 	const Projection project = projectionFor(size, snapshot, camera);
 	paintField(list, size, project);
 	paintTrail(list, project, snapshot.localTrail);
+	for (const auto& ghost : snapshot.ghosts) {
+		paintGhost(list, project, ghost);
+	}
 	for (const game::Vec3& ball : snapshot.balls) {
 		const float radius = game::Arena::kBallRadius * project.pixelsPerUnit * project.magnification();
 		list.AddCircleFilled(project(ball.x, ball.y), std::max(radius, 2.0f), IM_COL32(235, 235, 235, 255), 32);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <vector>
 
 #include <imgui.h>
@@ -24,6 +25,14 @@ struct GameViewSnapshot {
 	};
 	std::vector<Car> cars;
 	std::vector<game::Vec3> balls; // centres, uu
+	// Cars of recorded drives, drawn see-through over the game they do not
+	// take part in.
+	struct Ghost {
+		game::Vec3 location; // uu
+		float yaw = 0.0f; // rotation units
+		std::vector<game::Vec3> trail; // oldest first, ending where the ghost is
+	};
+	std::vector<Ghost> ghosts;
 	std::vector<game::Vec3> localTrail; // the local car's last seconds, oldest first
 	std::array<int, 2> score{};
 	bool hasLocalCar = false;
@@ -33,6 +42,11 @@ struct GameViewSnapshot {
 };
 
 GameViewSnapshot takeGameViewSnapshot(Host& host);
+
+// Where the ghosts are at a game tick; called while the snapshot is taken,
+// with the world held. One for the process (the ghost command sets it).
+using GhostSource = std::function<void(long tick, std::vector<GameViewSnapshot::Ghost>& ghosts)>;
+void setGhostSource(GhostSource source);
 
 // How the view looks at the arena: following the local car at a zoom, or
 // the whole arena fitted into the frame.

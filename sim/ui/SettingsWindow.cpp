@@ -56,6 +56,7 @@ void SettingsWindow::draw() {
 	lastHostText_.clear();
 	if (!shown_) {
 		presets_.hidden();
+		drives_.hidden();
 		return;
 	}
 
@@ -81,6 +82,14 @@ void SettingsWindow::draw() {
 				ImGui::EndTabItem();
 			} else {
 				presets_.hidden();
+			}
+			const ImGuiTabItemFlags drivesFlags =
+				std::exchange(selectDrives_, false) ? ImGuiTabItemFlags_SetSelected : 0;
+			if (ImGui::BeginTabItem("Drives", nullptr, drivesFlags)) {
+				logged(lastHostText_, [this] { drives_.draw(); });
+				ImGui::EndTabItem();
+			} else {
+				drives_.hidden();
 			}
 			ImGui::EndTabBar();
 		}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/host/Host.h"
+#include "sim/ui/DrivesTab.h"
 #include "sim/ui/PresetsTab.h"
 
 struct ImGuiWindow;
@@ -16,12 +17,12 @@ class PluginSettingsWindow;
 namespace sim::ui {
 
 // The host's settings UI: one window, one tab per plug-in settings page,
-// titled by the page's name, and the host's own "Presets" tab. While shown,
+// titled by the page's name, and the host's own "Presets" and "Drives" tabs. While shown,
 // the page of the selected tab is drawn once per frame by calling the
 // plug-in's RenderSettings inside it.
 class SettingsWindow {
 public:
-	explicit SettingsWindow(Host& host) : host_(host), presets_(host) {}
+	explicit SettingsWindow(Host& host) : host_(host), presets_(host), drives_(host) {}
 
 	// Where the pages come from: the host's loaded plug-ins, unless a test
 	// shows pages of its own.
@@ -60,6 +61,9 @@ public:
 	PresetsTab& presets() { return presets_; }
 	// Selects the presets tab in the next frame; its contents show from the one after.
 	void selectPresets() { selectPresets_ = true; }
+	// The tab after the presets: the recorded drives.
+	DrivesTab& drives() { return drives_; }
+	void selectDrives() { selectDrives_ = true; }
 
 private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
@@ -77,6 +81,8 @@ private:
 	std::string lastHostText_;
 	PresetsTab presets_;
 	bool selectPresets_ = false;
+	DrivesTab drives_;
+	bool selectDrives_ = false;
 };
 
 } // namespace sim::ui

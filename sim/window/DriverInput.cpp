@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 namespace sim::render {
@@ -24,6 +25,20 @@ float keyAxis(bool negative, bool positive) {
 
 float combine(float keys, float stick) {
 	return std::clamp(keys + stick, -1.0f, 1.0f);
+}
+
+bool isKeyOf(const KeyRow& row, SDL_Keycode key) {
+	for (const std::string_view name : {row.key, row.otherKey}) {
+		// The table's names are string literals, so each ends in a NUL.
+		if (!name.empty() && SDL_GetKeyFromName(name.data()) == key) {
+			return true;
+		}
+	}
+	return false;
+}
+
+bool isButtonOf(const KeyRow& row, int button) {
+	return !row.padButton.empty() && SDL_GameControllerGetButtonFromString(row.padButton.data()) == button;
 }
 
 } // namespace
@@ -112,6 +127,45 @@ std::string hostButtonName(int button) {
 	}
 }
 
+const KeyRow* pressedAction(const SDL_Event& event) {
+	for (const KeyRow& row : kKeyTable) {
+		if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && isKeyOf(row, event.key.keysym.sym)) {
+			return &row;
+		}
+		if (event.type == SDL_CONTROLLERBUTTONDOWN && isButtonOf(row, event.cbutton.button)) {
+			return &row;
+		}
+	}
+	return nullptr;
+}
+
+game::CarControls withAirRoll(game::CarControls controls, bool onGround) {
+	if (controls.handbrake && !onGround) {
+		controls.roll = std::clamp(controls.roll + controls.yaw, -1.0f, 1.0f);
+		controls.yaw = 0.0f;
+	}
+	return controls;
+}
+
+bool DriverInput::held(KeyAction action) const {
+	for (const KeyRow& row : kKeyTable) {
+		if (row.action != action) {
+			continue;
+		}
+		for (const SDL_Keycode key : heldKeys_) {
+			if (isKeyOf(row, key)) {
+				return true;
+			}
+		}
+		for (const int button : heldButtons_) {
+			if (isButtonOf(row, button)) {
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
 DriverInput::KeyChange DriverInput::handle(const SDL_Event& event) {
 	switch (event.type) {
 	case SDL_KEYDOWN:
@@ -171,15 +225,16 @@ DriverInput::KeyChange DriverInput::handle(const SDL_Event& event) {
 
 game::CarControls DriverInput::controls() const {
 	game::CarControls c;
-	c.throttle = combine(keyAxis(keyHeld(SDLK_s), keyHeld(SDLK_w)), rightTrigger_ - leftTrigger_);
-	c.steer = combine(keyAxis(keyHeld(SDLK_a), keyHeld(SDLK_d)), leftStickX_);
+	using A = KeyAction;
+	c.throttle = combine(keyAxis(held(A::Brake), held(A::Throttle)), rightTrigger_ - leftTrigger_);
+	c.steer = combine(keyAxis(held(A::SteerLeft), held(A::SteerRight)), leftStickX_);
 	c.yaw = c.steer;
 	// Up pushes the nose down, as a stick pushed forward does.
-	c.pitch = combine(keyAxis(keyHeld(SDLK_UP), keyHeld(SDLK_DOWN)), leftStickY_);
-	c.roll = combine(keyAxis(keyHeld(SDLK_LEFT), keyHeld(SDLK_RIGHT)), 0.0f);
-	c.boost = keyHeld(SDLK_LSHIFT) || keyHeld(SDLK_RSHIFT) || buttonHeld(SDL_CONTROLLER_BUTTON_B);
-	c.jump = keyHeld(SDLK_SPACE) || buttonHeld(SDL_CONTROLLER_BUTTON_A);
-	c.handbrake = buttonHeld(SDL_CONTROLLER_BUTTON_X);
+	c.pitch = combine(keyAxis(held(A::NoseDown), held(A::NoseUp)), leftStickY_);
+	c.roll = combine(keyAxis(held(A::RollLeft), held(A::RollRight)), 0.0f);
+	c.boost = held(A::Boost);
+	c.jump = held(A::Jump);
+	c.handbrake = held(A::Handbrake);
 	return c;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sim/game/GameState.h"
+#include "sim/window/KeyTable.h"
 
 namespace sim::render {
 
@@ -21,10 +22,10 @@ public:
 	KeyChange handle(const SDL_Event& event);
 
 	game::CarControls controls() const;
+	// Whether a key or the pad's button of the action is held.
+	bool held(KeyAction action) const;
 
 private:
-	bool keyHeld(SDL_Keycode key) const { return heldKeys_.count(key) != 0; }
-	bool buttonHeld(int button) const { return heldButtons_.count(button) != 0; }
 	std::set<SDL_Keycode> heldKeys_;
 	std::set<int> heldButtons_;
 	float leftStickX_ = 0.0f;
@@ -32,6 +33,14 @@ private:
 	float leftTrigger_ = 0.0f;
 	float rightTrigger_ = 0.0f;
 };
+
+// The action the key table gives a pressed key or pad button, if any: how
+// the window finds that F1 or Escape was pressed.
+const KeyRow* pressedAction(const SDL_Event& event);
+
+// Off the ground, the handbrake turns steering into roll (air roll), as it
+// does in the game; on the ground the controls stay as they are.
+game::CarControls withAirRoll(game::CarControls controls, bool onGround);
 
 // The game's name for a keyboard key; empty when it has none.
 std::string hostKeyName(SDL_Keycode key);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -23,13 +24,16 @@
 #include "sim/console/Binds.h"
 #include "sim/game/Arena.h"
 #include "sim/game/VecMath.h"
+#include "sim/game/arena/Spots.h"
 #include "sim/host/Host.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/text/ShownNumber.h"
 #include "sim/trace/Trace.h"
 #include "sim/window/DriveRecorder.h"
 #include "sim/window/DriverInput.h"
+#include "sim/window/PlayMenus.h"
 #include "sim/window/WindowScript.h"
+#include "sim/workbench/TickFeed.h"
 
 namespace sim::render {
 namespace {
@@ -75,6 +79,9 @@ public:
 		posted_.push_back(std::move(work));
 	}
 	long ticks() const { return ticks_.load(); }
+	// Paused, the game does not tick; console lines, keys and posted work
+	// still reach it, so the pause menu's reset shows at once.
+	void setPaused(bool paused) { paused_ = paused; }
 
 private:
 	void run() {
@@ -120,9 +127,15 @@ private:
 			for (const auto& work : posted) {
 				work();
 			}
-			host_.withLocalCar([&](game::CarState& car) { car.controls = controls; });
-			host_.tick(1);
-			++ticks_;
+			if (!paused_) {
+				// A replay under way drives the car this tick instead of the driver.
+				if (!app::tickfeed::step()) {
+					host_.withLocalCar(
+						[&](game::CarState& car) { car.controls = withAirRoll(controls, car.onGround); });
+				}
+				host_.tick(1);
+				++ticks_;
+			}
 			next += tickLength;
 			const auto now = Clock::now();
 			if (next < now - std::chrono::milliseconds(250)) {
@@ -140,6 +153,7 @@ private:
 	std::function<void(const std::string&)> simCommands_;
 	std::thread thread_;
 	std::atomic<bool> running_{true};
+	std::atomic<bool> paused_{false};
 	std::atomic<long> ticks_{0};
 	std::mutex mutex_;
 	game::CarControls controls_;
@@ -211,6 +225,29 @@ void pushWheel(SDL_Window* window, long notches) {
 	}
 }
 
+// The local car at rest on a kickoff spot of its team, the next one each
+// time; game thread.
+void resetToKickoff(Host& host, std::size_t& nextSpot) {
+	host.withLocalCar([&](game::CarState& car) {
+		const auto spots = game::arena::kickoffSpots(car.team);
+		const game::arena::CarStart spot = spots[nextSpot % spots.size()];
+		++nextSpot;
+		constexpr float kRadiansToUnits = 32768.0f / 3.14159265358979f;
+		// At the car's resting height, as the window puts the first car.
+		car.location = {spot.location.x, spot.location.y, 17.0f};
+		car.velocity = {};
+		car.angularVelocity = {};
+		car.pitch = 0.0f;
+		car.yaw = spot.yaw * kRadiansToUnits;
+		car.roll = 0.0f;
+		// The angles are new: the body takes them up on the next tick.
+		car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+		car.onGround = true;
+		car.pendingTorque = {};
+		car.memory = {};
+	});
+}
+
 void printLocalCar(Host& host) {
 	host.withWorld([&](const game::Arena& arena) {
 		if (const game::CarState* car = host.localCar()) {
@@ -231,18 +268,25 @@ void printLocalCar(Host& host) {
 	});
 }
 
+// The camera key's work. Today's top-down view switches between following
+// the car and the whole arena by itself (FrameRenderer's camera reads C);
+// the view with cameras behind the car takes this over.
+void switchCamera() {}
+
 } // namespace
 
-int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands, std::vector<WindowStep> firstSteps) {
 	trace::setThreadName("render");
 
-	std::vector<WindowStep> steps;
+	std::vector<WindowStep> steps = std::move(firstSteps);
 	if (const char* scriptFile = std::getenv("BRANTEL_WINDOW_SCRIPT"); scriptFile != nullptr && *scriptFile != '\0') {
 		std::string error;
-		if (!readWindowScript(scriptFile, steps, error)) {
+		std::vector<WindowStep> more;
+		if (!readWindowScript(scriptFile, more, error)) {
 			std::cerr << "brantel-sim: " << error << "\n";
 			return 2;
 		}
+		steps.insert(steps.end(), more.begin(), more.end());
 	}
 
 	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -301,6 +345,9 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
 		DriverInput input;
+		PlayMenus menus(host);
+		std::size_t nextKickoffSpot = 0;
+		const auto resetCar = [&] { game.post([&host, &nextKickoffSpot] { resetToKickoff(host, nextKickoffSpot); }); };
 		std::vector<SDL_GameController*> pads;
 		std::size_t nextStep = 0;
 		long waitUntilTick = -1;
@@ -333,6 +380,17 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
 					continue;
 				}
+				if (const KeyRow* row = pressedAction(event)) {
+					if (row->action == KeyAction::Pause) {
+						menus.setPaused(!menus.paused());
+					} else if (row->action == KeyAction::Help) {
+						menus.setHelpShown(!menus.helpShown());
+					} else if (row->action == KeyAction::ResetCar) {
+						resetCar();
+					} else if (row->action == KeyAction::SwitchCamera) {
+						switchCamera();
+					}
+				}
 				const DriverInput::KeyChange change = input.handle(event);
 				if (change.hostName.empty()) {
 					continue;
@@ -344,6 +402,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 				}
 			}
 			game.setControls(input.controls());
+			game.setPaused(menus.paused());
 
 			// Script steps; a wait holds the rest back.
 			while (nextStep < steps.size() && pendingScreenshot.empty() && !quit) {
@@ -404,6 +463,17 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands) {
 			ImGui_ImplSDL2_NewFrame();
 			renderer.frame();
 			++frames;
+			switch (menus.takeRequest()) {
+			case PlayMenus::Request::Reset:
+				resetCar();
+				break;
+			case PlayMenus::Request::Quit:
+				quit = true;
+				break;
+			case PlayMenus::Request::None:
+				break;
+			}
+			game.setPaused(menus.paused());
 			if (!pendingScreenshot.empty()) {
 				if (!renderer.screenshot(pendingScreenshot, error)) {
 					std::cerr << "brantel-sim: screenshot " << pendingScreenshot << ": " << error << "\n";

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "sim/window/WindowScript.h"
 
 namespace sim {
 class Host;
@@ -12,7 +15,10 @@ namespace sim::render {
 // real time on its own thread, keys and game pad driving the local car.
 // simCommands runs a sim_ line of a window script's console step on the game
 // thread (none: such lines go to the host console like any other).
-// Returns the program's exit code; 2 when no window can be opened.
-int runWindow(Host& host, std::function<void(const std::string&)> simCommands = {});
+// firstSteps run before those of BRANTEL_WINDOW_SCRIPT (a script given
+// with --script). Returns the program's exit code; 2 when no window can be
+// opened.
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands = {},
+	std::vector<WindowStep> firstSteps = {});
 
 } // namespace sim::render

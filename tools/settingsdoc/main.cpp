@@ -1,9 +1,10 @@
 // settingsdoc: the README's table of the plug-in's settings, made from the
 // plug-in's own settings table (name, default, range) and the words below
-// (unit, what it does).
-//   settingsdoc               prints the table
-//   settingsdoc --check FILE  exit 1 unless FILE's table is the one printed
-//   settingsdoc --write FILE  puts the table into FILE between its markers
+// (unit, what it does); and its table of the window's keys, made from the
+// window's key table.
+//   settingsdoc               prints the tables
+//   settingsdoc --check FILE  exit 1 unless FILE's tables are the ones printed
+//   settingsdoc --write FILE  puts the tables into FILE between their markers
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/window/KeyTable.h"
 #include "src/settings/SettingsTable.h"
 
 namespace {
@@ -23,6 +25,10 @@ constexpr std::string_view kBegin =
 	"<!-- The rows below are written by tools/settingsdoc from src/settings/SettingsTable.h: "
 	"cmake --build --preset debug --target settings-doc -->";
 constexpr std::string_view kEnd = "<!-- end of the settings table -->";
+constexpr std::string_view kKeysBegin =
+	"<!-- The rows below are written by tools/settingsdoc from sim/window/KeyTable.h: "
+	"cmake --build --preset debug --target settings-doc -->";
+constexpr std::string_view kKeysEnd = "<!-- end of the table of keys -->";
 
 // What the plug-in's table does not say. A family is one row for settings
 // named KEY followed by a number.
@@ -203,17 +209,44 @@ std::optional<std::string> table(std::string& error) {
 	return out;
 }
 
+// A table cell: a bar inside it would start another.
+std::string cell(std::string_view text) {
+	std::string out;
+	for (const char c : text) {
+		if (c == '|') {
+			out += "\\|";
+		} else {
+			out += c;
+		}
+	}
+	return out;
+}
+
+std::string keysTable() {
+	std::string out;
+	out += "| key | pad | what it does |\n";
+	out += "|---|---|---|\n";
+	for (const sim::render::KeyRow& row : sim::render::kKeyTable) {
+		std::string keys = "`" + cell(row.key) + "`";
+		if (!row.otherKey.empty()) {
+			keys += " / `" + cell(row.otherKey) + "`";
+		}
+		out += "| " + keys + " | " + cell(row.pad) + " | " + cell(row.what) + " |\n";
+	}
+	return out;
+}
+
 struct Split {
 	std::string before, inside, after;
 };
 
-std::optional<Split> splitAtMarkers(const std::string& text) {
-	const auto begin = text.find(kBegin);
+std::optional<Split> splitAtMarkers(const std::string& text, std::string_view beginMark, std::string_view endMark) {
+	const auto begin = text.find(beginMark);
 	if (begin == std::string::npos) {
 		return std::nullopt;
 	}
 	const auto from = text.find('\n', begin);
-	const auto end = text.find(kEnd, from);
+	const auto end = text.find(endMark, from);
 	if (from == std::string::npos || end == std::string::npos) {
 		return std::nullopt;
 	}
@@ -225,6 +258,37 @@ int usage() {
 	return 2;
 }
 
+// One of the README's tables: its markers and its rows.
+struct Table {
+	const char* name;
+	std::string_view begin, end;
+	std::string rows;
+};
+
+// Where FILE's table differs from the one wanted, said for the person who
+// has to mend it; empty when they are equal.
+std::string difference(const Table& table, const std::string& inside, const std::string& file) {
+	if (inside == table.rows) {
+		return {};
+	}
+	std::istringstream want(table.rows), have(inside);
+	std::string a, b;
+	int line = 1;
+	for (;; ++line) {
+		const bool more = static_cast<bool>(std::getline(want, a));
+		const bool had = static_cast<bool>(std::getline(have, b));
+		if (!more) {
+			a = "(nothing: the table ends before it)";
+		}
+		if (more != had || a != b) {
+			break;
+		}
+	}
+	return std::string("the ") + table.name + " table in " + file
+		+ " is not the code's; rewrite it with: cmake --build --preset debug --target settings-doc\nrow "
+		+ std::to_string(line) + " should read:\n" + a + "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -234,8 +298,11 @@ int main(int argc, char** argv) {
 		std::cerr << "settingsdoc: " << error << "\n";
 		return 1;
 	}
+	const std::vector<Table> tables = {{"settings", kBegin, kEnd, *rows}, {"keys", kKeysBegin, kKeysEnd, keysTable()}};
 	if (argc == 1) {
-		std::cout << kBegin << "\n" << *rows << kEnd << "\n";
+		for (const Table& t : tables) {
+			std::cout << t.begin << "\n" << t.rows << t.end << "\n";
+		}
 		return 0;
 	}
 	if (argc != 3) {
@@ -246,43 +313,34 @@ int main(int argc, char** argv) {
 		return usage();
 	}
 	std::ifstream in(file, std::ios::binary);
-	const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 	if (!in.good() && !in.eof()) {
 		std::cerr << "settingsdoc: cannot read " << file << "\n";
 		return 2;
 	}
-	const std::optional<Split> split = splitAtMarkers(text);
-	if (!split) {
-		std::cerr << "settingsdoc: " << file << " has no settings table between the lines\n"
-				  << kBegin << "\n"
-				  << kEnd << "\n";
-		return 1;
+	int result = 0;
+	for (const Table& t : tables) {
+		const std::optional<Split> split = splitAtMarkers(text, t.begin, t.end);
+		if (!split) {
+			std::cerr << "settingsdoc: " << file << " has no " << t.name << " table between the lines\n"
+					  << t.begin << "\n"
+					  << t.end << "\n";
+			return 1;
+		}
+		if (mode == "--check") {
+			if (const std::string why = difference(t, split->inside, file); !why.empty()) {
+				std::cerr << "settingsdoc: " << why;
+				result = 1;
+			}
+			continue;
+		}
+		text = split->before + t.rows + split->after;
 	}
 	if (mode == "--check") {
-		if (split->inside == *rows) {
-			return 0;
-		}
-		std::istringstream want(*rows), have(split->inside);
-		std::string a, b;
-		int line = 1;
-		for (;; ++line) {
-			const bool more = static_cast<bool>(std::getline(want, a));
-			const bool had = static_cast<bool>(std::getline(have, b));
-			if (!more) {
-				a = "(nothing: the table ends before it)";
-			}
-			if (more != had || a != b) {
-				break;
-			}
-		}
-		std::cerr << "settingsdoc: the settings table in " << file
-				  << " is not the plug-in's; rewrite it with: cmake --build --preset debug --target settings-doc\n"
-				  << "row " << line << " should read:\n"
-				  << a << "\n";
-		return 1;
+		return result;
 	}
 	std::ofstream out(file, std::ios::binary | std::ios::trunc);
-	out << split->before << *rows << split->after;
+	out << text;
 	out.close();
 	if (!out) {
 		std::cerr << "settingsdoc: cannot write " << file << "\n";

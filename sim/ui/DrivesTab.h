@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+class Host;
+}
+
+namespace sim::ui {
+
+// The "Drives" tab of the settings UI: the drives recorded into out/drives/
+// (where F5 writes them), newest first, each with Replay (the local car
+// drives it again, a row a tick) and Ghost (a see-through car follows it
+// beside the game), and a button that takes the ghost away. The buttons hand
+// sim_replay and sim_ghost lines to the game thread, as the console does;
+// their answers show on the console.
+class DrivesTab {
+public:
+	explicit DrivesTab(Host& host) : host_(host) {}
+
+	using CommandRunner = std::function<void(const std::string& line)>;
+	// Without one (headless), the buttons say that the window runs them.
+	void setCommandRunner(CommandRunner runner) { runner_ = std::move(runner); }
+
+	// Render thread, inside the settings window's tab bar; hidden() in the
+	// frames where the tab is not in view.
+	void draw();
+	void hidden() { wasShown_ = false; }
+
+	// Reads the folder again.
+	void refresh();
+	// The drives listed: file names in the folder, newest first.
+	const std::vector<std::string>& names() const { return names_; }
+	void replay(const std::string& name);
+	void ghost(const std::string& name);
+	void ghostOff();
+	// What the tab last did, or why it could not.
+	const std::string& status() const { return status_; }
+
+	// The folder listed: out/drives/ of the folder the program started in,
+	// where F5 puts its drives, unless set.
+	const std::filesystem::path& folder() const { return folder_; }
+	void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+
+private:
+	void run(const std::string& line);
+
+	Host& host_;
+	CommandRunner runner_;
+	std::filesystem::path folder_ = std::filesystem::path("out") / "drives";
+	std::vector<std::string> names_;
+	std::string folderProblem_;
+	std::string status_;
+	bool wasShown_ = false;
+};
+
+} // namespace sim::ui

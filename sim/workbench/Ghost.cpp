@@ -1,0 +1,53 @@
+#include "sim/workbench/Ghost.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace sim::app {
+
+Ghost::Ghost(std::vector<DriveRow> rows, long startTick) : rows_(std::move(rows)), startTick_(startTick) {}
+
+std::size_t Ghost::rowAt(long tick) const {
+	if (tick <= startTick_) {
+		return 0;
+	}
+	const auto since = static_cast<std::size_t>(tick - startTick_);
+	return std::min(since, rows_.size() - 1);
+}
+
+std::vector<game::Vec3> Ghost::trail(long tick) const {
+	const std::size_t last = rowAt(tick);
+	constexpr std::size_t kRows = static_cast<std::size_t>(kTrailSeconds) * 120;
+	const std::size_t first = last > kRows ? last - kRows : 0;
+	std::vector<game::Vec3> points;
+	for (std::size_t i = first; i < last; i += kRowsPerTrailPoint) {
+		points.push_back(rows_[i].location);
+	}
+	points.push_back(rows_[last].location);
+	return points;
+}
+
+namespace ghost {
+namespace {
+std::mutex mutex;
+std::shared_ptr<const Ghost> current;
+} // namespace
+
+void show(std::shared_ptr<const Ghost> ghost) {
+	std::lock_guard lock(mutex);
+	current = std::move(ghost);
+}
+
+void hide() {
+	std::lock_guard lock(mutex);
+	current.reset();
+}
+
+std::shared_ptr<const Ghost> shown() {
+	std::lock_guard lock(mutex);
+	return current;
+}
+
+} // namespace ghost
+} // namespace sim::app
