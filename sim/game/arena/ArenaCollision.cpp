@@ -64,6 +64,7 @@ ArenaCollision::ArenaCollision(btDynamicsWorld& world, const ArenaGeometry& geom
 	for (const auto& body : bodies_) {
 		world_.addRigidBody(body.get());
 	}
+	meshShape_->getAabb(bodies_.front()->getWorldTransform(), meshLo_, meshHi_);
 	for (std::size_t i = 0; i < planeShapes_.size(); ++i) {
 		planes_.push_back(
 			{bodies_[i + 1].get(), planeShapes_[i]->getPlaneNormal(), planeShapes_[i]->getPlaneConstant()});

@@ -56,6 +56,10 @@ public:
 	// Whether a triangle of the mesh may be within reach of the box from lo to
 	// hi (engine units, finite); false only where none is.
 	bool meshNear(const btVector3& lo, const btVector3& hi) const;
+	// The mesh's bounds where it stands, as the engine has them, margin
+	// included (engine units).
+	const btVector3& meshLo() const { return meshLo_; }
+	const btVector3& meshHi() const { return meshHi_; }
 
 private:
 	// A coarse grid over the mesh: a cell is marked when a triangle's box,
@@ -83,6 +87,7 @@ private:
 	std::vector<std::unique_ptr<btRigidBody>> bodies_; // in the order they were added
 	std::vector<PlaneBody> planes_;
 	MeshGrid grid_;
+	btVector3 meshLo_, meshHi_;
 };
 
 } // namespace sim::game::arena

@@ -1,7 +1,11 @@
 #include "sim/game/engine/Engine.h"
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "sim/game/arena/ArenaCollision.h"
 
@@ -51,6 +55,13 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 		&meshUnderCompound_);
 	dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, STATIC_PLANE_PROXYTYPE, &sphereOnPlane_);
 	dispatcher_.registerCollisionCreateFunc(STATIC_PLANE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &planeUnderSphere_);
+	// The dispatcher's pool holds algorithms of one size, and does not look
+	// at the size asked for: ours must fit in it.
+	if (static_cast<std::size_t>(config_.getCollisionAlgorithmPool()->getElementSize())
+		< std::max(sizeof(CompoundOnArena), sizeof(SphereOnPlane))) {
+		throw std::logic_error("the engine's pool of collision algorithms is too small for the arena's");
+	}
+	dispatcher_.setNearCallback(&Engine::nearCallback);
 	gContactAddedCallback = setPairMaterial;
 	btContactSolverInfo& solver = world_.getSolverInfo();
 	solver.m_erp2 = figures::kSolverErp2;
@@ -105,61 +116,67 @@ void Engine::knowArena(const arena::ArenaCollision& arena) {
 	meshUnderCompound_.arena = &arena;
 }
 
+bool Engine::SphereOnPlane::sphereClear(const btSphereShape& sphere, const btTransform& at,
+	const btStaticPlaneShape& plane, btScalar reach) {
+	const btScalar distance =
+		plane.getPlaneNormal().dot(at.getOrigin()) - plane.getPlaneConstant() - sphere.getRadius();
+	return distance > reach + kPlaneSlack;
+}
+
 void Engine::SphereOnPlane::processCollision(const btCollisionObjectWrapper* body0,
 	const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
 	const bool sphereFirst = body0->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
 	const btCollisionObjectWrapper* sphereWrap = sphereFirst ? body0 : body1;
 	const btCollisionObjectWrapper* planeWrap = sphereFirst ? body1 : body0;
 	btScalar reach = 0.0f;
+	wasClear_ = false;
 	if (planeWrap->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE
-		&& atOrigin(planeWrap->getWorldTransform()) && emptyPair(*this, *result, reach)) {
-		const auto* plane = static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape());
-		const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
-		const btScalar distance = plane->getPlaneNormal().dot(sphereWrap->getWorldTransform().getOrigin())
-			- plane->getPlaneConstant() - sphere->getRadius();
-		if (distance > reach + kPlaneSlack) {
-			return;
-		}
+		&& atOrigin(planeWrap->getWorldTransform()) && emptyPair(*this, *result, reach)
+		&& sphereClear(*static_cast<const btSphereShape*>(sphereWrap->getCollisionShape()),
+			sphereWrap->getWorldTransform(), *static_cast<const btStaticPlaneShape*>(planeWrap->getCollisionShape()),
+			reach)) {
+		wasClear_ = true;
+		clearShape_ = sphereWrap->getCollisionShape();
+		clearPlaneRevision_ = planeWrap->getCollisionObject()->getUpdateRevisionInternal();
+		clearReach_ = reach;
+		return;
 	}
 	btConvexPlaneCollisionAlgorithm::processCollision(body0, body1, info, result);
 }
 
-bool Engine::CompoundOnArena::clear(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-	const btManifoldResult& result) {
-	const btCollisionObjectWrapper* compoundWrap = m_isSwapped ? body1 : body0;
-	const btCollisionObjectWrapper* otherWrap = m_isSwapped ? body0 : body1;
-	const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
-	const btCollisionShape* other = otherWrap->getCollisionShape();
-	const bool plane = other->getShapeType() == STATIC_PLANE_PROXYTYPE;
-	const bool mesh = arena_ != nullptr && otherWrap->getCollisionObject() == &arena_->mesh();
-	// Whatever would make the engine's own pass do more than look: a changed
-	// hitbox, a child without its pair yet, closest points, a moved arena.
-	if ((!plane && !mesh) || compound->getUpdateRevision() != m_compoundShapeRevision
-		|| compound->getDynamicAabbTree() != nullptr
-		|| m_childCollisionAlgorithms.size() != compound->getNumChildShapes() || gCompoundChildShapePairCallback
-		|| !atOrigin(otherWrap->getWorldTransform())) {
+bool Engine::SphereOnPlane::stillClear(const btCollisionObject& body0, const btCollisionObject& body1) const {
+	if (!wasClear_) {
 		return false;
 	}
-	btVector3 otherLo, otherHi;
-	if (mesh) {
-		other->getAabb(otherWrap->getWorldTransform(), otherLo, otherHi);
+	const bool sphereFirst = body0.getCollisionShape() == clearShape_;
+	const btCollisionObject& sphereBody = sphereFirst ? body0 : body1;
+	const btCollisionObject& planeBody = sphereFirst ? body1 : body0;
+	// A plane moved or given another shape since, or another ball's shape.
+	if (sphereBody.getCollisionShape() != clearShape_
+		|| planeBody.getUpdateRevisionInternal() != clearPlaneRevision_) {
+		return false;
 	}
-	for (int i = 0; i < m_childCollisionAlgorithms.size(); ++i) {
-		btCollisionAlgorithm* child = m_childCollisionAlgorithms[i];
-		const btCollisionShape* shape = compound->getChildShape(i);
-		btScalar reach = 0.0f;
-		if (child == nullptr || shape->getShapeType() != BOX_SHAPE_PROXYTYPE || !emptyPair(*child, result, reach)) {
+	return sphereClear(*static_cast<const btSphereShape*>(clearShape_), sphereBody.getWorldTransform(),
+		*static_cast<const btStaticPlaneShape*>(planeBody.getCollisionShape()), clearReach_);
+}
+
+bool Engine::CompoundOnArena::boxesClear(const btTransform& at, const btCompoundShape& compound,
+	const btCollisionShape& other, btScalar reach) const {
+	const bool plane = other.getShapeType() == STATIC_PLANE_PROXYTYPE;
+	for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+		const btCollisionShape* shape = compound.getChildShape(i);
+		if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
 			return false;
 		}
-		const btTransform where = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+		const btTransform where = at * compound.getChildTransform(i);
 		if (plane) {
 			// The box's nearest point to the plane, margin included, as the
 			// engine's support point finds it.
-			const auto* p = static_cast<const btStaticPlaneShape*>(other);
-			const btVector3& n = p->getPlaneNormal();
+			const auto& p = static_cast<const btStaticPlaneShape&>(other);
+			const btVector3& n = p.getPlaneNormal();
 			const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
 			const btMatrix3x3& axes = where.getBasis();
-			const btScalar distance = n.dot(where.getOrigin()) - p->getPlaneConstant()
+			const btScalar distance = n.dot(where.getOrigin()) - p.getPlaneConstant()
 				- std::fabs(n.dot(axes.getColumn(0))) * half.x() - std::fabs(n.dot(axes.getColumn(1))) * half.y()
 				- std::fabs(n.dot(axes.getColumn(2))) * half.z();
 			if (!(distance > reach + kPlaneSlack)) {
@@ -172,30 +189,103 @@ bool Engine::CompoundOnArena::clear(const btCollisionObjectWrapper* body0, const
 		// which are all the engine asks the mesh about.
 		btVector3 lo, hi;
 		shape->getAabb(where, lo, hi);
+		const btVector3& meshLo = arena_->meshLo();
+		const btVector3& meshHi = arena_->meshHi();
 		const btVector3 near(kMeshReach, kMeshReach, kMeshReach);
-		if (!(lo.x() > otherLo.x() + kMeshSlack && lo.y() > otherLo.y() + kMeshSlack
-				&& lo.z() > otherLo.z() + kMeshSlack && hi.x() < otherHi.x() - kMeshSlack
-				&& hi.y() < otherHi.y() - kMeshSlack && hi.z() < otherHi.z() - kMeshSlack)
+		if (!(lo.x() > meshLo.x() + kMeshSlack && lo.y() > meshLo.y() + kMeshSlack && lo.z() > meshLo.z() + kMeshSlack
+				&& hi.x() < meshHi.x() - kMeshSlack && hi.y() < meshHi.y() - kMeshSlack
+				&& hi.z() < meshHi.z() - kMeshSlack)
 			|| arena_->meshNear(lo - near, hi + near)) {
-			return false;
-		}
-		// The engine's pass would name the pair's bodies again: already so.
-		manifolds().resize(0);
-		child->getAllContactManifolds(manifolds());
-		const btPersistentManifold& m = *manifolds()[0];
-		if (m.getBody0() != compoundWrap->getCollisionObject() || m.getBody1() != otherWrap->getCollisionObject()) {
 			return false;
 		}
 	}
 	return true;
 }
 
+bool Engine::CompoundOnArena::clear(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+	const btManifoldResult& result) {
+	const btCollisionObjectWrapper* compoundWrap = m_isSwapped ? body1 : body0;
+	const btCollisionObjectWrapper* otherWrap = m_isSwapped ? body0 : body1;
+	const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+	const btCollisionShape* other = otherWrap->getCollisionShape();
+	const bool plane = other->getShapeType() == STATIC_PLANE_PROXYTYPE;
+	const bool mesh = arena_ != nullptr && otherWrap->getCollisionObject() == &arena_->mesh()
+		&& other == arena_->mesh().getCollisionShape();
+	// Whatever would make the engine's own pass do more than look: a changed
+	// hitbox, a child without its pair yet, closest points, a moved arena.
+	if ((!plane && !mesh) || compound->getUpdateRevision() != m_compoundShapeRevision
+		|| compound->getDynamicAabbTree() != nullptr
+		|| m_childCollisionAlgorithms.size() != compound->getNumChildShapes() || gCompoundChildShapePairCallback
+		|| !atOrigin(otherWrap->getWorldTransform())) {
+		return false;
+	}
+	btScalar reach = 0.0f;
+	for (int i = 0; i < m_childCollisionAlgorithms.size(); ++i) {
+		btCollisionAlgorithm* child = m_childCollisionAlgorithms[i];
+		btScalar childReach = 0.0f;
+		if (child == nullptr || !emptyPair(*child, result, childReach)) {
+			return false;
+		}
+		reach = std::max(reach, childReach);
+		// The engine's pass over the mesh would name the pair's bodies again:
+		// already so.
+		const btPersistentManifold& m = *manifolds()[0];
+		if (mesh
+			&& (m.getBody0() != compoundWrap->getCollisionObject()
+				|| m.getBody1() != otherWrap->getCollisionObject())) {
+			return false;
+		}
+	}
+	if (!boxesClear(compoundWrap->getWorldTransform(), *compound, *other, reach)) {
+		return false;
+	}
+	clearShape_ = compound;
+	clearArenaRevision_ = otherWrap->getCollisionObject()->getUpdateRevisionInternal();
+	clearReach_ = reach;
+	return true;
+}
+
 void Engine::CompoundOnArena::processCollision(const btCollisionObjectWrapper* body0,
 	const btCollisionObjectWrapper* body1, const btDispatcherInfo& info, btManifoldResult* result) {
-	if (clear(body0, body1, *result)) {
+	wasClear_ = clear(body0, body1, *result);
+	if (wasClear_) {
 		return;
 	}
 	btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool Engine::CompoundOnArena::stillClear(const btCollisionObject& body0, const btCollisionObject& body1) const {
+	if (!wasClear_) {
+		return false;
+	}
+	const btCollisionObject& compoundBody = m_isSwapped ? body1 : body0;
+	const btCollisionObject& other = m_isSwapped ? body0 : body1;
+	// The hitbox or the arena changed since, or would be looked at anew.
+	const auto* compound = static_cast<const btCompoundShape*>(clearShape_);
+	if (compoundBody.getCollisionShape() != clearShape_ || other.getUpdateRevisionInternal() != clearArenaRevision_
+		|| compound->getUpdateRevision() != m_compoundShapeRevision
+		|| m_childCollisionAlgorithms.size() != compound->getNumChildShapes() || gCompoundChildShapePairCallback) {
+		return false;
+	}
+	return boxesClear(compoundBody.getWorldTransform(), *compound, *other.getCollisionShape(), clearReach_);
+}
+
+void Engine::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+	if (pair.m_algorithm != nullptr && info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+		const auto& body0 = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+		const auto& body1 = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+		const std::type_info& type = typeid(*pair.m_algorithm);
+		if (type == typeid(CompoundOnArena)) {
+			if (static_cast<const CompoundOnArena*>(pair.m_algorithm)->stillClear(body0, body1)) {
+				return;
+			}
+		} else if (type == typeid(SphereOnPlane)) {
+			if (static_cast<const SphereOnPlane*>(pair.m_algorithm)->stillClear(body0, body1)) {
+				return;
+			}
+		}
+	}
+	btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void Engine::setGravity(float gravity) {

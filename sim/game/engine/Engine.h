@@ -87,6 +87,10 @@ public:
 			: btCompoundCollisionAlgorithm(ci, body0, body1, swapped), arena_(arena) {}
 		void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
 			const btDispatcherInfo& info, btManifoldResult* result) override;
+		// Whether the engine's pass over the pair, body0 and body1 as the
+		// broadphase pairs them, would do nothing again: the last pass did
+		// nothing, so no contact was kept, and every box is still clear.
+		bool stillClear(const btCollisionObject& body0, const btCollisionObject& body1) const;
 
 		template <bool swapped>
 		struct Create : public btCollisionAlgorithmCreateFunc {
@@ -101,8 +105,18 @@ public:
 	private:
 		bool clear(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
 			const btManifoldResult& result);
+		// Every box of the hitbox clear of the plane, or of every triangle of
+		// the mesh, by more than reach.
+		bool boxesClear(const btTransform& at, const btCompoundShape& compound, const btCollisionShape& other,
+			btScalar reach) const;
 
 		const arena::ArenaCollision* arena_;
+		// What the last pass found the pair clear with; wasClear_ only while
+		// the pass after it did nothing.
+		const btCollisionShape* clearShape_ = nullptr;
+		int clearArenaRevision_ = 0;
+		btScalar clearReach_ = 0.0f;
+		bool wasClear_ = false;
 	};
 
 	// The same for a ball (a sphere) against a plane.
@@ -111,6 +125,7 @@ public:
 		using btConvexPlaneCollisionAlgorithm::btConvexPlaneCollisionAlgorithm;
 		void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
 			const btDispatcherInfo& info, btManifoldResult* result) override;
+		bool stillClear(const btCollisionObject& body0, const btCollisionObject& body1) const;
 
 		template <bool swapped>
 		struct Create : public btCollisionAlgorithmCreateFunc {
@@ -121,7 +136,21 @@ public:
 				return new (memory) SphereOnPlane(nullptr, ci, body0, body1, swapped, 1, 0);
 			}
 		};
+
+	private:
+		static bool sphereClear(const btSphereShape& sphere, const btTransform& at, const btStaticPlaneShape& plane,
+			btScalar reach);
+
+		const btCollisionShape* clearShape_ = nullptr;
+		int clearPlaneRevision_ = 0;
+		btScalar clearReach_ = 0.0f;
+		bool wasClear_ = false;
 	};
+
+	// The dispatcher's pass over one pair: the engine's own, unless the pair
+	// is a hitbox or ball on the arena that its last pass left clear and that
+	// is clear still.
+	static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 private:
 	btDefaultCollisionConfiguration config_;
