@@ -160,42 +160,65 @@ bool Engine::SphereOnPlane::stillClear(const btCollisionObject& body0, const btC
 		*static_cast<const btStaticPlaneShape*>(planeBody.getCollisionShape()), clearReach_);
 }
 
+namespace {
+
+// A box (margin included) clear of a plane by more than reach.
+bool boxClearOfPlane(const btTransform& at, const btTransform& child, const btBoxShape& box,
+	const btStaticPlaneShape& plane, btScalar reach) {
+	const btVector3& n = plane.getPlaneNormal();
+	const btVector3 half = box.getHalfExtentsWithMargin();
+	// Most planes are far from every car: the sphere round the box tells at a
+	// third of the cost.
+	if (n.dot(at(child.getOrigin())) - plane.getPlaneConstant() - half.length() > reach + kPlaneSlack) {
+		return true;
+	}
+	// The box's nearest point to the plane, as the engine's support point
+	// finds it.
+	const btTransform where = at * child;
+	const btMatrix3x3& axes = where.getBasis();
+	const btScalar distance = n.dot(where.getOrigin()) - plane.getPlaneConstant()
+		- std::fabs(n.dot(axes.getColumn(0))) * half.x() - std::fabs(n.dot(axes.getColumn(1))) * half.y()
+		- std::fabs(n.dot(axes.getColumn(2))) * half.z();
+	return distance > reach + kPlaneSlack;
+}
+
+// A box well inside the mesh's bounds (so that the engine keeps the child's
+// pair) with no triangle near its bounds, which are all the engine asks the
+// mesh about.
+bool boxClearOfMesh(const btTransform& where, const btBoxShape& box, const arena::ArenaCollision& arena) {
+	btVector3 lo, hi;
+	box.getAabb(where, lo, hi);
+	const btVector3& meshLo = arena.meshLo();
+	const btVector3& meshHi = arena.meshHi();
+	const btVector3 near(kMeshReach, kMeshReach, kMeshReach);
+	return lo.x() > meshLo.x() + kMeshSlack && lo.y() > meshLo.y() + kMeshSlack && lo.z() > meshLo.z() + kMeshSlack
+		&& hi.x() < meshHi.x() - kMeshSlack && hi.y() < meshHi.y() - kMeshSlack && hi.z() < meshHi.z() - kMeshSlack
+		&& !arena.meshNear(lo - near, hi + near);
+}
+
+} // namespace
+
 bool Engine::CompoundOnArena::boxesClear(const btTransform& at, const btCompoundShape& compound,
 	const btCollisionShape& other, btScalar reach) const {
-	const bool plane = other.getShapeType() == STATIC_PLANE_PROXYTYPE;
-	for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-		const btCollisionShape* shape = compound.getChildShape(i);
-		if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+	const int children = compound.getNumChildShapes();
+	for (int i = 0; i < children; ++i) {
+		if (compound.getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) {
 			return false;
 		}
-		const btTransform where = at * compound.getChildTransform(i);
-		if (plane) {
-			// The box's nearest point to the plane, margin included, as the
-			// engine's support point finds it.
-			const auto& p = static_cast<const btStaticPlaneShape&>(other);
-			const btVector3& n = p.getPlaneNormal();
-			const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
-			const btMatrix3x3& axes = where.getBasis();
-			const btScalar distance = n.dot(where.getOrigin()) - p.getPlaneConstant()
-				- std::fabs(n.dot(axes.getColumn(0))) * half.x() - std::fabs(n.dot(axes.getColumn(1))) * half.y()
-				- std::fabs(n.dot(axes.getColumn(2))) * half.z();
-			if (!(distance > reach + kPlaneSlack)) {
+	}
+	if (other.getShapeType() == STATIC_PLANE_PROXYTYPE) {
+		const auto& plane = static_cast<const btStaticPlaneShape&>(other);
+		for (int i = 0; i < children; ++i) {
+			const auto& box = *static_cast<const btBoxShape*>(compound.getChildShape(i));
+			if (!boxClearOfPlane(at, compound.getChildTransform(i), box, plane, reach)) {
 				return false;
 			}
-			continue;
 		}
-		// Against the mesh: the box well inside the mesh's bounds (so that the
-		// engine keeps the child's pair) and no triangle near its bounds,
-		// which are all the engine asks the mesh about.
-		btVector3 lo, hi;
-		shape->getAabb(where, lo, hi);
-		const btVector3& meshLo = arena_->meshLo();
-		const btVector3& meshHi = arena_->meshHi();
-		const btVector3 near(kMeshReach, kMeshReach, kMeshReach);
-		if (!(lo.x() > meshLo.x() + kMeshSlack && lo.y() > meshLo.y() + kMeshSlack && lo.z() > meshLo.z() + kMeshSlack
-				&& hi.x() < meshHi.x() - kMeshSlack && hi.y() < meshHi.y() - kMeshSlack
-				&& hi.z() < meshHi.z() - kMeshSlack)
-			|| arena_->meshNear(lo - near, hi + near)) {
+		return true;
+	}
+	for (int i = 0; i < children; ++i) {
+		const auto& box = *static_cast<const btBoxShape*>(compound.getChildShape(i));
+		if (!boxClearOfMesh(at * compound.getChildTransform(i), box, *arena_)) {
 			return false;
 		}
 	}
