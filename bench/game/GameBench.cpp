@@ -1,8 +1,10 @@
 // Ticks per second of the whole headless game as a user runs it: the host's
 // tick with the plug-in loaded and every car feature on, so that its
 // vehicle-input handler runs once for each car every tick, and the physics.
-// items_per_second is ticks/s; allocs/tick counts heap allocations once the
-// game runs. scripts/instructions.sh counts the instructions of a tick here.
+// items_per_second is ticks/s; allocs/tick counts heap allocations through
+// operator new once the game runs, engine allocs/tick those of the physics
+// engine's own allocator. scripts/instructions.sh counts the instructions of
+// a tick here.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/game/EngineAllocations.h"
 #include "bench/tick/AllocationCounter.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
@@ -113,13 +116,23 @@ void runGame(benchmark::State& state, int others, bool withBall) {
 	for (int i = 0; i < 120; ++i) {
 		driveAndTick();
 	}
-	const std::uint64_t before = allocationCount();
+	// Counted inside the loop: the benchmark's own start and end of it allocate.
+	std::uint64_t first = 0, last = 0, engineFirst = 0, engineLast = 0;
+	bool started = false;
 	for (auto _ : state) {
+		if (!started) {
+			first = allocationCount();
+			engineFirst = engineAllocationCount();
+			started = true;
+		}
 		driveAndTick();
+		last = allocationCount();
+		engineLast = engineAllocationCount();
 	}
 	state.SetItemsProcessed(state.iterations());
-	state.counters["allocs/tick"] =
-		benchmark::Counter(static_cast<double>(allocationCount() - before) / static_cast<double>(state.iterations()));
+	const auto ticks = static_cast<double>(state.iterations());
+	state.counters["allocs/tick"] = benchmark::Counter(static_cast<double>(last - first) / ticks);
+	state.counters["engine allocs/tick"] = benchmark::Counter(static_cast<double>(engineLast - engineFirst) / ticks);
 }
 
 // One car alone, without the ball.

@@ -10,7 +10,11 @@
 
 namespace sim::game {
 
-Arena::Arena() = default;
+Arena::Arena() {
+	// Room for a goal by each of a few balls, so that the first goal of a game
+	// allocates nothing in its tick.
+	goalsOfLastTick_.reserve(4);
+}
 Arena::~Arena() = default;
 Arena::Arena(Arena&&) noexcept = default;
 Arena& Arena::operator=(Arena&&) noexcept = default;
