@@ -2,9 +2,10 @@
 // tick with the plug-in loaded and every car feature on, so that its
 // vehicle-input handler runs once for each car every tick, and the physics.
 // items_per_second is ticks/s; allocs/tick counts heap allocations through
-// operator new once the game runs, engine allocs/tick those of the physics
-// engine's own allocator. scripts/instructions.sh counts the instructions of
+// operator new once the game runs, engine allocs/tick those the physics
+// engine's own allocator takes from the system heap. scripts/instructions.sh counts the instructions of
 // a tick here.
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "bench/game/EngineAllocations.h"
 #include "bench/tick/AllocationCounter.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
+#include "sim/game/engine/EngineHeap.h"
 #include "sim/host/Host.h"
 #include "src/Brantel.h"
 
@@ -103,9 +104,22 @@ void startGame(int others, bool withBall) {
 	}
 }
 
+// Whether the count of the engine's allocations is the one of the allocator
+// the engine uses: a block too large for its slabs is counted.
+bool engineAllocationsCounted() {
+	const std::uint64_t before = sim::game::engine::engineHeapAllocations();
+	void* block = btAlignedAlloc(1 << 20, 16);
+	btAlignedFree(block);
+	return sim::game::engine::engineHeapAllocations() == before + 1;
+}
+
 void runGame(benchmark::State& state, int others, bool withBall) {
 	loadPlugin();
 	startGame(others, withBall);
+	if (!engineAllocationsCounted()) {
+		state.SkipWithError("the engine's allocations are not counted");
+		return;
+	}
 	auto& host = sim::Host::get();
 	RandomDrivers drivers(static_cast<std::size_t>(others + 1));
 	auto driveAndTick = [&] {
@@ -122,12 +136,12 @@ void runGame(benchmark::State& state, int others, bool withBall) {
 	for (auto _ : state) {
 		if (!started) {
 			first = allocationCount();
-			engineFirst = engineAllocationCount();
+			engineFirst = sim::game::engine::engineHeapAllocations();
 			started = true;
 		}
 		driveAndTick();
 		last = allocationCount();
-		engineLast = engineAllocationCount();
+		engineLast = sim::game::engine::engineHeapAllocations();
 	}
 	state.SetItemsProcessed(state.iterations());
 	const auto ticks = static_cast<double>(state.iterations());

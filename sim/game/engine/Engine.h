@@ -10,6 +10,7 @@
 
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
+#include "sim/game/engine/EngineHeap.h"
 
 namespace sim::game::arena {
 class ArenaCollision;
@@ -153,6 +154,10 @@ public:
 	static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 private:
+	// First of all: the engine's allocator is in place before its first object.
+	struct UsesEngineHeap {
+		UsesEngineHeap() { useEngineHeap(); }
+	} heap_;
 	btDefaultCollisionConfiguration config_;
 	CompoundOnArena::Create<false> compoundOnPlane_;
 	CompoundOnArena::Create<true> planeUnderCompound_;
