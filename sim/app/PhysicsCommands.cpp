@@ -16,9 +16,18 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kPhysicsHelp{"on | off", "off: the cars change only through the plug-in and the script",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kInputHelp{"[throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]",
+	"the driver's input, kept until changed"};
+constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS]",
+	"ticks until the car stands (below 1 uu/s, or its forward speed went through 0 in the last tick) or is on the "
+	"ground, none when it already does; not so after MAX_TICKS (1200) fails"};
+constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "per-tick telemetry of the local car into FILE.csv (columns below)"};
+
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-		throw ScriptError("usage: sim_physics on | off");
+		throw ScriptError(usageOf("sim_physics", kPhysicsHelp));
 	}
 	const bool on = args[0] == "on";
 	ctx.onGameThread([&] { ctx.host.setPhysicsEnabled(on); });
@@ -66,8 +75,7 @@ struct InputChange {
 	}
 };
 
-const char* const kInputUsage =
-	"usage: sim_input [throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]";
+const std::string kInputUsage = usageOf("sim_input", kInputHelp);
 
 InputChange parseInput(const std::vector<std::string>& args) {
 	if (args.size() % 2 != 0) {
@@ -124,7 +132,7 @@ void stopRecording(ScriptContext& ctx) {
 
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_record FILE.csv | stop");
+		throw ScriptError(usageOf("sim_record", kRecordHelp));
 	}
 	if (args[0] == "stop") {
 		stopRecording(ctx);
@@ -154,9 +162,8 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // so a run can brake to a stop or wait for a landing whatever the settings
 // make of the car; at most MAX ticks, after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
 	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
-		throw ScriptError(usage);
+		throw ScriptError(usageOf("sim_tick_until", kTickUntilHelp));
 	}
 	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
 	if (most < 1) {
@@ -202,10 +209,10 @@ void checkInputArgs(const std::vector<std::string>& args) {
 }
 
 void addPhysicsCommands(CommandTable& table) {
-	table.add("sim_physics", simPhysics);
-	table.add("sim_input", simInput);
-	table.add("sim_record", simRecord);
-	table.add("sim_tick_until", simTickUntil);
+	table.add("sim_physics", kPhysicsHelp, simPhysics);
+	table.add("sim_input", kInputHelp, simInput);
+	table.add("sim_tick_until", kTickUntilHelp, simTickUntil);
+	table.add("sim_record", kRecordHelp, simRecord);
 	table.atEnd(stopRecording);
 }
 

@@ -6,6 +6,9 @@
 namespace sim::app {
 namespace {
 
+constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
+constexpr CommandHelp kScreenshotHelp{"FILE.png", "a picture of the last frame"};
+
 render::FrameRenderer& rendererOf(const char* command) {
 	render::FrameRenderer* renderer = render::FrameRenderer::active();
 	if (renderer == nullptr) {
@@ -16,7 +19,7 @@ render::FrameRenderer& rendererOf(const char* command) {
 
 void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() > 1) {
-		throw ScriptError("usage: sim_frame [N]");
+		throw ScriptError(usageOf("sim_frame", kFrameHelp));
 	}
 	const int count = args.empty() ? 1 : parseIntArg(args[0], "N");
 	if (count < 1) {
@@ -32,7 +35,7 @@ void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_screenshot FILE.png");
+		throw ScriptError(usageOf("sim_screenshot", kScreenshotHelp));
 	}
 	const std::string file = ctx.resolvePath(args[0]);
 	render::FrameRenderer& renderer = rendererOf("sim_screenshot");
@@ -47,8 +50,8 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addRenderCommands(CommandTable& table) {
-	table.add("sim_frame", simFrame);
-	table.add("sim_screenshot", simScreenshot);
+	table.add("sim_frame", kFrameHelp, simFrame);
+	table.add("sim_screenshot", kScreenshotHelp, simScreenshot);
 }
 
 } // namespace sim::app

@@ -20,6 +20,13 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kReplayHelp{"FILE.csv | stop",
+	"drive the local car from a recorded drive, one row a tick; in a script the next line runs when it ends",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kGhostHelp{"FILE.csv | off",
+	"show a see-through car following a recorded drive from this tick on (drawn only; the game never feels it)",
+	Runs::alsoOnConsole};
+
 void runCommand(ScriptContext& ctx, const std::string& name, const std::vector<std::string>& args) {
 	const ScriptCommand* command = ctx.commands != nullptr ? ctx.commands->find(name) : nullptr;
 	if (command == nullptr) {
@@ -87,7 +94,7 @@ void ghostsAt(long tick, std::vector<render::GameViewSnapshot::Ghost>& ghosts) {
 // N ticks later.
 void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_ghost FILE.csv | off");
+		throw ScriptError(usageOf("sim_ghost", kGhostHelp));
 	}
 	if (args[0] == "off") {
 		bool was = false;
@@ -219,7 +226,7 @@ std::unique_ptr<Replay> readReplay(ScriptContext& ctx, const std::string& name) 
 
 void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_replay FILE.csv | stop");
+		throw ScriptError(usageOf("sim_replay", kReplayHelp));
 	}
 	// A replay runs to its end before the script's next line, so there is
 	// never one under way to stop here.
@@ -240,7 +247,7 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 // tick, and says at its end whether the car came out where the drive did.
 void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_replay FILE.csv | stop");
+		throw ScriptError(usageOf("sim_replay", kReplayHelp));
 	}
 	if (args[0] == "stop") {
 		if (!tickfeed::active() || !liveReplay) {
@@ -296,13 +303,13 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addReplayCommands(CommandTable& table) {
-	table.add("sim_replay", simReplay);
-	table.add("sim_ghost", simGhost);
+	table.add("sim_replay", kReplayHelp, simReplay);
+	table.add("sim_ghost", kGhostHelp, simGhost);
 }
 
 void addLiveReplayCommands(CommandTable& table) {
-	table.add("sim_replay", simReplayLive);
-	table.add("sim_ghost", simGhost);
+	table.add("sim_replay", kReplayHelp, simReplayLive);
+	table.add("sim_ghost", kGhostHelp, simGhost);
 }
 
 } // namespace sim::app

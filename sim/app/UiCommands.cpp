@@ -11,6 +11,10 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kSettingsHelp{"show | hide", "show or hide the host's settings UI, the plug-in's page in it"};
+constexpr CommandHelp kUiHelp{"open SECTION | close SECTION | click PATH | hover PATH | input PATH TEXT | text FILE|-",
+	"use the plug-in's settings page as a player does, or write the text it shows"};
+
 void expectArgs(const std::vector<std::string>& args, std::size_t count, const char* usage) {
 	if (args.size() != count) {
 		throw ScriptError(std::string("usage: ") + usage);
@@ -30,9 +34,8 @@ void onPage(ScriptContext& ctx, const std::function<void(ui::PageAutomation&)>& 
 }
 
 void settingsCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
-	expectArgs(args, 1, "sim_settings show|hide");
-	if (args[0] != "show" && args[0] != "hide") {
-		throw ScriptError("usage: sim_settings show|hide");
+	if (args.size() != 1 || (args[0] != "show" && args[0] != "hide")) {
+		throw ScriptError(usageOf("sim_settings", kSettingsHelp));
 	}
 	const bool show = args[0] == "show";
 	// From the next frame on.
@@ -52,10 +55,8 @@ void writeText(ScriptContext& ctx, const std::string& target, const std::string&
 }
 
 void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
-	static const char* const usage =
-		"sim_ui open SECTION | close SECTION | click PATH | hover PATH | input PATH TEXT | text FILE|-";
 	if (args.empty()) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf("sim_ui", kUiHelp));
 	}
 	const std::string& action = args[0];
 	if (action == "open" || action == "close") {
@@ -77,18 +78,15 @@ void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 		ctx.onRenderThread([&] { text = ui::hostWindows().automation().pageText(); });
 		writeText(ctx, args[1], text);
 	} else {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf("sim_ui", kUiHelp));
 	}
 }
 
 } // namespace
 
 void addUiCommands(CommandTable& table) {
-	// Registered before the first frame, so every frame a script draws has
-	// the host windows in it and keeps the page's text.
-	ui::hostWindows().settings().setTextCapture(true);
-	table.add("sim_settings", settingsCommand);
-	table.add("sim_ui", uiCommand);
+	table.add("sim_settings", kSettingsHelp, settingsCommand);
+	table.add("sim_ui", kUiHelp, uiCommand);
 }
 
 } // namespace sim::app

@@ -24,7 +24,7 @@ protected:
 		root = std::filesystem::temp_directory_path() / ("brantel-extreme-values-" + std::to_string(rd()));
 		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
 		sim::app::addPhysicsCommands(table);
-		sim::app::addGameCommands(table);
+		sim::app::addFieldCommands(table);
 	}
 	void TearDown() override {
 		host.reset(root);

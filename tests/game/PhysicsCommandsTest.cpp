@@ -31,7 +31,7 @@ protected:
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
 		sim::app::addPhysicsCommands(table);
-		sim::app::addGameCommands(table);
+		sim::app::addFieldCommands(table);
 		sim::app::addExpectCommand(table);
 	}
 	void TearDown() override {
