@@ -9,12 +9,11 @@ namespace {
 constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
 constexpr CommandHelp kScreenshotHelp{"FILE.png", "a picture of the last frame"};
 
-render::FrameRenderer& rendererOf(const char* command) {
-	render::FrameRenderer* renderer = render::FrameRenderer::active();
-	if (renderer == nullptr) {
+render::FrameRenderer& rendererOf(const ScriptContext& ctx, const char* command) {
+	if (ctx.renderer == nullptr) {
 		throw ScriptError(std::string(command) + ": this host has no renderer");
 	}
-	return *renderer;
+	return *ctx.renderer;
 }
 
 void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
@@ -25,7 +24,7 @@ void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (count < 1) {
 		throw ScriptError("sim_frame: N must be at least 1");
 	}
-	render::FrameRenderer& renderer = rendererOf("sim_frame");
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_frame");
 	ctx.onRenderThread([&] {
 		for (int i = 0; i < count; ++i) {
 			renderer.frame();
@@ -38,7 +37,7 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 		throw ScriptError(usageOf("sim_screenshot", kScreenshotHelp));
 	}
 	const std::string file = ctx.resolvePath(args[0]);
-	render::FrameRenderer& renderer = rendererOf("sim_screenshot");
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_screenshot");
 	std::string error;
 	bool written = false;
 	ctx.onRenderThread([&] { written = renderer.screenshot(file, error); });

@@ -10,6 +10,12 @@
 namespace sim {
 class Host;
 }
+namespace sim::render {
+class FrameRenderer;
+}
+namespace sim::ui {
+class HostWindows;
+}
 
 namespace sim::app {
 
@@ -46,6 +52,10 @@ struct ScriptContext {
 		std::fputs(text.c_str(), stdout);
 		std::fflush(stdout);
 	};
+	// What draws the run's frames and the host's windows in them (render
+	// thread); none where a command cannot reach them (the window's console).
+	render::FrameRenderer* renderer = nullptr;
+	ui::HostWindows* windows = nullptr;
 };
 
 using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;

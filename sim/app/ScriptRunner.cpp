@@ -72,6 +72,8 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 			return std::filesystem::absolute(p).string();
 		},
 		&commands_};
+	ctx.renderer = renderer_;
+	ctx.windows = windows_;
 	int result = 0;
 	// Lines given on the command line run first, as if they opened the script.
 	ctx.file = "command line";

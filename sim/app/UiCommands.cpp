@@ -23,10 +23,18 @@ void expectArgs(const std::vector<std::string>& args, std::size_t count, const c
 
 // Runs the action on the render thread; an item the page did not draw is a
 // failed expectation of the script, reported at its line.
+ui::HostWindows& windowsOf(const ScriptContext& ctx) {
+	if (ctx.windows == nullptr) {
+		throw ScriptError("this host draws no settings UI");
+	}
+	return *ctx.windows;
+}
+
 void onPage(ScriptContext& ctx, const std::function<void(ui::PageAutomation&)>& action) {
+	ui::HostWindows& windows = windowsOf(ctx);
 	ctx.onRenderThread([&] {
 		try {
-			action(ui::hostWindows().automation());
+			action(windows.automation());
 		} catch (const ui::PageActionFailed& e) {
 			throw ExpectationFailed(e.what());
 		}
@@ -39,7 +47,8 @@ void settingsCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 	const bool show = args[0] == "show";
 	// From the next frame on.
-	ctx.onRenderThread([show] { ui::hostWindows().settings().setShown(show); });
+	ui::HostWindows& windows = windowsOf(ctx);
+	ctx.onRenderThread([&windows, show] { windows.settings().setShown(show); });
 }
 
 void writeText(ScriptContext& ctx, const std::string& target, const std::string& text) {
@@ -75,7 +84,8 @@ void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 	} else if (action == "text") {
 		expectArgs(args, 2, "sim_ui text FILE|-");
 		std::string text;
-		ctx.onRenderThread([&] { text = ui::hostWindows().automation().pageText(); });
+		ui::HostWindows& windows = windowsOf(ctx);
+		ctx.onRenderThread([&] { text = windows.automation().pageText(); });
 		writeText(ctx, args[1], text);
 	} else {
 		throw ScriptError(usageOf("sim_ui", kUiHelp));

@@ -139,9 +139,11 @@ int run(int argc, char** argv) {
 
 		// Before the first frame, so every frame a script draws has the host
 		// windows in it and keeps the page's text for sim_ui.
-		sim::ui::hostWindows().settings().setTextCapture(true);
+		sim::ui::HostWindows& windows = sim::ui::hostWindows();
+		windows.settings().setTextCapture(true);
 		const sim::app::CommandTable commands = sim::app::scriptCommands();
 		sim::app::ScriptRunner runner(host, game, render, commands);
+		runner.setFrames(renderer.get(), &windows);
 		// The console lines first: a run whose settings were refused records nothing.
 		runner.setPrelude(consoleLines);
 		// --record has a recording of its own: the script may record and stop
