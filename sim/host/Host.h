@@ -104,6 +104,10 @@ public:
 		return world_.withWorld(std::forward<F>(f));
 	}
 	template <class F>
+	decltype(auto) changeWorld(F&& f) {
+		return world_.changeWorld(std::forward<F>(f));
+	}
+	template <class F>
 	bool withLocalCar(F&& f) {
 		return world_.withLocalCar(std::forward<F>(f));
 	}

@@ -184,7 +184,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 	host.tick(3);
 	EXPECT_EQ(raised, 9);
 	std::uint32_t added = 0;
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		ASSERT_EQ(arena.cars().size(), 3u);
 		sim::game::CarState& car = arena.cars()[1];
 		added = car.id;
