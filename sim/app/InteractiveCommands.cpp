@@ -58,7 +58,7 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 			}
 			try {
 				(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
-			} catch (const ScriptError& e) {
+			} catch (const Refused& e) {
 				host.print(withCommand(words[0], e.what()), true);
 				return;
 			} catch (const ExpectationFailed& e) {

@@ -18,6 +18,13 @@
 
 namespace sim::app {
 
+using workbench::Drive;
+using workbench::DriveRow;
+using workbench::Ghost;
+using workbench::kInputColumns;
+using workbench::readDrive;
+namespace ghost = workbench::ghost;
+
 namespace {
 
 constexpr CommandHelp kReplayHelp{"FILE.csv | stop",
@@ -107,7 +114,7 @@ void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 	const std::string file = ctx.resolvePath(args[0]);
 	checkNotWritten(ctx, "sim_ghost", args[0], file);
-	Drive drive = readDrive(file, args[0]);
+	Drive drive = readDrive(file, args[0], checkInputArgs);
 	const std::size_t rows = drive.rows.size();
 	ctx.onGameThread([&] {
 		if (!drive.leftOut.empty()) {
@@ -221,7 +228,7 @@ std::shared_ptr<Replay> liveReplay;
 std::unique_ptr<Replay> readReplay(ScriptContext& ctx, const std::string& name) {
 	const std::string file = ctx.resolvePath(name);
 	checkNotWritten(ctx, "sim_replay", name, file);
-	return std::make_unique<Replay>(ctx, name, readDrive(file, name));
+	return std::make_unique<Replay>(ctx, name, readDrive(file, name, checkInputArgs));
 }
 
 void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
@@ -279,7 +286,7 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 			if (replay->step()) {
 				return true;
 			}
-		} catch (const ScriptError& e) {
+		} catch (const Refused& e) {
 			host.print(e.what(), true);
 			return false;
 		}

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/text/Refused.h"
+#include "sim/text/TextEscape.h"
+
 namespace sim {
 class Host;
 }
@@ -20,9 +23,10 @@ class HostWindows;
 namespace sim::app {
 
 // A script line that is malformed or names what does not exist: the run
-// stops with FILE:LINE and exit code 2.
-struct ScriptError : std::runtime_error {
-	using std::runtime_error::runtime_error;
+// stops with FILE:LINE and exit code 2. What the host below refuses
+// (Refused) is one of these at the line that handed it over.
+struct ScriptError : Refused {
+	using Refused::Refused;
 };
 
 // An expectation that did not hold, or a page item that was not drawn:
@@ -137,9 +141,7 @@ void checkInputArgs(const std::vector<std::string>& args);
 // commands of consoleCommands(); their reports and errors go to the console.
 std::function<void(const std::string& line)> interactiveCommands(Host& host);
 
-// An argument or a field quoted for a message: control bytes escaped, and a
-// long one cut short with its length said, so that a message stays a line.
-std::string shownArg(std::string_view text);
+using sim::shownArg;
 
 // Whether two names reach one regular file: the same file when it exists,
 // whatever links or spellings lead to it; the same path when it does not yet.
