@@ -14,8 +14,9 @@ namespace {
 
 // sim_tick, sim_frame, sim_input and the page commands are left out: the
 // window ticks, draws and reads the keyboard by itself.
-constexpr std::array<std::string_view, 12> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
-	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect", "sim_replay", "sim_ghost"};
+constexpr std::array<std::string_view, 14> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
+	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect", "sim_replay", "sim_ghost",
+	"sim_arena", "sim_autopilot"};
 
 bool interactive(const std::string& name) {
 	for (std::string_view n : kInteractive) {
@@ -43,6 +44,7 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 	addExpectCommand(*table);
 	addPhysicsCommands(*table);
 	addLiveReplayCommands(*table);
+	addTrackCommands(*table);
 	return [&host, table](const std::string& line) {
 		const ParsedLine parsed = parseConsoleLine(line);
 		if (parsed.error) {

@@ -75,6 +75,7 @@ void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_rec
 void addRenderCommands(CommandTable& table); // sim_frame, sim_screenshot
 void addUiCommands(CommandTable& table); // sim_settings, sim_ui
 void addReplayCommands(CommandTable& table); // sim_replay, sim_ghost
+void addTrackCommands(CommandTable& table); // sim_arena, sim_autopilot
 // sim_replay and sim_ghost where the game ticks by itself: the replay goes a
 // row a tick with the game's own ticks (tickfeed).
 void addLiveReplayCommands(CommandTable& table);

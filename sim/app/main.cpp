@@ -143,6 +143,7 @@ int run(int argc, char** argv) {
 		sim::app::addRenderCommands(commands);
 		sim::app::addUiCommands(commands);
 		sim::app::addReplayCommands(commands);
+		sim::app::addTrackCommands(commands);
 		sim::app::ScriptRunner runner(host, game, render, commands);
 		// The console lines first: a run whose settings were refused records nothing.
 		runner.setPrelude(consoleLines);

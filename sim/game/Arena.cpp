@@ -15,6 +15,16 @@ Arena::~Arena() = default;
 Arena::Arena(Arena&&) noexcept = default;
 Arena& Arena::operator=(Arena&&) noexcept = default;
 
+void Arena::setLayout(const arena::ArenaGeometry& layout) {
+	physics_ = PhysicsWorld(layout, false);
+	standardLayout_ = false;
+}
+
+void Arena::setStandardLayout() {
+	physics_ = PhysicsWorld();
+	standardLayout_ = true;
+}
+
 CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll, int team) {
 	CarState car;
 	car.id = nextCarId_++;

@@ -43,6 +43,13 @@ public:
 	// Off: cars and balls change only through the plug-in and the script.
 	bool physicsEnabled = true;
 
+	// The surfaces the cars drive on: the standard arena (with its goals and
+	// boost pads) until another layout is given. A new layout starts a new
+	// physics world; the states of the cars and balls are kept as they are.
+	void setLayout(const arena::ArenaGeometry& layout);
+	void setStandardLayout();
+	bool standardLayout() const { return standardLayout_; }
+
 	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 0);
 	// Where a car of scale 1 put at location, heading along yaw, is clear of
 	// every ball: moved back along its heading as far as it takes.
@@ -80,6 +87,7 @@ public:
 
 private:
 	PhysicsWorld physics_;
+	bool standardLayout_ = true;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;

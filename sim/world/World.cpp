@@ -1,11 +1,15 @@
 #include "sim/world/World.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
 #include "sim/console/Console.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/arena/Spots.h"
+#include "sim/game/arena/StandardArena.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/plugins/PluginCode.h"
 #include "sim/text/NumberText.h"
@@ -42,6 +46,8 @@ void World::reset() {
 	{
 		std::lock_guard lock(mutex_);
 		arena_ = game::Arena{};
+		course_.reset();
+		courseMessages_.clear();
 	}
 	place_ = Place::Menu;
 	localCarId_ = 0;
@@ -213,6 +219,9 @@ void World::tick() {
 		for (const auto& c : arena_.cars()) {
 			tickCars_.push_back(c.id);
 		}
+		if (course_) {
+			course_->beforeTick(localCar(), game::Arena::kTickSeconds, courseMessages_);
+		}
 		for (auto id : tickCars_) {
 			raiseVehicleInput();
 			if (auto* car = arena_.car(id)) {
@@ -222,6 +231,9 @@ void World::tick() {
 		arena_.stepBalls();
 		for (const int team : arena_.goalsOfLastTick()) {
 			trace::Trace::get().marker("goal", "team", team);
+		}
+		if (course_) {
+			course_->afterTick(localCar(), courseMessages_);
 		}
 	}
 	const long n = ++tickCount_;
@@ -322,6 +334,88 @@ void World::setPhysicsEnabled(bool on) {
 game::Rules World::rules() {
 	std::lock_guard lock(mutex_);
 	return arena_.rules;
+}
+
+void World::driveOnTrack(std::string name, game::Track track) {
+	std::lock_guard lock(mutex_);
+	game::arena::ArenaGeometry layout;
+	layout.vertices = track.surface.vertices;
+	layout.indices = track.surface.indices;
+	arena_.setLayout(layout);
+	arena_.clearBalls();
+	course_ = std::make_unique<game::Course>(std::move(name), std::move(track));
+	int behind = 0;
+	if (game::CarState* local = localCar()) {
+		course_->placeAtSpawn(*local, behind++);
+	}
+	for (game::CarState& car : arena_.cars()) {
+		if (car.id != localCarId_) {
+			course_->placeAtSpawn(car, behind++);
+		}
+	}
+}
+
+void World::driveOnStandardArena() {
+	bool needsBall = false;
+	{
+		std::lock_guard lock(mutex_);
+		arena_.setStandardLayout();
+		course_.reset();
+		std::array<std::size_t, 2> next{};
+		for (game::CarState& car : arena_.cars()) {
+			const std::size_t team = car.team == 1 ? 1 : 0;
+			const auto spots = game::arena::kickoffSpots(car.team);
+			const game::arena::CarStart spot = spots[next[team]++ % spots.size()];
+			car.location = {spot.location.x, spot.location.y, game::figures::kCarRestHeight};
+			car.velocity = {};
+			car.angularVelocity = {};
+			car.pitch = 0.0f;
+			car.yaw = spot.yaw * game::kUnitsPerRadian;
+			car.roll = 0.0f;
+			car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+			car.pendingTorque = {};
+			car.memory = {};
+			car.onGround = false;
+		}
+		needsBall = hasGameState() && arena_.balls().empty();
+	}
+	if (needsBall) {
+		spawnBall();
+	}
+}
+
+bool World::onTrack() {
+	std::lock_guard lock(mutex_);
+	return course_ != nullptr;
+}
+
+bool World::startAutopilot(game::Autopilot::Settings settings) {
+	std::lock_guard lock(mutex_);
+	return course_ && course_->startAutopilot(settings);
+}
+
+bool World::stopAutopilot() {
+	std::lock_guard lock(mutex_);
+	if (!course_ || course_->autopilot() == nullptr) {
+		return false;
+	}
+	course_->stopAutopilot();
+	if (game::CarState* car = localCar()) {
+		car->controls = {};
+	}
+	return true;
+}
+
+game::LapState World::lapState() {
+	std::lock_guard lock(mutex_);
+	return course_ ? course_->state() : game::LapState{};
+}
+
+std::vector<std::string> World::takeCourseMessages() {
+	std::lock_guard lock(mutex_);
+	std::vector<std::string> taken;
+	taken.swap(courseMessages_);
+	return taken;
 }
 
 } // namespace sim
