@@ -220,7 +220,7 @@ void World::tick() {
 			tickCars_.push_back(c.id);
 		}
 		if (course_) {
-			course_->beforeTick(localCar(), game::Arena::kTickSeconds, courseMessages_);
+			course_->beforeTick(localCar(), arena_.rules, game::Arena::kTickSeconds, courseMessages_);
 		}
 		for (auto id : tickCars_) {
 			raiseVehicleInput();

@@ -44,34 +44,49 @@ Autopilot::Autopilot(std::vector<Vec3> line, bool closed, Settings settings)
 	}
 	total_ = at_.empty() ? 0.0f : at_.back();
 	const std::size_t n = points_.size();
-	limit_.assign(n, kNoLimit);
-	if (n < 3) {
-		return;
-	}
-	// A closed line's last point is its first: its neighbours wrap round.
-	for (std::size_t i = 0; i < n; ++i) {
-		std::size_t before = i, after = i;
-		if (i == 0 || i == n - 1) {
-			if (!closed_) {
+	turnLimit_.assign(n, kNoLimit);
+	crest_.assign(n, 0.0f);
+	if (n >= 3) {
+		// A closed line's last point is its first: its neighbours wrap round.
+		for (std::size_t i = 0; i < n; ++i) {
+			if ((i == 0 || i == n - 1) && !closed_) {
 				continue;
 			}
-			before = n - 2;
-			after = 1;
-		} else {
-			before = i - 1;
-			after = i + 1;
-		}
-		const Vec3 in = points_[i] - points_[before];
-		const Vec3 out = points_[after] - points_[i];
-		const float span = 0.5f * (game::length(level(in)) + game::length(level(out)));
-		const float turn = turnBetween(in, out);
-		if (span > 1e-3f && turn > 1e-6f) {
-			const float curvature = turn / span;
-			limit_[i] = std::min(kNoLimit, std::sqrt(kCornering / curvature));
+			const std::size_t before = i == 0 || i == n - 1 ? n - 2 : i - 1;
+			const std::size_t after = i == 0 || i == n - 1 ? 1 : i + 1;
+			const Vec3 in = points_[i] - points_[before];
+			const Vec3 out = points_[after] - points_[i];
+			const float span = 0.5f * (game::length(level(in)) + game::length(level(out)));
+			const float turn = turnBetween(in, out);
+			if (span > 1e-3f && turn > 1e-6f) {
+				turnLimit_[i] = std::min(kNoLimit, std::sqrt(kCornering / (turn / span)));
+			}
+			// Over a crest the slope falls: the line bends down.
+			const float slopeIn = std::atan2(in.z, game::length(level(in)));
+			const float slopeOut = std::atan2(out.z, game::length(level(out)));
+			const float run = 0.5f * (game::length(in) + game::length(out));
+			if (slopeOut < slopeIn && run > 1e-3f) {
+				crest_[i] = (slopeIn - slopeOut) / run * (1.0f / std::cos(0.5f * (slopeIn + slopeOut)));
+			}
 		}
 	}
-	// Braking before each turn: backwards from every point, round twice on a
-	// closed line so the turns after its end brake the start.
+	planSpeeds(figures::kGravity);
+}
+
+void Autopilot::planSpeeds(float gravity) {
+	const std::size_t n = points_.size();
+	plannedFor_ = gravity;
+	limit_ = turnLimit_;
+	for (std::size_t i = 0; i < n; ++i) {
+		if (crest_[i] > 0.0f) {
+			limit_[i] = std::min(limit_[i], std::sqrt(std::fabs(gravity) / crest_[i]));
+		}
+	}
+	if (n < 2) {
+		return;
+	}
+	// Braking before each limit: backwards from every point, round twice on
+	// a closed line so the turns after its end brake the start.
 	const int rounds = closed_ ? 2 : 1;
 	for (int r = 0; r < rounds; ++r) {
 		for (std::size_t k = n - 1; k-- > 0;) {
@@ -140,10 +155,15 @@ Autopilot::Nearest Autopilot::nearestFrom(Vec3 at, std::size_t first, std::size_
 	return best;
 }
 
-CarControls Autopilot::drive(const CarState& car, float tickSeconds) {
+CarControls Autopilot::drive(const CarState& car, float tickSeconds, float gravity) {
 	CarControls c;
 	if (gaveUp_ || points_.size() < 2) {
 		return c;
+	}
+	// Dynamic gravity changes it often, by little: planned again only when
+	// it changed by more than a percent.
+	if (std::fabs(std::fabs(gravity) - std::fabs(plannedFor_)) > 0.01f * std::fabs(plannedFor_) + 1.0f) {
+		planSpeeds(gravity);
 	}
 	const std::size_t segments = points_.size() - 1;
 	Nearest here;

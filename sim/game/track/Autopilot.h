@@ -24,6 +24,8 @@ public:
 	// turns (seen from above), and braking at this before them.
 	static constexpr float kCornering = 1300.0f; // uu/s²
 	static constexpr float kBraking = 1800.0f; // uu/s²
+	// Over a crest, no faster than keeps the wheels on the road under the
+	// game's gravity, sqrt(g / curvature): a car in the air cannot steer.
 	// Throttle with no speed asked: the car's top speed on the ground
 	// without boost, a little over it.
 	static constexpr float kFullSpeed = 2400.0f; // uu/s
@@ -36,16 +38,18 @@ public:
 	// line: at least two points; closed when the last equals the first.
 	Autopilot(std::vector<Vec3> line, bool closed, Settings settings);
 
-	// The controls for the tick about to run. Once the car has left the
-	// line for good, nothing but coasting (see gaveUp).
-	CarControls drive(const CarState& car, float tickSeconds);
+	// The controls for the tick about to run, under gravity (uu/s², along
+	// z). Once the car has left the line for good, nothing but coasting
+	// (see gaveUp).
+	CarControls drive(const CarState& car, float tickSeconds, float gravity);
 	bool gaveUp() const { return gaveUp_; }
 	// Where the car is along the line (uu from its first point) and how far
 	// off it, as of the last drive.
 	float along() const { return along_; }
 	float offLine() const { return offLine_; }
 	float length() const { return total_; }
-	// The speed the line allows at a distance along it.
+	// The speed the line allows at a distance along it, under the gravity of
+	// the last drive (the game's standard one before).
 	float speedLimitAt(float along) const;
 	const Settings& settings() const { return settings_; }
 
@@ -58,10 +62,15 @@ private:
 	Nearest nearestFrom(Vec3 at, std::size_t first, std::size_t count) const;
 	Vec3 pointAt(float along) const;
 	float wrap(float along) const;
+	// The speed allowed at each point under gravity, braking included.
+	void planSpeeds(float gravity);
 
 	std::vector<Vec3> points_;
 	std::vector<float> at_; // distance along the line to each point
+	std::vector<float> turnLimit_; // speed allowed at each point by the turn there
+	std::vector<float> crest_; // the line's curvature down over a crest, 1/uu
 	std::vector<float> limit_; // speed allowed at each point
+	float plannedFor_ = 0.0f; // the gravity limit_ holds
 	bool closed_;
 	Settings settings_;
 	float total_ = 0.0f;

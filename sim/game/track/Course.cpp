@@ -58,7 +58,7 @@ bool Course::startAutopilot(Autopilot::Settings settings) {
 	return true;
 }
 
-void Course::beforeTick(CarState* car, float tickSeconds, std::vector<std::string>& messages) {
+void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds, std::vector<std::string>& messages) {
 	if (car == nullptr) {
 		from_.reset();
 		return;
@@ -68,7 +68,7 @@ void Course::beforeTick(CarState* car, float tickSeconds, std::vector<std::strin
 	if (!autopilot_) {
 		return;
 	}
-	car->controls = autopilot_->drive(*car, tickSeconds);
+	car->controls = autopilot_->drive(*car, tickSeconds, rules.gravity);
 	if (autopilot_->gaveUp()) {
 		char text[160];
 		std::snprintf(text, sizeof text,

@@ -48,7 +48,7 @@ public:
 	// car is left as it is). After it: the laps, and what is to be told of
 	// them (gates crossed, laps finished, the autopilot giving up) added to
 	// messages.
-	void beforeTick(CarState* car, float tickSeconds, std::vector<std::string>& messages);
+	void beforeTick(CarState* car, const Rules& rules, float tickSeconds, std::vector<std::string>& messages);
 	void afterTick(const CarState* car, std::vector<std::string>& messages);
 
 	LapState state() const;
