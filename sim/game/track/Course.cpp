@@ -59,13 +59,7 @@ bool Course::startAutopilot(Autopilot::Settings settings) {
 }
 
 void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds, std::vector<std::string>& messages) {
-	if (car == nullptr) {
-		from_.reset();
-		return;
-	}
-	from_ = car->location;
-	fromSpawns_ = car->spawnCount;
-	if (!autopilot_) {
+	if (car == nullptr || !autopilot_) {
 		return;
 	}
 	car->controls = autopilot_->drive(*car, tickSeconds, rules.gravity);
@@ -82,13 +76,17 @@ void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds, st
 }
 
 void Course::afterTick(const CarState* car, std::vector<std::string>& messages) {
-	if (car == nullptr || !from_ || car->spawnCount != fromSpawns_ || car->demolished) {
+	if (car == nullptr || car->demolished) {
 		// Time goes on for the laps all the same.
 		timer_.tick({}, {});
-		from_.reset();
+		last_.reset();
 		return;
 	}
-	for (const LapTimer::Crossing& c : timer_.tick(*from_, car->location)) {
+	const bool drove = last_ && car->spawnCount == lastSpawns_;
+	const Vec3 from = drove ? *last_ : car->location;
+	last_ = car->location;
+	lastSpawns_ = car->spawnCount;
+	for (const LapTimer::Crossing& c : timer_.tick(from, car->location)) {
 		if (c.lap) {
 			messages.push_back("lap " + std::to_string(timer_.laps()) + ": " + seconds(*c.lap) + " (best "
 				+ seconds(*timer_.bestLap()) + "; sectors " + joined(timer_.lastLapSectors()) + ")");
@@ -98,7 +96,6 @@ void Course::afterTick(const CarState* car, std::vector<std::string>& messages) 
 			messages.push_back("gate_" + std::to_string(c.gate) + ": sector " + seconds(c.sector.value_or(0.0)));
 		}
 	}
-	from_.reset();
 }
 
 LapState Course::state() const {

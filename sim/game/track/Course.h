@@ -59,10 +59,11 @@ private:
 	Track track_;
 	LapTimer timer_;
 	std::optional<Autopilot> autopilot_;
-	// Where the car was when the tick began, and its spawn count: a car put
-	// somewhere else between ticks has not driven there.
-	std::optional<Vec3> from_;
-	int fromSpawns_ = 0;
+	// Where the car was when the last tick ended, and its spawn count: a
+	// car moved between ticks (by the plug-in, a script) went that way too,
+	// but one that spawned again did not drive there.
+	std::optional<Vec3> last_;
+	int lastSpawns_ = 0;
 };
 
 } // namespace sim::game
