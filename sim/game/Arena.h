@@ -2,12 +2,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "sim/game/CarTrails.h"
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
 #include "sim/game/PhysicsWorld.h"
+#include "sim/game/track/Course.h"
 
 namespace sim::game {
 
@@ -44,11 +46,16 @@ public:
 	bool physicsEnabled = true;
 
 	// The surfaces the cars drive on: the standard arena (with its goals and
-	// boost pads) until another layout is given. A new layout starts a new
-	// physics world; the states of the cars and balls are kept as they are.
-	void setLayout(const arena::ArenaGeometry& layout);
+	// boost pads) until a track is given. A new layout starts a new physics
+	// world; the states of the cars and balls are kept as they are.
+	void setTrack(std::unique_ptr<Course> course);
 	void setStandardLayout();
-	bool standardLayout() const { return standardLayout_; }
+	bool standardLayout() const { return course_ == nullptr; }
+	// The track's course, or nullptr on the standard arena; its laps are
+	// those of lapCar, counted at the end of every tick before tickEnded.
+	Course* course() { return course_.get(); }
+	const Course* course() const { return course_.get(); }
+	std::uint32_t lapCar = 0;
 
 	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 0);
 	// Where a car of scale 1 put at location, heading along yaw, is clear of
@@ -87,7 +94,7 @@ public:
 
 private:
 	PhysicsWorld physics_;
-	bool standardLayout_ = true;
+	std::unique_ptr<Course> course_;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;

@@ -9,7 +9,6 @@
 #include "sim/console/Console.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
-#include "sim/game/arena/StandardArena.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/plugins/PluginCode.h"
 #include "sim/text/NumberText.h"
@@ -46,8 +45,6 @@ void World::reset() {
 	{
 		std::lock_guard lock(mutex_);
 		arena_ = game::Arena{};
-		course_.reset();
-		courseMessages_.clear();
 	}
 	place_ = Place::Menu;
 	localCarId_ = 0;
@@ -219,8 +216,8 @@ void World::tick() {
 		for (const auto& c : arena_.cars()) {
 			tickCars_.push_back(c.id);
 		}
-		if (course_) {
-			course_->beforeTick(localCar(), arena_.rules, game::Arena::kTickSeconds, courseMessages_);
+		if (game::Course* course = arena_.course()) {
+			course->beforeTick(localCar(), arena_.rules, game::Arena::kTickSeconds);
 		}
 		for (auto id : tickCars_) {
 			raiseVehicleInput();
@@ -231,9 +228,6 @@ void World::tick() {
 		arena_.stepBalls();
 		for (const int team : arena_.goalsOfLastTick()) {
 			trace::Trace::get().marker("goal", "team", team);
-		}
-		if (course_) {
-			course_->afterTick(localCar(), courseMessages_);
 		}
 	}
 	const long n = ++tickCount_;
@@ -280,6 +274,7 @@ std::uint32_t World::spawnLocalCar(game::Vec3 location, float pitch, float yaw, 
 			arena_.removeCar(localCarId_);
 		}
 		localCarId_ = arena_.addCar(location, pitch, yaw, roll).id;
+		arena_.lapCar = localCarId_;
 		localCarSlot_ = static_cast<std::uint32_t>(arena_.cars().size() - 1);
 	}
 	raiseEvent(kEventSetPlayerData);
@@ -338,19 +333,17 @@ game::Rules World::rules() {
 
 void World::driveOnTrack(std::string name, game::Track track) {
 	std::lock_guard lock(mutex_);
-	game::arena::ArenaGeometry layout;
-	layout.vertices = track.surface.vertices;
-	layout.indices = track.surface.indices;
-	arena_.setLayout(layout);
+	arena_.setTrack(std::make_unique<game::Course>(std::move(name), std::move(track)));
+	arena_.lapCar = localCarId_;
 	arena_.clearBalls();
-	course_ = std::make_unique<game::Course>(std::move(name), std::move(track));
+	const game::Course& course = *arena_.course();
 	int behind = 0;
 	if (game::CarState* local = localCar()) {
-		course_->placeAtSpawn(*local, behind++);
+		course.placeAtSpawn(*local, behind++);
 	}
 	for (game::CarState& car : arena_.cars()) {
 		if (car.id != localCarId_) {
-			course_->placeAtSpawn(car, behind++);
+			course.placeAtSpawn(car, behind++);
 		}
 	}
 }
@@ -360,7 +353,6 @@ void World::driveOnStandardArena() {
 	{
 		std::lock_guard lock(mutex_);
 		arena_.setStandardLayout();
-		course_.reset();
 		std::array<std::size_t, 2> next{};
 		for (game::CarState& car : arena_.cars()) {
 			const std::size_t team = car.team == 1 ? 1 : 0;
@@ -386,20 +378,21 @@ void World::driveOnStandardArena() {
 
 bool World::onTrack() {
 	std::lock_guard lock(mutex_);
-	return course_ != nullptr;
+	return arena_.course() != nullptr;
 }
 
 bool World::startAutopilot(game::Autopilot::Settings settings) {
 	std::lock_guard lock(mutex_);
-	return course_ && course_->startAutopilot(settings);
+	return arena_.course() != nullptr && arena_.course()->startAutopilot(settings);
 }
 
 bool World::stopAutopilot() {
 	std::lock_guard lock(mutex_);
-	if (!course_ || course_->autopilot() == nullptr) {
+	game::Course* course = arena_.course();
+	if (course == nullptr || course->autopilot() == nullptr) {
 		return false;
 	}
-	course_->stopAutopilot();
+	course->stopAutopilot();
 	if (game::CarState* car = localCar()) {
 		car->controls = {};
 	}
@@ -408,14 +401,12 @@ bool World::stopAutopilot() {
 
 game::LapState World::lapState() {
 	std::lock_guard lock(mutex_);
-	return course_ ? course_->state() : game::LapState{};
+	return arena_.course() != nullptr ? arena_.course()->state() : game::LapState{};
 }
 
 std::vector<std::string> World::takeCourseMessages() {
 	std::lock_guard lock(mutex_);
-	std::vector<std::string> taken;
-	taken.swap(courseMessages_);
-	return taken;
+	return arena_.course() != nullptr ? arena_.course()->takeMessages() : std::vector<std::string>{};
 }
 
 } // namespace sim

@@ -169,8 +169,6 @@ private:
 
 	std::recursive_mutex mutex_;
 	game::Arena arena_;
-	std::unique_ptr<game::Course> course_; // on a track; with the world held
-	std::vector<std::string> courseMessages_;
 	std::atomic<Place> place_{Place::Menu};
 	std::atomic<std::uint32_t> localCarId_{0};
 	std::atomic<std::uint32_t> localCarSlot_{0};

@@ -58,7 +58,7 @@ bool Course::startAutopilot(Autopilot::Settings settings) {
 	return true;
 }
 
-void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds, std::vector<std::string>& messages) {
+void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds) {
 	if (car == nullptr || !autopilot_) {
 		return;
 	}
@@ -70,12 +70,12 @@ void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds, st
 			"autopilot stops",
 			static_cast<double>(Autopilot::kLeftLineDistance), static_cast<double>(Autopilot::kGivesUpSeconds),
 			static_cast<double>(autopilot_->along()));
-		messages.emplace_back(text);
+		messages_.emplace_back(text);
 		autopilot_.reset();
 	}
 }
 
-void Course::afterTick(const CarState* car, std::vector<std::string>& messages) {
+void Course::afterTick(const CarState* car) {
 	if (car == nullptr || car->demolished) {
 		// Time goes on for the laps all the same.
 		timer_.tick({}, {});
@@ -88,14 +88,20 @@ void Course::afterTick(const CarState* car, std::vector<std::string>& messages) 
 	lastSpawns_ = car->spawnCount;
 	for (const LapTimer::Crossing& c : timer_.tick(from, car->location)) {
 		if (c.lap) {
-			messages.push_back("lap " + std::to_string(timer_.laps()) + ": " + seconds(*c.lap) + " (best "
+			messages_.push_back("lap " + std::to_string(timer_.laps()) + ": " + seconds(*c.lap) + " (best "
 				+ seconds(*timer_.bestLap()) + "; sectors " + joined(timer_.lastLapSectors()) + ")");
 		} else if (c.gate == 0) {
-			messages.push_back("lap " + std::to_string(timer_.laps() + 1) + " starts at gate_0");
+			messages_.push_back("lap " + std::to_string(timer_.laps() + 1) + " starts at gate_0");
 		} else {
-			messages.push_back("gate_" + std::to_string(c.gate) + ": sector " + seconds(c.sector.value_or(0.0)));
+			messages_.push_back("gate_" + std::to_string(c.gate) + ": sector " + seconds(c.sector.value_or(0.0)));
 		}
 	}
+}
+
+std::vector<std::string> Course::takeMessages() {
+	std::vector<std::string> taken;
+	taken.swap(messages_);
+	return taken;
 }
 
 LapState Course::state() const {

@@ -44,12 +44,12 @@ public:
 	void stopAutopilot() { autopilot_.reset(); }
 	const Autopilot* autopilot() const { return autopilot_ ? &*autopilot_ : nullptr; }
 
-	// Before a tick: the autopilot sets the local car's controls (none: the
-	// car is left as it is). After it: the laps, and what is to be told of
-	// them (gates crossed, laps finished, the autopilot giving up) added to
-	// messages.
-	void beforeTick(CarState* car, const Rules& rules, float tickSeconds, std::vector<std::string>& messages);
-	void afterTick(const CarState* car, std::vector<std::string>& messages);
+	// Before a tick: the autopilot sets the car's controls (none: the car is
+	// left as it is). After it: the laps. What is to be told of them (gates
+	// crossed, laps finished, the autopilot giving up) waits in messages.
+	void beforeTick(CarState* car, const Rules& rules, float tickSeconds);
+	void afterTick(const CarState* car);
+	std::vector<std::string> takeMessages();
 
 	LapState state() const;
 	const LapTimer& timer() const { return timer_; }
@@ -59,6 +59,7 @@ private:
 	Track track_;
 	LapTimer timer_;
 	std::optional<Autopilot> autopilot_;
+	std::vector<std::string> messages_;
 	// Where the car was when the last tick ended, and its spawn count: a
 	// car moved between ticks (by the plug-in, a script) went that way too,
 	// but one that spawned again did not drive there.
