@@ -152,18 +152,28 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // through 0 in the last tick: a car braking with the pedal held passes
 // through rest between two ticks and goes on backwards) or is on the ground,
 // so a run can brake to a stop or wait for a landing whatever the settings
-// make of the car; at most MAX ticks, after which the expectation fails.
+// make of the car; on a track, until N laps are finished. At most MAX ticks,
+// after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
-	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
+	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS] | lap N [MAX_TICKS]";
+	const bool lap = !args.empty() && args[0] == "lap";
+	if (args.empty() || args.size() > (lap ? 3u : 2u) || (lap && args.size() < 2)
+		|| (args[0] != "stopped" && args[0] != "ground" && !lap)) {
 		throw ScriptError(usage);
 	}
-	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
+	const int laps = lap ? parseIntArg(args[1], "N") : 0;
+	const std::size_t mostAt = lap ? 2 : 1;
+	// A lap of a long track takes minutes of game time.
+	const int most = args.size() > mostAt ? parseIntArg(args[mostAt], "MAX_TICKS") : lap ? 120 * 600 : 1200;
 	if (most < 1) {
 		throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
 	}
+	if (lap && laps < 1) {
+		throw ScriptError("sim_tick_until lap: N must be at least 1");
+	}
 	const bool stopped = args[0] == "stopped";
 	bool found = true;
+	bool onTrack = true;
 	bool reached = false;
 	int ticks = 0;
 	ctx.onGameThread([&] {
@@ -177,7 +187,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 				reached = stopped ? game::length(car.velocity) < 1.0f || throughRest : car.onGround;
 				forwardBefore = forward;
 			});
-			if (!found) {
+			if (lap) {
+				const game::LapState state = ctx.host.lapState();
+				onTrack = state.onTrack;
+				reached = state.laps >= laps;
+			}
+			if (!found || !onTrack) {
 				return;
 			}
 			if (reached || ticks == most) {
@@ -190,8 +205,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!found) {
 		throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
 	}
+	if (!onTrack) {
+		throw ScriptError("sim_tick_until lap: the game is on the standard arena, which has no laps (sim_arena NAME first)");
+	}
 	if (!reached) {
-		throw ExpectationFailed("sim_tick_until " + args[0] + ": not so after " + std::to_string(ticks) + " ticks");
+		throw ExpectationFailed("sim_tick_until " + args[0] + (lap ? " " + args[1] : std::string()) + ": not so after "
+			+ std::to_string(ticks) + " ticks");
 	}
 }
 
