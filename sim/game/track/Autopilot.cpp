@@ -45,7 +45,7 @@ Autopilot::Autopilot(std::vector<Vec3> line, bool closed, Settings settings)
 	total_ = at_.empty() ? 0.0f : at_.back();
 	const std::size_t n = points_.size();
 	turnLimit_.assign(n, kNoLimit);
-	crest_.assign(n, 0.0f);
+	bend_.assign(n, Vec3{});
 	if (n >= 3) {
 		// A closed line's last point is its first: its neighbours wrap round.
 		for (std::size_t i = 0; i < n; ++i) {
@@ -61,27 +61,18 @@ Autopilot::Autopilot(std::vector<Vec3> line, bool closed, Settings settings)
 			if (span > 1e-3f && turn > 1e-6f) {
 				turnLimit_[i] = std::min(kNoLimit, std::sqrt(kCornering / (turn / span)));
 			}
-			// Over a crest the slope falls: the line bends down.
-			const float slopeIn = std::atan2(in.z, game::length(level(in)));
-			const float slopeOut = std::atan2(out.z, game::length(level(out)));
 			const float run = 0.5f * (game::length(in) + game::length(out));
-			if (slopeOut < slopeIn && run > 1e-3f) {
-				crest_[i] = (slopeIn - slopeOut) / run * (1.0f / std::cos(0.5f * (slopeIn + slopeOut)));
+			if (run > 1e-3f) {
+				bend_[i] = (normalized(out) - normalized(in)) * (1.0f / run);
 			}
 		}
 	}
-	planSpeeds(figures::kGravity);
+	planSpeeds();
 }
 
-void Autopilot::planSpeeds(float gravity) {
+void Autopilot::planSpeeds() {
 	const std::size_t n = points_.size();
-	plannedFor_ = gravity;
 	limit_ = turnLimit_;
-	for (std::size_t i = 0; i < n; ++i) {
-		if (crest_[i] > 0.0f) {
-			limit_[i] = std::min(limit_[i], std::sqrt(std::fabs(gravity) / crest_[i]));
-		}
-	}
 	if (n < 2) {
 		return;
 	}
@@ -131,6 +122,41 @@ float Autopilot::speedLimitAt(float along) const {
 	return limit_[i - 1] + (limit_[i] - limit_[i - 1]) * t;
 }
 
+float Autopilot::holdLimit(Vec3 up, float gravity, float speed) const {
+	const std::size_t n = points_.size();
+	if (n < 3) {
+		return kNoLimit;
+	}
+	const float g = std::fabs(gravity);
+	// Never nothing at all: a car on a ceiling is not held, but is not to stop.
+	const float hold = std::max(g * (1.5f - std::fabs(up.z)) - gravity * up.z, 0.1f * g + 1.0f);
+	// As far ahead as the car needs to brake from its speed, and a little more.
+	const float reach = std::max(speed, 0.0f) * std::max(speed, 0.0f) / (2.0f * kBraking) + 500.0f;
+	float allowed = kNoLimit;
+	std::size_t i = segment_ + 1;
+	for (std::size_t k = 0; k < n; ++k, ++i) {
+		if (i >= n) {
+			if (!closed_) {
+				break;
+			}
+			i = 1;
+		}
+		float ahead = at_[i] - along_;
+		if (ahead < 0.0f) {
+			ahead += total_;
+		}
+		if (ahead > reach) {
+			break;
+		}
+		const float away = -dot(bend_[i], up);
+		if (away > 1e-6f) {
+			const float v = std::sqrt(hold / away);
+			allowed = std::min(allowed, std::sqrt(v * v + 2.0f * kBraking * ahead));
+		}
+	}
+	return allowed;
+}
+
 Autopilot::Nearest Autopilot::nearestFrom(Vec3 at, std::size_t first, std::size_t count) const {
 	const std::size_t segments = points_.size() - 1;
 	Nearest best;
@@ -160,11 +186,7 @@ CarControls Autopilot::drive(const CarState& car, float tickSeconds, float gravi
 	if (gaveUp_ || points_.size() < 2) {
 		return c;
 	}
-	// Dynamic gravity changes it often, by little: planned again only when
-	// it changed by more than a percent.
-	if (std::fabs(std::fabs(gravity) - std::fabs(plannedFor_)) > 0.01f * std::fabs(plannedFor_) + 1.0f) {
-		planSpeeds(gravity);
-	}
+
 	const std::size_t segments = points_.size() - 1;
 	Nearest here;
 	if (!found_) {
@@ -207,13 +229,18 @@ CarControls Autopilot::drive(const CarState& car, float tickSeconds, float gravi
 	c.steer = steer;
 	c.yaw = steer;
 
-	const float allowed = std::min(speedLimitAt(along_), speedLimitAt(along_ + std::max(speed, 0.0f) * 0.25f));
+	const float allowed = std::min({speedLimitAt(along_), speedLimitAt(along_ + std::max(speed, 0.0f) * 0.25f),
+		holdLimit(axes.up, gravity, speed)});
 	const float wanted = settings_.speed ? std::min(*settings_.speed, allowed) : allowed;
 	const float short_ = wanted - speed;
 	if (short_ > 0.0f) {
-		c.throttle = std::min(1.0f, 0.2f + short_ / 100.0f);
-	} else if (short_ < -150.0f) {
-		c.throttle = -1.0f;
+		// In proportion: a setting that multiplies the speed every tick the
+		// throttle is held would overshoot on a pedal pressed to the floor.
+		c.throttle = std::min(1.0f, short_ / kThrottleSpan);
+	} else if (short_ < -kBrakeAfter) {
+		// The game's brakes do not depend on how far the pedal goes; a
+		// setting that divides the speed by the pedal does.
+		c.throttle = -std::clamp((-short_ - kBrakeAfter) / kBrakeSpan, 0.01f, 1.0f);
 	}
 	if (settings_.boost && car.onGround && short_ > 100.0f
 		&& speedLimitAt(along_ + std::max(speed, 1000.0f)) >= kFullSpeed && allowed >= kFullSpeed) {

@@ -24,11 +24,19 @@ public:
 	// turns (seen from above), and braking at this before them.
 	static constexpr float kCornering = 1300.0f; // uu/s²
 	static constexpr float kBraking = 1800.0f; // uu/s²
-	// Over a crest, no faster than keeps the wheels on the road under the
-	// game's gravity, sqrt(g / curvature): a car in the air cannot steer.
+	// Where the line bends away from the road (over a crest, off the top of
+	// a wall), no faster than keeps the wheels on it, sqrt(a / curvature): a
+	// is what holds the car to the road, the game's gravity into it and the
+	// sticky force (|g| × (1.5 − |up.z|)), taken with the car's roof as the
+	// road's up. A car in the air cannot steer.
 	// Throttle with no speed asked: the car's top speed on the ground
 	// without boost, a little over it.
 	static constexpr float kFullSpeed = 2400.0f; // uu/s
+	// Full throttle this far below the speed wanted, less nearer to it.
+	static constexpr float kThrottleSpan = 300.0f; // uu/s
+	// Braking from this far over the speed wanted, fully this much further.
+	static constexpr float kBrakeAfter = 100.0f; // uu/s
+	static constexpr float kBrakeSpan = 3000.0f; // uu/s
 
 	struct Settings {
 		std::optional<float> speed; // uu/s; none: full throttle where the line allows
@@ -48,9 +56,12 @@ public:
 	float along() const { return along_; }
 	float offLine() const { return offLine_; }
 	float length() const { return total_; }
-	// The speed the line allows at a distance along it, under the gravity of
-	// the last drive (the game's standard one before).
+	// The speed the line's turns allow at a distance along it, braking for
+	// those ahead included.
 	float speedLimitAt(float along) const;
+	// The speed allowed where the car is by the line bending away from the
+	// road ahead of it, braking included, for a car whose roof is up.
+	float holdLimit(Vec3 up, float gravity, float speed) const;
 	const Settings& settings() const { return settings_; }
 
 private:
@@ -62,15 +73,14 @@ private:
 	Nearest nearestFrom(Vec3 at, std::size_t first, std::size_t count) const;
 	Vec3 pointAt(float along) const;
 	float wrap(float along) const;
-	// The speed allowed at each point under gravity, braking included.
-	void planSpeeds(float gravity);
+	// The speed allowed at each point by the turns, braking included.
+	void planSpeeds();
 
 	std::vector<Vec3> points_;
 	std::vector<float> at_; // distance along the line to each point
 	std::vector<float> turnLimit_; // speed allowed at each point by the turn there
-	std::vector<float> crest_; // the line's curvature down over a crest, 1/uu
+	std::vector<Vec3> bend_; // the line's curvature at each point, 1/uu, towards where it bends
 	std::vector<float> limit_; // speed allowed at each point
-	float plannedFor_ = 0.0f; // the gravity limit_ holds
 	bool closed_;
 	Settings settings_;
 	float total_ = 0.0f;
