@@ -115,9 +115,9 @@ for name, label in (("ramp-650", "gravity 650"), ("ramp-dynamic", "dynamic"), ("
 
 print()
 print("A lap of the circuit by the autopilot")
-print(f"{'preset':>12}{'lap':>12}")
+print(f"{'preset':>12}  lap")
 for preset in ("defaults", "street", "top_speed", "flyer"):
     lap, left = told(f"circuit-{preset}")
-    print(f"{preset:>12}{(f'{lap:.3f} s' if lap else f'none: off the line at {left} uu'):>12}")
+    print(f"{preset:>12}  " + (f"{lap:.3f} s" if lap else f"none: the autopilot left the line {left} uu along it"))
 PY
 echo "tracks.sh: the runs are in $out"
