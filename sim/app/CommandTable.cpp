@@ -82,6 +82,7 @@ CommandTable scriptCommands() {
 	addFieldCommands(table);
 	addPhysicsCommands(table);
 	addReplayCommands(table);
+	addTrackCommands(table);
 	addRenderCommands(table);
 	addUiCommands(table);
 	addExpectCommand(table);
@@ -94,6 +95,7 @@ CommandTable consoleCommands() {
 	addFieldCommands(table);
 	addPhysicsCommands(table);
 	addLiveReplayCommands(table);
+	addTrackCommands(table);
 	addExpectCommand(table);
 	addHelp(table, true);
 	return table;

@@ -20,9 +20,10 @@ constexpr CommandHelp kPhysicsHelp{"on | off", "off: the cars change only throug
 	Runs::alsoOnConsole};
 constexpr CommandHelp kInputHelp{"[throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]",
 	"the driver's input, kept until changed"};
-constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS]",
+constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS] | lap N [MAX_TICKS]",
 	"ticks until the car stands (below 1 uu/s, or its forward speed went through 0 in the last tick) or is on the "
-	"ground, none when it already does; not so after MAX_TICKS (1200) fails"};
+	"ground, none when it already does; on a track, until the local car has finished N laps; not so after MAX_TICKS "
+	"(1200; for laps 72,000, 10 minutes) fails"};
 constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "per-tick telemetry of the local car into FILE.csv (columns below)"};
 
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
@@ -160,17 +161,27 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // through 0 in the last tick: a car braking with the pedal held passes
 // through rest between two ticks and goes on backwards) or is on the ground,
 // so a run can brake to a stop or wait for a landing whatever the settings
-// make of the car; at most MAX ticks, after which the expectation fails.
+// make of the car; on a track, until N laps are finished. At most MAX ticks,
+// after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
-	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
+	const bool lap = !args.empty() && args[0] == "lap";
+	if (args.empty() || args.size() > (lap ? 3u : 2u) || (lap && args.size() < 2)
+		|| (args[0] != "stopped" && args[0] != "ground" && !lap)) {
 		throw ScriptError(usageOf("sim_tick_until", kTickUntilHelp));
 	}
-	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
+	const int laps = lap ? parseIntArg(args[1], "N") : 0;
+	const std::size_t mostAt = lap ? 2 : 1;
+	// A lap of a long track takes minutes of game time.
+	const int most = args.size() > mostAt ? parseIntArg(args[mostAt], "MAX_TICKS") : lap ? 120 * 600 : 1200;
 	if (most < 1) {
 		throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
 	}
+	if (lap && laps < 1) {
+		throw ScriptError("sim_tick_until lap: N must be at least 1");
+	}
 	const bool stopped = args[0] == "stopped";
 	bool found = true;
+	bool onTrack = true;
 	bool reached = false;
 	int ticks = 0;
 	ctx.onGameThread([&] {
@@ -184,7 +195,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 				reached = stopped ? game::length(car.velocity) < 1.0f || throughRest : car.onGround;
 				forwardBefore = forward;
 			});
-			if (!found) {
+			if (lap) {
+				const game::LapState state = ctx.host.lapState();
+				onTrack = state.onTrack;
+				reached = state.laps >= laps;
+			}
+			if (!found || !onTrack) {
 				return;
 			}
 			if (reached || ticks == most) {
@@ -197,8 +213,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!found) {
 		throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
 	}
+	if (!onTrack) {
+		throw ScriptError("sim_tick_until lap: the game is on the standard arena, which has no laps (sim_arena NAME first)");
+	}
 	if (!reached) {
-		throw ExpectationFailed("sim_tick_until " + args[0] + ": not so after " + std::to_string(ticks) + " ticks");
+		throw ExpectationFailed("sim_tick_until " + args[0] + (lap ? " " + args[1] : std::string()) + ": not so after "
+			+ std::to_string(ticks) + " ticks");
 	}
 }
 

@@ -131,6 +131,7 @@ void addPhysicsCommands(CommandTable& table);
 void addRenderCommands(CommandTable& table);
 void addUiCommands(CommandTable& table);
 void addReplayCommands(CommandTable& table);
+void addTrackCommands(CommandTable& table);
 void addLiveReplayCommands(CommandTable& table);
 
 // Checks sim_input's arguments as sim_input does, changing nothing; throws

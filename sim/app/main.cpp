@@ -117,6 +117,7 @@ int run(int argc, char** argv) {
 		const auto simCommands = sim::app::interactiveCommands(host);
 		sim::ui::hostWindows().console().setCommandRunner(simCommands);
 		sim::ui::hostWindows().settings().drives().setCommandRunner(simCommands);
+		sim::ui::hostWindows().settings().arena().setCommandRunner(simCommands);
 		return sim::render::runWindow(host, simCommands, std::move(scriptSteps));
 	}
 

@@ -7,6 +7,7 @@
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/Spots.h"
+#include "sim/game/arena/StandardArena.h"
 #include "sim/game/car/CarTick.h"
 
 namespace sim::game {
@@ -15,6 +16,19 @@ Arena::Arena() = default;
 Arena::~Arena() = default;
 Arena::Arena(Arena&&) noexcept = default;
 Arena& Arena::operator=(Arena&&) noexcept = default;
+
+void Arena::setTrack(std::unique_ptr<Course> course) {
+	arena::ArenaGeometry layout;
+	layout.vertices = course->track().surface.vertices;
+	layout.indices = course->track().surface.indices;
+	physics_ = PhysicsWorld(layout, false);
+	course_ = std::move(course);
+}
+
+void Arena::setStandardLayout() {
+	physics_ = PhysicsWorld();
+	course_.reset();
+}
 
 CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll, int team) {
 	CarState car;
@@ -100,7 +114,7 @@ void Arena::stepBalls() {
 				}
 				continue;
 			}
-			if (const auto team = arena::scoringTeam(ball.location, kBallRadius)) {
+			if (const auto team = course_ ? std::nullopt : arena::scoringTeam(ball.location, kBallRadius)) {
 				++score_[static_cast<std::size_t>(*team)];
 				goalsOfLastTick_.push_back(*team);
 				// It rests in the net, out of play, until the kickoff.
@@ -109,6 +123,9 @@ void Arena::stepBalls() {
 				ball.ticksUntilKickoff = kKickoffPauseTicks;
 			}
 		}
+	}
+	if (course_) {
+		course_->afterTick(car(lapCar));
 	}
 	++ticksEnded_;
 	trails_.record(cars_, ticksEnded_);

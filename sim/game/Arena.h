@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
 #include "sim/game/PhysicsWorld.h"
+#include "sim/game/track/Course.h"
 
 namespace sim::game {
 
@@ -43,6 +45,18 @@ public:
 	Rules rules;
 	// Off: cars and balls change only through the plug-in and the script.
 	bool physicsEnabled = true;
+
+	// The surfaces the cars drive on: the standard arena (with its goals and
+	// boost pads) until a track is given. A new layout starts a new physics
+	// world; the states of the cars and balls are kept as they are.
+	void setTrack(std::unique_ptr<Course> course);
+	void setStandardLayout();
+	bool standardLayout() const { return course_ == nullptr; }
+	// The track's course, or nullptr on the standard arena; its laps are
+	// those of lapCar, counted at the end of every tick before tickEnded.
+	Course* course() { return course_.get(); }
+	const Course* course() const { return course_.get(); }
+	std::uint32_t lapCar = 0;
 
 	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 0);
 	// Where a car of scale 1 put at location, heading along yaw, is clear of
@@ -85,6 +99,7 @@ public:
 
 private:
 	PhysicsWorld physics_;
+	std::unique_ptr<Course> course_;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;

@@ -100,6 +100,14 @@ public:
 	bool removeCar(std::uint32_t id) { return world_.removeCar(id); }
 	void setPhysicsEnabled(bool on) { world_.setPhysicsEnabled(on); }
 	game::Rules rules() { return world_.rules(); }
+	// ---- tracks and laps (game thread, but lapState from any) ----
+	void driveOnTrack(std::string name, game::Track track) { world_.driveOnTrack(std::move(name), std::move(track)); }
+	void driveOnStandardArena() { world_.driveOnStandardArena(); }
+	bool onTrack() { return world_.onTrack(); }
+	bool startAutopilot(game::Autopilot::Settings settings) { return world_.startAutopilot(settings); }
+	bool stopAutopilot() { return world_.stopAutopilot(); }
+	// The local car's laps, a copy: for the HUD and the telemetry.
+	game::LapState lapState() { return world_.lapState(); }
 	// The world under its lock; see World for what each gives.
 	template <class F>
 	decltype(auto) withWorld(F&& f) {

@@ -46,7 +46,7 @@ void follow(Host& host, game::Arena& world) {
 		host.heldKeyNames(keys);
 		for (const Recorder& r : under) {
 			const double seconds = static_cast<double>(arena.ticksEnded() - r.startTick) / game::Arena::kTicksPerSecond;
-			r.telemetry->record(seconds, host.localCar(), arena.rules, keys);
+			r.telemetry->record(seconds, host.localCar(), arena.rules, keys, arena.course());
 		}
 	};
 }
