@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # compare.sh SCENARIO.sim PRESET_A PRESET_B [OUT_DIR]
 # compare.sh --drive FILE.csv PRESET_A PRESET_B [OUT_DIR]
+# compare.sh --track NAME PRESET_A PRESET_B [LAPS [OUT_DIR]]
 #
 # Runs a scenario script (or replays a recorded drive) headless, once under
 # each preset ("defaults" is every setting at its default), on a fresh copy
@@ -8,18 +9,32 @@
 # OUT_DIR/compare.png and prints a table of the two. brantel-sim is
 # build/release/bin/brantel-sim unless BRANTEL_SIM names another; the plot
 # and table tools are the ones beside it. BRANTEL_ROOT names a root folder
-# other than the one beside brantel-sim.
+# other than the one beside brantel-sim. With --track, the autopilot laps the
+# root's track NAME (LAPS laps, 1 unless said) from its spawn under each
+# preset: the table holds the lap and sector times side by side, the picture
+# the speed by distance along the racing line and the paths on the track.
 set -euo pipefail
 
 usage() {
   echo "usage: scripts/compare.sh SCENARIO.sim PRESET_A PRESET_B [OUT_DIR]" >&2
   echo "       scripts/compare.sh --drive FILE.csv PRESET_A PRESET_B [OUT_DIR]" >&2
+  echo "       scripts/compare.sh --track NAME PRESET_A PRESET_B [LAPS [OUT_DIR]]" >&2
   exit 2
 }
 fail() { echo "compare: $*" >&2; exit 2; }
 
-drive=""
-if [[ ${1:-} == --drive ]]; then
+drive="" track="" laps=1
+if [[ ${1:-} == --track ]]; then
+  shift
+  [[ $# -ge 3 && $# -le 5 ]] || usage
+  track=$1
+  # A name of the root's tracks/ folder, as sim_arena takes it.
+  [[ $track =~ ^[A-Za-z0-9_-]{1,64}$ ]] || fail "\"$track\" is not a track name (1 to 64 letters, digits, '_' or '-')"
+  laps=${4:-1}
+  [[ $laps =~ ^[1-9][0-9]{0,2}$ ]] || fail "LAPS \"$laps\" is not a number of laps (1 to 999)"
+  set -- "$1" "$2" "$3" "${5:-}"
+  [[ -n $4 ]] || set -- "$1" "$2" "$3"
+elif [[ ${1:-} == --drive ]]; then
   shift
   [[ $# -ge 3 && $# -le 4 ]] || usage
   drive=$1
@@ -34,7 +49,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 sim=${BRANTEL_SIM:-$here/build/release/bin/brantel-sim}
 [[ -x $sim ]] || fail "$sim: no brantel-sim there (build it: cmake --preset release && cmake --build --preset release)"
 tools=$(dirname "$sim")
-for tool in brantel-plot brantel-summary; do
+for tool in brantel-plot brantel-summary brantel-laps; do
   [[ -x $tools/$tool ]] || fail "$tools/$tool: missing (it is built beside brantel-sim)"
 done
 # Preset names become file names here: only what preset_load accepts.
@@ -49,6 +64,7 @@ if [[ -n ${BRANTEL_ROOT:-} ]]; then
   root=$BRANTEL_ROOT
 fi
 # Checked before anything is written.
+[[ -z $track || -f $root/tracks/$track.obj ]] || fail "there is no track $track ($root/tracks/$track.obj)"
 for preset in "$preset_a" "$preset_b"; do
   [[ $preset == defaults || -f $root/cfg/presets/$preset.cfg ]] ||
     fail "there is no preset $preset ($root/cfg/presets/$preset.cfg)"
@@ -59,7 +75,17 @@ out=${4:-out/compare/$stem}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-if [[ -n $drive ]]; then
+if [[ -n $track ]]; then
+  script=$out/laps.sim
+  {
+    echo "# Written by compare.sh: $laps lap(s) of $track by the autopilot"
+    echo "sim_game freeplay"
+    echo "sim_car spawn"
+    echo "sim_arena $track"
+    echo "sim_autopilot on"
+    echo "sim_tick_until lap $laps"
+  } > "$script"
+elif [[ -n $drive ]]; then
   # The drive starts where its first row left the car; the script only
   # gives it a game and a car to drive.
   script=$out/replay.sim
@@ -76,7 +102,7 @@ fi
 # One file per run, named after its preset so the legend reads well.
 name_a=$preset_a name_b=$preset_b
 if [[ $preset_a == "$preset_b" ]]; then name_a=$preset_a-A name_b=$preset_b-B; fi
-runs=()
+runs=() logs=()
 for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
   preset=${pair%%:*} name=${pair#*:}
   echo "compare: $stem under $preset"
@@ -86,7 +112,17 @@ for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
     fail "the run under $preset failed (its output: $out/$name.log)"
   fi
   runs+=("$out/$name.csv")
+  logs+=("$out/$name.log")
 done
+
+if [[ -n $track ]]; then
+  pairs=()
+  for i in "${!runs[@]}"; do pairs+=("${runs[$i]}" "${logs[$i]}"); done
+  "$tools/brantel-laps" --track "$root/tracks/$track.obj" --title "$track: $preset_a against $preset_b" \
+    "$out/compare.png" "${pairs[@]}"
+  echo "compare: the runs and the picture are in $out (compare.png)"
+  exit 0
+fi
 
 plot_args=(--title "$stem: $preset_a against $preset_b")
 summary_args=()

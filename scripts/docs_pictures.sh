@@ -7,6 +7,7 @@
 #   speedometer-3-x2.png                        scripts/render/speedometer.sim
 #   view-following.png, console.png             tests/render/window_view_test.sh (a virtual display)
 #   compare-acceleration.png, compare-drive.png scripts/compare.sh
+#   compare-circuit.png                         scripts/compare.sh --track
 # Needs a build of PRESET (default release) and xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,3 +42,5 @@ scripts/compare.sh scripts/tuning/acceleration.sim defaults top_speed "$work/acc
 wrote "$work/acceleration/compare.png" compare-acceleration.png
 scripts/compare.sh --drive docs/drive-s-turn.csv defaults street "$work/drive" > /dev/null
 wrote "$work/drive/compare.png" compare-drive.png
+scripts/compare.sh --track circuit defaults street 1 "$work/circuit" > /dev/null
+wrote "$work/circuit/compare.png" compare-circuit.png

@@ -15,16 +15,24 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kExpectHelp{"SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]",
+	"an expectation on the local car, the first ball or the game (SUBJECT: `speed`, `location.z`, `wheels`, "
+	"`ball.speed`, `score.0`, `gravity`, on a track `lap` (laps finished) and `lap_time` (the last finished lap, s), "
+	"...; a subject it does not know lists them all), on a console variable (var), "
+	"or that the plug-in made (call) or did not make (nocall) such a call since the previous call expectation",
+	Runs::alsoOnConsole};
+
 // What a subject is read from: the world as one tick left it.
 struct Seen {
 	Host& host;
 	const game::Arena& arena;
 	const game::CarState* car; // the local car, or nullptr
 	const game::BallState* ball; // the first ball, or nullptr
+	const game::LapState& laps;
 };
 
 // What a subject needs to be measured at all.
-enum class Needs { Game, Ball, LocalCar };
+enum class Needs { Game, Ball, LocalCar, Track, FinishedLap };
 
 struct Subject {
 	const char* name;
@@ -95,7 +103,25 @@ const Subject kSubjects[] = {
 	{"roof.x", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).x; }},
 	{"roof.y", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).y; }},
 	{"roof.z", Needs::LocalCar, "", [](const Seen& s) -> double { return game::roofVector(*s.car).z; }},
+	{"lap", Needs::Track, "", [](const Seen& s) -> double { return s.laps.laps; }},
+	{"lap_time", Needs::FinishedLap, "s", [](const Seen& s) -> double { return *s.laps.lastLap; }},
 };
+
+const char* missing(Needs needs) {
+	switch (needs) {
+	case Needs::Ball:
+		return "there is no ball to measure";
+	case Needs::LocalCar:
+		return "there is no local car to measure";
+	case Needs::Track:
+		return "the game is on the standard arena, which has no laps (sim_arena NAME first)";
+	case Needs::FinishedLap:
+		return "no lap is finished yet";
+	case Needs::Game:
+		break;
+	}
+	return "nothing to measure";
+}
 
 const Subject* findSubject(const std::string& name) {
 	const auto it =
@@ -119,8 +145,12 @@ std::string withUnit(const std::string& number, const Subject& subject) {
 // The subject's value now, or nothing when what it needs is not there.
 std::optional<double> measure(Host& host, const Subject& subject) {
 	return host.withWorld([&](const game::Arena& arena) -> std::optional<double> {
-		const Seen seen{host, arena, host.localCar(), arena.balls().empty() ? nullptr : &arena.balls().front()};
-		if ((subject.needs == Needs::Ball && !seen.ball) || (subject.needs == Needs::LocalCar && !seen.car)) {
+		const game::LapState laps = host.lapState();
+		const Seen seen{
+			host, arena, host.localCar(), arena.balls().empty() ? nullptr : &arena.balls().front(), laps};
+		if ((subject.needs == Needs::Ball && !seen.ball) || (subject.needs == Needs::LocalCar && !seen.car)
+			|| (subject.needs == Needs::Track && !laps.onTrack)
+			|| (subject.needs == Needs::FinishedLap && !laps.lastLap)) {
 			return std::nullopt;
 		}
 		return subject.read(seen);
@@ -274,8 +304,10 @@ void expectSubject(ScriptContext& ctx, const std::vector<std::string>& args) {
 	std::optional<double> actual;
 	ctx.onGameThread([&] { actual = measure(ctx.host, *subject); });
 	if (!actual) {
-		throw ScriptError("sim_expect " + args[0] + ": there is no "
-			+ (subject->needs == Needs::Ball ? "ball" : "local car") + " to measure");
+		bool onTrack = false;
+		ctx.onGameThread([&] { onTrack = ctx.host.onTrack(); });
+		const Needs needs = subject->needs == Needs::FinishedLap && !onTrack ? Needs::Track : subject->needs;
+		throw ScriptError("sim_expect " + args[0] + ": " + missing(needs));
 	}
 	if (!compare(*actual, op, expected, tolerance)) {
 		throw ExpectationFailed("expected " + args[0] + " " + op + " " + withUnit(expectedText, *subject)
@@ -286,8 +318,7 @@ void expectSubject(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.empty()) {
-		throw ScriptError(
-			"usage: sim_expect SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]");
+		throw ScriptError(usageOf("sim_expect", kExpectHelp));
 	}
 	if (args[0] == "call" || args[0] == "nocall") {
 		ctx.onGameThread([] {}); // everything handed to the threads so far is done
@@ -304,7 +335,7 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addExpectCommand(CommandTable& table) {
-	table.add("sim_expect", simExpect);
+	table.add("sim_expect", kExpectHelp, simExpect);
 }
 
 } // namespace sim::app

@@ -16,9 +16,19 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kPhysicsHelp{"on | off", "off: the cars change only through the plug-in and the script",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kInputHelp{"[throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]",
+	"the driver's input, kept until changed"};
+constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS] | lap N [MAX_TICKS]",
+	"ticks until the car stands (below 1 uu/s, or its forward speed went through 0 in the last tick) or is on the "
+	"ground, none when it already does; on a track, until the local car has finished N laps; not so after MAX_TICKS "
+	"(1200; for laps 72,000, 10 minutes) fails"};
+constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "per-tick telemetry of the local car into FILE.csv (columns below)"};
+
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-		throw ScriptError("usage: sim_physics on | off");
+		throw ScriptError(usageOf("sim_physics", kPhysicsHelp));
 	}
 	const bool on = args[0] == "on";
 	ctx.onGameThread([&] { ctx.host.setPhysicsEnabled(on); });
@@ -66,8 +76,7 @@ struct InputChange {
 	}
 };
 
-const char* const kInputUsage =
-	"usage: sim_input [throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]";
+const std::string kInputUsage = usageOf("sim_input", kInputHelp);
 
 InputChange parseInput(const std::vector<std::string>& args) {
 	if (args.size() % 2 != 0) {
@@ -124,7 +133,7 @@ void stopRecording(ScriptContext& ctx) {
 
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_record FILE.csv | stop");
+		throw ScriptError(usageOf("sim_record", kRecordHelp));
 	}
 	if (args[0] == "stop") {
 		stopRecording(ctx);
@@ -152,18 +161,27 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // through 0 in the last tick: a car braking with the pedal held passes
 // through rest between two ticks and goes on backwards) or is on the ground,
 // so a run can brake to a stop or wait for a landing whatever the settings
-// make of the car; at most MAX ticks, after which the expectation fails.
+// make of the car; on a track, until N laps are finished. At most MAX ticks,
+// after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS]";
-	if (args.empty() || args.size() > 2 || (args[0] != "stopped" && args[0] != "ground")) {
-		throw ScriptError(usage);
+	const bool lap = !args.empty() && args[0] == "lap";
+	if (args.empty() || args.size() > (lap ? 3u : 2u) || (lap && args.size() < 2)
+		|| (args[0] != "stopped" && args[0] != "ground" && !lap)) {
+		throw ScriptError(usageOf("sim_tick_until", kTickUntilHelp));
 	}
-	const int most = args.size() == 2 ? parseIntArg(args[1], "MAX_TICKS") : 1200;
+	const int laps = lap ? parseIntArg(args[1], "N") : 0;
+	const std::size_t mostAt = lap ? 2 : 1;
+	// A lap of a long track takes minutes of game time.
+	const int most = args.size() > mostAt ? parseIntArg(args[mostAt], "MAX_TICKS") : lap ? 120 * 600 : 1200;
 	if (most < 1) {
 		throw ScriptError("sim_tick_until: MAX_TICKS must be at least 1");
 	}
+	if (lap && laps < 1) {
+		throw ScriptError("sim_tick_until lap: N must be at least 1");
+	}
 	const bool stopped = args[0] == "stopped";
 	bool found = true;
+	bool onTrack = true;
 	bool reached = false;
 	int ticks = 0;
 	ctx.onGameThread([&] {
@@ -177,7 +195,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 				reached = stopped ? game::length(car.velocity) < 1.0f || throughRest : car.onGround;
 				forwardBefore = forward;
 			});
-			if (!found) {
+			if (lap) {
+				const game::LapState state = ctx.host.lapState();
+				onTrack = state.onTrack;
+				reached = state.laps >= laps;
+			}
+			if (!found || !onTrack) {
 				return;
 			}
 			if (reached || ticks == most) {
@@ -190,8 +213,12 @@ void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!found) {
 		throw ScriptError("sim_tick_until: there is no local car (sim_car spawn first)");
 	}
+	if (!onTrack) {
+		throw ScriptError("sim_tick_until lap: the game is on the standard arena, which has no laps (sim_arena NAME first)");
+	}
 	if (!reached) {
-		throw ExpectationFailed("sim_tick_until " + args[0] + ": not so after " + std::to_string(ticks) + " ticks");
+		throw ExpectationFailed("sim_tick_until " + args[0] + (lap ? " " + args[1] : std::string()) + ": not so after "
+			+ std::to_string(ticks) + " ticks");
 	}
 }
 
@@ -202,10 +229,10 @@ void checkInputArgs(const std::vector<std::string>& args) {
 }
 
 void addPhysicsCommands(CommandTable& table) {
-	table.add("sim_physics", simPhysics);
-	table.add("sim_input", simInput);
-	table.add("sim_record", simRecord);
-	table.add("sim_tick_until", simTickUntil);
+	table.add("sim_physics", kPhysicsHelp, simPhysics);
+	table.add("sim_input", kInputHelp, simInput);
+	table.add("sim_tick_until", kTickUntilHelp, simTickUntil);
+	table.add("sim_record", kRecordHelp, simRecord);
 	table.atEnd(stopRecording);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/Spots.h"
+#include "sim/game/arena/StandardArena.h"
 #include "sim/game/car/CarTick.h"
 
 namespace sim::game {
@@ -18,6 +20,19 @@ Arena::Arena() {
 Arena::~Arena() = default;
 Arena::Arena(Arena&&) noexcept = default;
 Arena& Arena::operator=(Arena&&) noexcept = default;
+
+void Arena::setTrack(std::unique_ptr<Course> course) {
+	arena::ArenaGeometry layout;
+	layout.vertices = course->track().surface.vertices;
+	layout.indices = course->track().surface.indices;
+	physics_ = PhysicsWorld(layout, false);
+	course_ = std::move(course);
+}
+
+void Arena::setStandardLayout() {
+	physics_ = PhysicsWorld();
+	course_.reset();
+}
 
 CarState& Arena::addCar(Vec3 location, float pitch, float yaw, float roll, int team) {
 	CarState car;
@@ -56,13 +71,17 @@ void Arena::removeCar(std::uint32_t id) {
 	std::erase_if(cars_, [id](const CarState& c) { return c.id == id; });
 }
 
-CarState* Arena::car(std::uint32_t id) {
-	for (auto& c : cars_) {
+const CarState* Arena::car(std::uint32_t id) const {
+	for (const auto& c : cars_) {
 		if (c.id == id) {
 			return &c;
 		}
 	}
 	return nullptr;
+}
+
+CarState* Arena::car(std::uint32_t id) {
+	return const_cast<CarState*>(std::as_const(*this).car(id));
 }
 
 int Arena::carsOnField() const {
@@ -99,7 +118,7 @@ void Arena::stepBalls() {
 				}
 				continue;
 			}
-			if (const auto team = arena::scoringTeam(ball.location, kBallRadius)) {
+			if (const auto team = course_ ? std::nullopt : arena::scoringTeam(ball.location, kBallRadius)) {
 				++score_[static_cast<std::size_t>(*team)];
 				goalsOfLastTick_.push_back(*team);
 				// It rests in the net, out of play, until the kickoff.
@@ -108,6 +127,9 @@ void Arena::stepBalls() {
 				ball.ticksUntilKickoff = kKickoffPauseTicks;
 			}
 		}
+	}
+	if (course_) {
+		course_->afterTick(car(lapCar));
 	}
 	++ticksEnded_;
 	trails_.record(cars_, ticksEnded_);

@@ -2,12 +2,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "sim/game/CarTrails.h"
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
 #include "sim/game/PhysicsWorld.h"
+#include "sim/game/track/Course.h"
 
 namespace sim::game {
 
@@ -43,20 +46,36 @@ public:
 	// Off: cars and balls change only through the plug-in and the script.
 	bool physicsEnabled = true;
 
+	// The surfaces the cars drive on: the standard arena (with its goals and
+	// boost pads) until a track is given. A new layout starts a new physics
+	// world; the states of the cars and balls are kept as they are.
+	void setTrack(std::unique_ptr<Course> course);
+	void setStandardLayout();
+	bool standardLayout() const { return course_ == nullptr; }
+	// The track's course, or nullptr on the standard arena; its laps are
+	// those of lapCar, counted at the end of every tick before tickEnded.
+	Course* course() { return course_.get(); }
+	const Course* course() const { return course_.get(); }
+	std::uint32_t lapCar = 0;
+
 	CarState& addCar(Vec3 location, float pitch = 0, float yaw = 0, float roll = 0, int team = 0);
 	// Where a car of scale 1 put at location, heading along yaw, is clear of
 	// every ball: moved back along its heading as far as it takes.
 	Vec3 clearOfBalls(Vec3 location, float yaw) const;
 	void removeCar(std::uint32_t id);
+	void clearCars() { cars_.clear(); }
 	CarState* car(std::uint32_t id);
-	std::vector<CarState>& cars() { return cars_; }
+	const CarState* car(std::uint32_t id) const;
+	// The cars to change in place; a car comes and goes only by addCar and
+	// removeCar, which keep the ids.
+	std::span<CarState> cars() { return cars_; }
 	const std::vector<CarState>& cars() const { return cars_; }
 	// Cars on the field: a demolished one is not, until it comes back.
 	int carsOnField() const;
 
 	BallState& addBall(Vec3 location);
 	void clearBalls() { balls_.clear(); }
-	std::vector<BallState>& balls() { return balls_; }
+	std::span<BallState> balls() { return balls_; }
 	const std::vector<BallState>& balls() const { return balls_; }
 
 	// One car's own work of a tick, after the game has applied its input.
@@ -80,6 +99,7 @@ public:
 
 private:
 	PhysicsWorld physics_;
+	std::unique_ptr<Course> course_;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;
 	std::uint32_t nextCarId_ = 1;

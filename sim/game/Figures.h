@@ -141,6 +141,8 @@ inline constexpr std::array<Body, 6> kBodies{{
 		{51.25f, 25.90f, 21.505f, 15.0f, 27.505f, kFrontAxleScale},
 		{-33.75f, 29.50f, 21.505f, 15.0f, 27.105f, kBackAxleScale}},
 }};
+// Where the origin of a car at rest on the floor stands, near enough (a kickoff's start).
+inline constexpr float kCarRestHeight = 17.0f;
 static_assert((17.0f + kBodies[0].aboveOrigin + kBodies[0].height * 0.5f) * kLargestCarScale <= kCeilingZ);
 
 // ---- suspension (stiffness and damping per engine length unit)

@@ -5,6 +5,8 @@
 namespace sim::game {
 
 PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<engine::Scene>()) {}
+PhysicsWorld::PhysicsWorld(const arena::ArenaGeometry& layout, bool boostPads)
+	: scene_(std::make_unique<engine::Scene>(layout, boostPads)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld::PhysicsWorld(PhysicsWorld&&) noexcept = default;
 PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;

@@ -9,6 +9,9 @@ namespace sim::game {
 namespace engine {
 class Scene;
 }
+namespace arena {
+struct ArenaGeometry;
+}
 
 // The game's physics: the engine's world with the arena in it and one body
 // for every car and ball, stepped once a tick. The states stay the truth
@@ -17,7 +20,11 @@ class Scene;
 // a script) is what the next tick starts from.
 class PhysicsWorld {
 public:
+	// The standard arena.
 	PhysicsWorld();
+	// Another layout's surfaces as the static bodies, with the standard
+	// arena's boost pads or none.
+	PhysicsWorld(const arena::ArenaGeometry& layout, bool boostPads);
 	~PhysicsWorld();
 	PhysicsWorld(PhysicsWorld&&) noexcept;
 	PhysicsWorld& operator=(PhysicsWorld&&) noexcept;

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "sim/console/Console.h"
+#include "sim/console/ConsoleAround.h"
 #include "sim/console/ConsoleVariables.h"
+#include "sim/console/KeyNames.h"
 #include "sim/host/Canvas.h"
 #include "sim/plugins/Plugins.h"
 #include "sim/trace/Trace.h"
@@ -98,10 +100,22 @@ public:
 	bool removeCar(std::uint32_t id) { return world_.removeCar(id); }
 	void setPhysicsEnabled(bool on) { world_.setPhysicsEnabled(on); }
 	game::Rules rules() { return world_.rules(); }
+	// ---- tracks and laps (game thread, but lapState from any) ----
+	void driveOnTrack(std::string name, game::Track track) { world_.driveOnTrack(std::move(name), std::move(track)); }
+	void driveOnStandardArena() { world_.driveOnStandardArena(); }
+	bool onTrack() { return world_.onTrack(); }
+	bool startAutopilot(game::Autopilot::Settings settings) { return world_.startAutopilot(settings); }
+	bool stopAutopilot() { return world_.stopAutopilot(); }
+	// The local car's laps, a copy: for the HUD and the telemetry.
+	game::LapState lapState() { return world_.lapState(); }
 	// The world under its lock; see World for what each gives.
 	template <class F>
 	decltype(auto) withWorld(F&& f) {
 		return world_.withWorld(std::forward<F>(f));
+	}
+	template <class F>
+	decltype(auto) changeWorld(F&& f) {
+		return world_.changeWorld(std::forward<F>(f));
 	}
 	template <class F>
 	bool withLocalCar(F&& f) {
@@ -131,7 +145,7 @@ public:
 	// ---- keys ----
 	void setKey(const std::string& name, bool held);
 	bool isKeyHeld(int nameIndex) const;
-	static int keyIndex(std::string_view name);
+	static int keyIndex(std::string_view name) { return sim::keyIndex(name); }
 	// The names of the held keys in the game's table order, joined by '+'.
 	void heldKeyNames(std::string& out) const;
 
@@ -205,11 +219,13 @@ private:
 	std::atomic<long> frameCount_{0};
 
 	// One flag per key of the game's table, read by every tick.
-	static constexpr int kFirstKeyIndex = 1000;
-	static constexpr int kKeyCount = 128;
+	static constexpr int kKeyCount = kMostKeys;
 	std::array<std::atomic<bool>, kKeyCount> heldKeys_{};
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
+	// What binds and presets reach of the host: its console, its game
+	// thread, and which plug-in owns a setting.
+	ConsoleAround around_;
 	std::unique_ptr<Binds> binds_;
 	std::unique_ptr<PresetMemory> presetMemory_;
 };

@@ -57,6 +57,7 @@ void SettingsWindow::draw() {
 	if (!shown_) {
 		presets_.hidden();
 		drives_.hidden();
+		arena_.hidden();
 		return;
 	}
 
@@ -90,6 +91,13 @@ void SettingsWindow::draw() {
 				ImGui::EndTabItem();
 			} else {
 				drives_.hidden();
+			}
+			const ImGuiTabItemFlags arenaFlags = std::exchange(selectArena_, false) ? ImGuiTabItemFlags_SetSelected : 0;
+			if (ImGui::BeginTabItem("Arena", nullptr, arenaFlags)) {
+				logged(lastHostText_, [this] { arena_.draw(); });
+				ImGui::EndTabItem();
+			} else {
+				arena_.hidden();
 			}
 			ImGui::EndTabBar();
 		}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/host/Host.h"
+#include "sim/ui/ArenaTab.h"
 #include "sim/ui/DrivesTab.h"
 #include "sim/ui/PresetsTab.h"
 
@@ -22,7 +23,7 @@ namespace sim::ui {
 // plug-in's RenderSettings inside it.
 class SettingsWindow {
 public:
-	explicit SettingsWindow(Host& host) : host_(host), presets_(host), drives_(host) {}
+	explicit SettingsWindow(Host& host) : host_(host), presets_(host), drives_(host), arena_(host) {}
 
 	// Where the pages come from: the host's loaded plug-ins, unless a test
 	// shows pages of its own.
@@ -64,6 +65,9 @@ public:
 	// The tab after the presets: the recorded drives.
 	DrivesTab& drives() { return drives_; }
 	void selectDrives() { selectDrives_ = true; }
+	// The tab after the drives: the arena and the tracks.
+	ArenaTab& arena() { return arena_; }
+	void selectArena() { selectArena_ = true; }
 
 private:
 	void drawPage(const std::string& title, BakkesMod::Plugin::PluginSettingsWindow& page);
@@ -83,6 +87,8 @@ private:
 	bool selectPresets_ = false;
 	DrivesTab drives_;
 	bool selectDrives_ = false;
+	ArenaTab arena_;
+	bool selectArena_ = false;
 };
 
 } // namespace sim::ui

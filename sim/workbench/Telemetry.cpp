@@ -20,7 +20,7 @@ const char* Telemetry::header() {
 	return "time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,"
 		   "throttle,steer,pitch,yaw,roll,boost,jump,handbrake,gravity,max_speed,"
 		   "car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,"
-		   "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,keys\n";
+		   "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,lap,gate,keys\n";
 }
 
 bool Telemetry::start(const std::filesystem::path& file) {
@@ -77,7 +77,8 @@ void appendFlag(std::string& row, bool value) {
 }
 } // namespace
 
-void Telemetry::record(double seconds, const CarState* car, const Rules& rules, std::string_view keys) {
+void Telemetry::record(
+	double seconds, const CarState* car, const Rules& rules, std::string_view keys, const Course* course) {
 	if (file_ == nullptr) {
 		return;
 	}
@@ -128,6 +129,17 @@ void Telemetry::record(double seconds, const CarState* car, const Rules& rules, 
 		}
 	} else {
 		row.append(16, ',');
+	}
+	// On a track: the lap under way (0 until gate_0 is first crossed) and the
+	// gate due next; empty on the standard arena.
+	row.push_back(',');
+	if (course != nullptr) {
+		const LapTimer& laps = course->timer();
+		row.append(std::to_string(laps.lapStarted() ? laps.laps() + 1 : 0));
+	}
+	row.push_back(',');
+	if (course != nullptr) {
+		row.append(std::to_string(course->timer().nextGate()));
 	}
 	// Key names hold only letters, digits and '_', so they need no quoting.
 	row.push_back(',');

@@ -8,6 +8,8 @@
 
 namespace sim::game {
 
+class Course;
+
 // Writes one CSV row per tick about one car: where it is, how it moves, what
 // the driver holds, and the game's gravity and top speed at that moment.
 // Numbers are the shortest text that reads back as the same float, so a row
@@ -34,7 +36,9 @@ public:
 	// One row; seconds is the time since the recording started, at the end
 	// of the tick; keys the held keys that reached the game, joined by '+'.
 	// A tick without a car gives a row with only the time, the rules and keys.
-	void record(double seconds, const CarState* car, const Rules& rules, std::string_view keys = {});
+	// On a track, course gives the lap and gate columns.
+	void record(double seconds, const CarState* car, const Rules& rules, std::string_view keys = {},
+		const Course* course = nullptr);
 
 	static const char* header();
 

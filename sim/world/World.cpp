@@ -1,11 +1,14 @@
 #include "sim/world/World.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
 #include "sim/console/Console.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/arena/Spots.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/plugins/PluginCode.h"
 #include "sim/text/NumberText.h"
@@ -213,6 +216,9 @@ void World::tick() {
 		for (const auto& c : arena_.cars()) {
 			tickCars_.push_back(c.id);
 		}
+		if (game::Course* course = arena_.course()) {
+			course->beforeTick(localCar(), arena_.rules, game::Arena::kTickSeconds);
+		}
 		for (auto id : tickCars_) {
 			raiseVehicleInput();
 			if (auto* car = arena_.car(id)) {
@@ -251,7 +257,7 @@ void World::setPlace(Place where) {
 	}
 	{
 		std::lock_guard lock(mutex_);
-		arena_.cars().clear();
+		arena_.clearCars();
 		arena_.clearBalls();
 		arena_.resetScore();
 	}
@@ -268,6 +274,7 @@ std::uint32_t World::spawnLocalCar(game::Vec3 location, float pitch, float yaw, 
 			arena_.removeCar(localCarId_);
 		}
 		localCarId_ = arena_.addCar(location, pitch, yaw, roll).id;
+		arena_.lapCar = localCarId_;
 		localCarSlot_ = static_cast<std::uint32_t>(arena_.cars().size() - 1);
 	}
 	raiseEvent(kEventSetPlayerData);
@@ -322,6 +329,84 @@ void World::setPhysicsEnabled(bool on) {
 game::Rules World::rules() {
 	std::lock_guard lock(mutex_);
 	return arena_.rules;
+}
+
+void World::driveOnTrack(std::string name, game::Track track) {
+	std::lock_guard lock(mutex_);
+	arena_.setTrack(std::make_unique<game::Course>(std::move(name), std::move(track)));
+	arena_.lapCar = localCarId_;
+	arena_.clearBalls();
+	const game::Course& course = *arena_.course();
+	int behind = 0;
+	if (game::CarState* local = localCar()) {
+		course.placeAtSpawn(*local, behind++);
+	}
+	for (game::CarState& car : arena_.cars()) {
+		if (car.id != localCarId_) {
+			course.placeAtSpawn(car, behind++);
+		}
+	}
+}
+
+void World::driveOnStandardArena() {
+	bool needsBall = false;
+	{
+		std::lock_guard lock(mutex_);
+		arena_.setStandardLayout();
+		std::array<std::size_t, 2> next{};
+		for (game::CarState& car : arena_.cars()) {
+			const std::size_t team = car.team == 1 ? 1 : 0;
+			const auto spots = game::arena::kickoffSpots(car.team);
+			const game::arena::CarStart spot = spots[next[team]++ % spots.size()];
+			car.location = {spot.location.x, spot.location.y, game::figures::kCarRestHeight};
+			car.velocity = {};
+			car.angularVelocity = {};
+			car.pitch = 0.0f;
+			car.yaw = spot.yaw * game::kUnitsPerRadian;
+			car.roll = 0.0f;
+			car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+			car.pendingTorque = {};
+			car.memory = {};
+			car.onGround = false;
+		}
+		needsBall = hasGameState() && arena_.balls().empty();
+	}
+	if (needsBall) {
+		spawnBall();
+	}
+}
+
+bool World::onTrack() {
+	std::lock_guard lock(mutex_);
+	return arena_.course() != nullptr;
+}
+
+bool World::startAutopilot(game::Autopilot::Settings settings) {
+	std::lock_guard lock(mutex_);
+	return arena_.course() != nullptr && arena_.course()->startAutopilot(settings);
+}
+
+bool World::stopAutopilot() {
+	std::lock_guard lock(mutex_);
+	game::Course* course = arena_.course();
+	if (course == nullptr || course->autopilot() == nullptr) {
+		return false;
+	}
+	course->stopAutopilot();
+	if (game::CarState* car = localCar()) {
+		car->controls = {};
+	}
+	return true;
+}
+
+game::LapState World::lapState() {
+	std::lock_guard lock(mutex_);
+	return arena_.course() != nullptr ? arena_.course()->state() : game::LapState{};
+}
+
+std::vector<std::string> World::takeCourseMessages() {
+	std::lock_guard lock(mutex_);
+	return arena_.course() != nullptr ? arena_.course()->takeMessages() : std::vector<std::string>{};
 }
 
 } // namespace sim

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/game/Arena.h"
+#include "sim/game/track/Course.h"
 
 namespace sim {
 
@@ -61,10 +62,35 @@ public:
 	void setPhysicsEnabled(bool on);
 	game::Rules rules();
 
+	// ---- the arena's layout and laps (game thread) ----
+	// Drives on the track from now on: its surfaces replace the arena's, the
+	// balls go (a track has no goals), and the cars stand at the track's
+	// spawn, the local car first, the others behind it.
+	void driveOnTrack(std::string name, game::Track track);
+	// Back on the standard arena: the cars on their team's kickoff spots, and
+	// the game's ball when in a game.
+	void driveOnStandardArena();
+	bool onTrack();
+	// The autopilot drives the local car on the track's line; false with no
+	// track or no line.
+	bool startAutopilot(game::Autopilot::Settings settings);
+	// False when it was not driving.
+	bool stopAutopilot();
+	game::LapState lapState();
+	// What the last ticks had to tell of laps and the autopilot, in order.
+	std::vector<std::string> takeCourseMessages();
+
 	// Runs f on the arena under the lock: a view no tick changes meanwhile.
-	// Any thread; the game thread may change the arena in f.
+	// Any thread.
 	template <class F>
 	decltype(auto) withWorld(F&& f) {
+		std::lock_guard lock(mutex_);
+		return std::forward<F>(f)(std::as_const(arena_));
+	}
+	// Runs f on the arena under the lock, to change it: on the game thread,
+	// or where no tick runs (a set-up before the game starts).
+	template <class F>
+	decltype(auto) changeWorld(F&& f) {
 		std::lock_guard lock(mutex_);
 		return std::forward<F>(f)(arena_);
 	}

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,10 +71,10 @@ TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
 	const std::vector<std::string> expected = {"time", "x", "y", "z", "vx", "vy", "vz", "speed", "forward_speed",
 		"on_ground", "throttle", "steer", "pitch", "yaw", "roll", "boost", "jump", "handbrake", "gravity", "max_speed",
 		"car_pitch", "car_yaw", "car_roll", "ang_vel_x", "ang_vel_y", "ang_vel_z", "boost_amount", "wheels",
-		"supersonic", "roof_x", "roof_y", "roof_z", "quat_w", "quat_x", "quat_y", "quat_z", "keys"};
+		"supersonic", "roof_x", "roof_y", "roof_z", "quat_w", "quat_x", "quat_y", "quat_z", "lap", "gate", "keys"};
 	EXPECT_EQ(header, expected);
 	for (std::size_t i = 1; i < lines.size(); ++i)
-		EXPECT_EQ(splitCsv(lines[i]).size(), 37u) << lines[i];
+		EXPECT_EQ(splitCsv(lines[i]).size(), 39u) << lines[i];
 
 	const std::vector<std::string> last = splitCsv(lines[3]);
 	EXPECT_NEAR(std::stod(last[0]), 3.0 / 120.0, 1e-6);
@@ -97,15 +99,18 @@ TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
 	EXPECT_NEAR(std::stof(last[31]), 1.0f, 1e-3f); // the roof up
 	EXPECT_EQ(std::stof(last[32]), after.orientation.w);
 	EXPECT_EQ(std::stof(last[35]), after.orientation.z);
-	EXPECT_EQ(last[36], "E+XboxTypeS_DPad_Up");
-	EXPECT_EQ(splitCsv(lines[2])[36], "");
+	EXPECT_EQ(last[38], "E+XboxTypeS_DPad_Up");
+	// No laps on the standard arena.
+	EXPECT_EQ(last[36], "");
+	EXPECT_EQ(last[37], "");
+	EXPECT_EQ(splitCsv(lines[2])[38], "");
 
 	const std::vector<std::string> carless = splitCsv(lines[4]);
 	EXPECT_EQ(carless[1], "");
 	EXPECT_EQ(carless[18], "-650");
 	EXPECT_EQ(carless[21], "");
 	EXPECT_EQ(carless[32], "");
-	EXPECT_EQ(carless[36], "Q");
+	EXPECT_EQ(carless[38], "Q");
 	EXPECT_EQ(telemetry.rows(), 4);
 }
 
@@ -122,6 +127,47 @@ TEST_F(TelemetryFile, AnglesSetByHandHaveNoOrientationBesideThem) {
 	EXPECT_EQ(row[35], "");
 	// The roof is the angles' all the same.
 	EXPECT_EQ(row[31], "1");
+}
+
+// A gate across x = at, facing +x: its corners anticlockwise seen from +x.
+TrackGate gateAt(float at) {
+	return {{Vec3{at, -500.0f, -100.0f}, Vec3{at, 500.0f, -100.0f}, Vec3{at, 500.0f, 300.0f}, Vec3{at, -500.0f, 300.0f}}};
+}
+
+TEST_F(TelemetryFile, OnATrackTheLapUnderWayAndTheGateDueAreKept) {
+	Track track;
+	track.surface.vertices = {{-5000, -1000, 0}, {5000, -1000, 0}, {5000, 1000, 0}, {-5000, 1000, 0}};
+	track.surface.indices = {0, 1, 2, 0, 2, 3};
+	track.gates = {gateAt(0.0f), gateAt(100.0f)};
+	Arena arena;
+	arena.setTrack(std::make_unique<Course>("straight", track));
+	arena.physicsEnabled = false;
+	CarState& added = arena.addCar({-50.0f, 0.0f, 17.0f});
+	arena.lapCar = added.id;
+
+	Telemetry telemetry;
+	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
+	// From -50, 40 uu a tick from the second: through gate_0 in the third
+	// tick, gate_1 in the fifth.
+	for (int tick = 1; tick <= 6; ++tick) {
+		CarState& car = arena.cars().front();
+		if (tick > 1) {
+			car.location.x += 40.0f;
+		}
+		arena.stepCar(car);
+		arena.stepBalls();
+		telemetry.record(tick / 120.0, &car, arena.rules, "", arena.course());
+	}
+	ASSERT_TRUE(telemetry.stop()) << telemetry.error();
+	const std::vector<std::string> lines = readLines(file);
+	ASSERT_EQ(lines.size(), 7u);
+	const std::vector<std::pair<std::string, std::string>> expected = {
+		{"0", "0"}, {"0", "0"}, {"1", "1"}, {"1", "1"}, {"1", "0"}, {"1", "0"}};
+	for (std::size_t i = 0; i < expected.size(); ++i) {
+		const std::vector<std::string> row = splitCsv(lines[i + 1]);
+		ASSERT_EQ(row.size(), 39u);
+		EXPECT_EQ(std::make_pair(row[36], row[37]), expected[i]) << "row " << i + 1 << ": x " << row[1];
+	}
 }
 
 TEST_F(TelemetryFile, AFolderThatDoesNotExistIsReported) {

@@ -67,6 +67,22 @@ read -r -a street <<< "$(grep '^street ' turning.txt)"
 awk -v p="${plain[6]}" -v s="${street[6]}" 'BEGIN { exit !(p > 50 && s > p + 2) }' ||
   fail "street turned at ${street[6]} °/s, the defaults at ${plain[6]} °/s"
 
+# A track: the autopilot laps the oval twice under each preset from the same
+# spawn; the table holds both laps and their sectors side by side.
+"$source/scripts/compare.sh" --track banked defaults quick 2 banked-out > banked.txt ||
+  { cat banked.txt; fail "the track comparison failed"; }
+cat banked.txt
+[[ $(head -c 8 banked-out/compare.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no compare.png of the track"
+for row in "lap 1" "lap 2" "  sector 4"; do
+  read -r -a cells <<< "$(grep "^$row " banked.txt | sed "s/^$row//")"
+  [[ ${#cells[@]} -eq 6 && ${cells[1]} == s && ${cells[3]} == s ]] || fail "no times of both runs for $row"
+done
+# Under the defaults full throttle holds the car at 1410 uu/s: each lap of
+# the 27,707 uu line takes about 19.7 s; twice the base speed laps faster.
+read -r -a lap2 <<< "$(grep '^lap 2 ' banked.txt | sed 's/^lap 2//')"
+awk -v p="${lap2[0]}" -v q="${lap2[2]}" 'BEGIN { exit !(p > 19 && p < 21 && q < p - 1) }' ||
+  fail "lap 2 took ${lap2[0]} s under the defaults, ${lap2[2]} s under quick"
+
 # What it refuses, exit 2 with a reason.
 refused() { # MESSAGE ARGS...
   local message=$1; shift
@@ -82,5 +98,8 @@ refused "nosuch.sim: no such scenario script" nosuch.sim defaults quick
 refused '"../quick" is not a preset name' short.sim defaults ../quick
 refused "nosuch.csv: no such drive file" --drive nosuch.csv defaults quick
 refused "there is no preset missing" short.sim defaults missing out-missing
+refused '"../banked" is not a track name' --track ../banked defaults quick
+refused "there is no track nosuch" --track nosuch defaults quick
+refused 'LAPS "0" is not a number of laps' --track banked defaults quick 0
 [[ ! -e out-missing ]] || fail "a refused comparison wrote its folder"
 echo "compare_test: ok"

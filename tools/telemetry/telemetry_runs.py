@@ -25,7 +25,7 @@ import struct
 MAX_FILE_SIZE = 256 << 20
 
 # The columns sim_record writes, by how a field of each is read.
-NUMBER, AXIS, FLAG, LIMIT = "number", "axis", "flag", "limit"
+NUMBER, AXIS, FLAG, LIMIT, ON_TRACK = "number", "axis", "flag", "limit", "on track"
 KINDS = {
     "time": NUMBER, "x": NUMBER, "y": NUMBER, "z": NUMBER, "vx": NUMBER, "vy": NUMBER, "vz": NUMBER,
     "speed": NUMBER, "forward_speed": NUMBER, "on_ground": FLAG,
@@ -33,10 +33,12 @@ KINDS = {
     "boost": FLAG, "jump": FLAG, "handbrake": FLAG, "gravity": NUMBER, "max_speed": LIMIT,
     "car_pitch": NUMBER, "car_yaw": NUMBER, "car_roll": NUMBER,
     "ang_vel_x": NUMBER, "ang_vel_y": NUMBER, "ang_vel_z": NUMBER,
+    # Empty on the standard arena.
+    "lap": ON_TRACK, "gate": ON_TRACK,
 }
 # The columns a tick without a car leaves empty (every one but time,
-# gravity, max_speed and keys).
-CAR_COLUMNS = frozenset(KINDS) - {"time", "gravity", "max_speed"}
+# gravity, max_speed, the laps and keys).
+CAR_COLUMNS = frozenset(KINDS) - {"time", "gravity", "max_speed", "lap", "gate"}
 
 _DECIMAL = re.compile(r"[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?")
 _HEX = re.compile(r"[+-]?0[xX](?:[0-9a-fA-F]+\.?[0-9a-fA-F]*|\.[0-9a-fA-F]+)(?:[pP][+-]?[0-9]+)?")
@@ -158,6 +160,8 @@ def value_of(text, column):
         return float(text)
     if kind == LIMIT and text == "inf":
         return math.inf
+    if kind == ON_TRACK and text == "":
+        return math.nan
     value = number(text, column)
     if kind == AXIS and not -1.0 <= value <= 1.0:
         raise ValueError(f"{column}: {text} is outside -1 … 1")

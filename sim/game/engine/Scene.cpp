@@ -39,8 +39,10 @@ constexpr Vec3 kRespawnSpots[] = {{-2304.0f, -4608.0f, 36.0f}, {-2688.0f, -4608.
 
 } // namespace
 
-Scene::Scene()
-	: arena_(engine.world(), arena::standardArena()), pads_(figures::kTicksPerSecond),
+Scene::Scene() : Scene(arena::standardArena(), true) {}
+
+Scene::Scene(const arena::ArenaGeometry& layout, bool boostPads)
+	: arena_(engine.world(), layout), pads_(figures::kTicksPerSecond), padsOn_(boostPads),
 	  ballShape_(figures::kBallRestHeight / figures::kUuPerEngineUnit) {
 	engine.knowArena(arena_);
 }
@@ -246,6 +248,9 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 }
 
 void Scene::takePads(std::vector<CarState>& cars) {
+	if (!padsOn_) {
+		return;
+	}
 	padCars_.clear();
 	padCarIndex_.clear();
 	for (std::size_t i = 0; i < cars.size(); ++i) {

@@ -15,7 +15,11 @@ namespace sim::game::engine {
 // one (in the order the states come), a body without a state is taken out.
 class Scene {
 public:
+	// The standard arena with its boost pads.
 	Scene();
+	// Another layout: its surfaces as the arena's static bodies, with or
+	// without the standard arena's pads.
+	Scene(const arena::ArenaGeometry& layout, bool boostPads);
 	~Scene();
 
 	void prepareCar(CarState& car, const Rules& rules);
@@ -45,6 +49,7 @@ private:
 
 	arena::ArenaCollision arena_;
 	arena::BoostPads pads_;
+	bool padsOn_ = true;
 	std::vector<arena::PadCar> padCars_; // kept to spare an allocation a tick
 	std::vector<std::size_t> padCarIndex_;
 	btSphereShape ballShape_;

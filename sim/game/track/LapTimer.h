@@ -54,6 +54,11 @@ public:
 	// The gate due next: 0 before the first lap starts and at the end of each.
 	int nextGate() const { return next_; }
 	bool lapStarted() const { return lapStart_.has_value(); }
+	// Seconds of the lap under way, to the end of the last tick.
+	std::optional<double> currentLap() const {
+		return lapStart_ ? std::optional<double>((static_cast<double>(ticks_) - *lapStart_) / kTicksPerSecond)
+						 : std::nullopt;
+	}
 	// Seconds from gate k to gate k + 1 (the last one back to gate_0), of
 	// the lap under way so far and of the last one finished.
 	const std::vector<double>& sectors() const { return sectors_; }
