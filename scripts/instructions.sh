@@ -2,7 +2,8 @@
 # Instruction counts under valgrind's callgrind, which do not depend on the
 # machine's load: per vehicle-input tick (and per floor of its host calls),
 # per settings page pass, per tick of the headless game with every feature,
-# and per tick of the game benchmarks (one car; two cars a team with the ball).
+# and per tick of the game benchmarks (one car; two cars a team with the ball;
+# both again on the circuit track).
 # instructions.sh [BUILD_DIR] (default build/release, which it expects built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +25,7 @@ run "$build/bench/page/bench_page" --benchmark_filter=BM_FrameWithPage --benchma
 count "$work/out" Brantel::RenderSettings
 
 echo "== the game's benchmarks: the host's whole tick with the plug-in and every car feature on"
-for bench in OneCar TwoATeamWithBall; do
+for bench in OneCar TwoATeamWithBall OneCarOnCircuit TwoATeamOnCircuit; do
   run "$build/bench/game/bench_game" --benchmark_filter="BM_$bench\$" --benchmark_min_time=0.05
   echo "BM_$bench"
   "$here/callgrind_calls.py" "$work/out" "sim::Host::tick(int)" |

@@ -18,6 +18,8 @@
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
 #include "sim/game/engine/EngineHeap.h"
+#include "sim/game/track/Course.h"
+#include "sim/game/track/TrackFile.h"
 #include "sim/host/Host.h"
 #include "src/Brantel.h"
 
@@ -26,6 +28,7 @@ extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 namespace {
 
 constexpr std::uintptr_t kPluginId = 9;
+const char* const kCircuitFile = BRANTEL_CIRCUIT_FILE;
 
 // The settings of bench/headless/all_features.sim: every car feature on.
 void loadPlugin() {
@@ -105,6 +108,30 @@ void startGame(int others, bool withBall) {
 	}
 }
 
+// On a track random inputs soon take a car over its edge: one that has
+// fallen well below the spawn starts again from it.
+void keepOnTrack(const sim::game::Course& course, std::span<sim::game::CarState> cars) {
+	constexpr float kFallen = 2000.0f; // uu below the spawn
+	for (std::size_t i = 0; i < cars.size(); ++i) {
+		if (cars[i].location.z < course.track().spawn.z - kFallen) {
+			course.placeAtSpawn(cars[i], static_cast<int>(i));
+		}
+	}
+}
+
+// The same cars on the circuit track, which has no ball: stacked behind
+// each other at its spawn.
+void startOnCircuit(benchmark::State& state, int others) {
+	startGame(others, false);
+	std::string error;
+	auto track = sim::game::readTrackFile(kCircuitFile, error);
+	if (!track) {
+		state.SkipWithError(error.c_str());
+		return;
+	}
+	sim::Host::get().driveOnTrack("circuit", std::move(*track));
+}
+
 // Whether the count of the engine's allocations is the one of the allocator
 // the engine uses: a block too large for its slabs is counted.
 bool engineAllocationsCounted() {
@@ -114,9 +141,18 @@ bool engineAllocationsCounted() {
 	return sim::game::engine::engineHeapAllocations() == before + 1;
 }
 
-void runGame(benchmark::State& state, int others, bool withBall) {
+enum class Layout { Standard, StandardWithBall, Circuit };
+
+void runGame(benchmark::State& state, int others, Layout layout) {
 	loadPlugin();
-	startGame(others, withBall);
+	if (layout == Layout::Circuit) {
+		startOnCircuit(state, others);
+		if (state.error_occurred()) {
+			return;
+		}
+	} else {
+		startGame(others, layout == Layout::StandardWithBall);
+	}
 	if (!engineAllocationsCounted()) {
 		state.SkipWithError("the engine's allocations are not counted");
 		return;
@@ -124,7 +160,12 @@ void runGame(benchmark::State& state, int others, bool withBall) {
 	auto& host = sim::Host::get();
 	RandomDrivers drivers(static_cast<std::size_t>(others + 1));
 	auto driveAndTick = [&] {
-		host.changeWorld([&](sim::game::Arena& arena) { drivers.drive(arena.cars()); });
+		host.changeWorld([&](sim::game::Arena& arena) {
+			drivers.drive(arena.cars());
+			if (const sim::game::Course* course = arena.course()) {
+				keepOnTrack(*course, arena.cars());
+			}
+		});
 		host.tick();
 	};
 	// A second of game first: whatever the game allocates once is allocated.
@@ -152,14 +193,26 @@ void runGame(benchmark::State& state, int others, bool withBall) {
 
 // One car alone, without the ball.
 void BM_OneCar(benchmark::State& state) {
-	runGame(state, 0, false);
+	runGame(state, 0, Layout::Standard);
 }
 BENCHMARK(BM_OneCar);
 
 // Two cars a team and the ball, on the standard arena.
 void BM_TwoATeamWithBall(benchmark::State& state) {
-	runGame(state, 3, true);
+	runGame(state, 3, Layout::StandardWithBall);
 }
 BENCHMARK(BM_TwoATeamWithBall);
+
+// One car alone on the circuit track.
+void BM_OneCarOnCircuit(benchmark::State& state) {
+	runGame(state, 0, Layout::Circuit);
+}
+BENCHMARK(BM_OneCarOnCircuit);
+
+// Two cars a team on the circuit track.
+void BM_TwoATeamOnCircuit(benchmark::State& state) {
+	runGame(state, 3, Layout::Circuit);
+}
+BENCHMARK(BM_TwoATeamOnCircuit);
 
 } // namespace
