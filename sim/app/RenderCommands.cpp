@@ -44,9 +44,19 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 }
 
+void simCamera(ScriptContext& ctx, const std::vector<std::string>& args) {
+	const auto mode = args.size() == 1 ? render::cameraModeNamed(args[0]) : std::nullopt;
+	if (!mode) {
+		throw ScriptError("usage: sim_camera car | ball | arena");
+	}
+	render::FrameRenderer& renderer = rendererOf("sim_camera");
+	ctx.onRenderThread([&] { renderer.viewCamera().mode = *mode; });
+}
+
 } // namespace
 
 void addRenderCommands(CommandTable& table) {
+	table.add("sim_camera", simCamera);
 	table.add("sim_frame", simFrame);
 	table.add("sim_screenshot", simScreenshot);
 }

@@ -72,7 +72,7 @@ void addGameCommands(CommandTable&
 		table); // sim_echo, sim_status, sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_ball_set, sim_key
 void addExpectCommand(CommandTable& table); // sim_expect
 void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
-void addRenderCommands(CommandTable& table); // sim_frame, sim_screenshot
+void addRenderCommands(CommandTable& table); // sim_camera, sim_frame, sim_screenshot
 void addUiCommands(CommandTable& table); // sim_settings, sim_ui
 void addReplayCommands(CommandTable& table); // sim_replay, sim_ghost
 // sim_replay and sim_ghost where the game ticks by itself: the replay goes a

@@ -226,6 +226,7 @@ bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
 	if (!clamped.empty()) {
 		print(variable.name + ": " + clamped);
 	}
+	variables_.noteSetByHand(variable);
 	return true;
 }
 
