@@ -29,16 +29,12 @@ ImVec2 measure(float size, const char* text) {
 
 HudLayout HudLayout::of(ImVec2 size) {
 	HudLayout layout;
-	layout.scoreCentre = ImVec2(size.x * 0.5f, 8.0f);
-	layout.noticeCentre = ImVec2(size.x * 0.5f, std::max(size.y * 0.28f, recordingNoticeTop() + 32.0f));
+	layout.scoreCorner = ImVec2(size.x - kMargin, 8.0f);
+	layout.noticeTop = 80.0f;
 	layout.carCorner = ImVec2(size.x - kMargin, size.y - kMargin);
 	layout.minimapSize = ImVec2(std::round(size.x * 0.25f), std::round(size.y * 0.25f));
 	layout.minimapOrigin = ImVec2(kMargin, size.y - kMargin - layout.minimapSize.y);
 	return layout;
-}
-
-float recordingNoticeTop() {
-	return 72.0f;
 }
 
 void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice) {
@@ -50,21 +46,21 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 
 	std::snprintf(text, sizeof text, "Blue %d - %d Orange", snapshot.score[0], snapshot.score[1]);
 	ImVec2 extent = measure(large, text);
-	textAt(list, large, ImVec2(layout.scoreCentre.x - extent.x * 0.5f, layout.scoreCentre.y), IM_COL32_WHITE, text);
+	textAt(list, large, ImVec2(layout.scoreCorner.x - extent.x, layout.scoreCorner.y), IM_COL32_WHITE, text);
 	// The game's clock: its time so far (freeplay counts up).
 	const long seconds = snapshot.tick / game::figures::kTicksPerSecond;
 	std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
-	const float clockTop = layout.scoreCentre.y + extent.y + 2.0f;
+	const float clockTop = layout.scoreCorner.y + extent.y + 2.0f;
 	extent = measure(medium, text);
-	textAt(list, medium, ImVec2(layout.scoreCentre.x - extent.x * 0.5f, clockTop), IM_COL32(230, 230, 230, 255), text);
+	textAt(list, medium, ImVec2(layout.scoreCorner.x - extent.x, clockTop), IM_COL32(230, 230, 230, 255), text);
 
 	if (notice.secondsLeft > 0.0f && !notice.text.empty()) {
 		const float fade = std::clamp(notice.secondsLeft / 0.3f, 0.0f, 1.0f);
-		extent = measure(medium, notice.text.c_str());
-		const ImVec2 at(layout.noticeCentre.x - extent.x * 0.5f, layout.noticeCentre.y);
+		extent = measure(base, notice.text.c_str());
+		const ImVec2 at(layout.scoreCorner.x - extent.x - 10.0f, layout.noticeTop);
 		list.AddRectFilled(ImVec2(at.x - 10, at.y - 6), ImVec2(at.x + extent.x + 10, at.y + extent.y + 6),
 			IM_COL32(0, 0, 0, static_cast<int>(160 * fade)), 6.0f);
-		list.AddText(ImGui::GetFont(), medium, at, IM_COL32(255, 255, 255, static_cast<int>(255 * fade)),
+		list.AddText(ImGui::GetFont(), base, at, IM_COL32(255, 255, 255, static_cast<int>(255 * fade)),
 			notice.text.c_str());
 	}
 

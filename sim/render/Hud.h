@@ -16,18 +16,17 @@ struct HudNotice {
 inline constexpr float kNoticeSeconds = 2.0f;
 
 // Where the HUD's parts sit in a frame of that size, each in a place of its
-// own so that no text lies over another (the recording notice and the
-// plug-in's canvas, top left, included).
+// own so that no text lies over another: the recording notice keeps the top
+// centre, the plug-in's canvas the top left, the settings window the left
+// and the console the bottom middle.
 struct HudLayout {
-	ImVec2 scoreCentre; // the score's top centre, the clock under it
-	ImVec2 noticeCentre; // a variable set by hand
+	ImVec2 scoreCorner; // the score's top right corner, the clock under it
+	float noticeTop = 0.0f; // a variable set by hand, under the clock, right-aligned
 	ImVec2 carCorner; // bottom right corner of speed, boost and supersonic
 	ImVec2 minimapOrigin;
 	ImVec2 minimapSize;
 	static HudLayout of(ImVec2 size);
 };
-// Where the recording notice goes: under the score and the clock.
-float recordingNoticeTop();
 
 // Speed in km/h and uu/s, boost 0-100 with its meter, supersonic, the score
 // and the game's clock, and the notice while it lasts.

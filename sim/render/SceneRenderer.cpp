@@ -385,7 +385,6 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		gl.drawMesh(gl.disc, Model(f * (halfLength * grow), l * (halfWidth * grow), {0, 0, 1}, {at.x, at.y, 1.0f}),
 			{0.0f, 0.0f, 0.0f, 0.55f * fade}, 2);
 	};
-	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
 
 	const float ballRadius = game::Arena::kBallRadius;
 	for (const Vec3& ball : snapshot.balls) {
@@ -425,6 +424,10 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 				{1.0f, 0.95f, 0.55f, 1}, 2);
 		}
 	}
+
+	// The arena last of the solid things: what stands in front of it hides
+	// its pixels before they are shaded.
+	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
 
 	// See-through over the solid scene: shadows, ghosts and trails.
 	glEnable(GL_BLEND);

@@ -181,10 +181,10 @@ TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {
 	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
 	// The pixels of the notice's place that differ between two frames.
 	const auto differing = [&](const Image& a, const Image& b) {
-		const int y = int(layout.noticeCentre.y);
+		const int y = int(layout.noticeTop);
 		int n = 0;
-		for (int py = y - 8; py < y + 32; ++py)
-			for (int px = 340; px < 940; ++px) n += std::abs(a.at(px, py).luminance() - b.at(px, py).luminance()) > 30;
+		for (int py = y - 8; py < y + 24; ++py)
+			for (int px = 900; px < 1280; ++px) n += std::abs(a.at(px, py).luminance() - b.at(px, py).luminance()) > 30;
 		return n;
 	};
 	console("brantel_plugin_enabled 0");
@@ -193,8 +193,8 @@ TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {
 	const Image still = shot("still.png", 100);
 	const Image gone = shot("gone.png", 30);
 	const Image later = shot("later.png", 30);
-	EXPECT_GT(differing(shown, gone), 1000);
-	EXPECT_GT(differing(still, gone), 1000);
+	EXPECT_GT(differing(shown, gone), 500);
+	EXPECT_GT(differing(still, gone), 500);
 	EXPECT_EQ(differing(gone, later), 0);
 }
 
