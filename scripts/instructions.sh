@@ -34,7 +34,7 @@ done
 
 echo "== a frame of the 3-D view at 1280 x 720, two cars and the ball, rasterised on the calling thread"
 LP_NUM_THREADS=0 run "$build/bench/render/bench_render" --benchmark_filter=BM_SceneFrame --benchmark_min_time=0.05
-count "$work/out" "sim::render::FrameRenderer::frame()"
+count "$work/out" "drawFrame(sim::render::FrameRenderer&)" "sim::render::SceneRenderer::draw(sim::render::GameViewSnapshot const&, sim::render::CameraPose const&, int, int)"
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
 cp -r "$build/root" "$work/root"

@@ -44,7 +44,7 @@ sim_camera ball
 sim_car_set location -1000 -2000 17
 sim_ball_set location 600 -200 700
 sim_input jump 1
-sim_tick 12
+sim_tick 24
 sim_input jump 0
 sim_tick 30
 sim_frame 30
@@ -66,6 +66,7 @@ sim_car_set velocity 0 0 0
 sim_car_set angular_velocity 0 0 0
 sim_tick 30
 sim_ghost drive.csv
+sim_tick 24
 sim_input throttle 1
 sim_tick 50
 sim_frame 30

@@ -14,6 +14,13 @@
 #include "sim/host/Host.h"
 #include "sim/render/FrameRenderer.h"
 
+// One whole frame: built, drawn and finished by the rasteriser (which may
+// otherwise work on after the call). Apart, so callgrind can count it.
+__attribute__((noinline)) void drawFrame(sim::render::FrameRenderer& renderer) {
+	renderer.frame();
+	glFinish();
+}
+
 namespace {
 
 void BM_SceneFrame(benchmark::State& state) {
@@ -36,8 +43,7 @@ void BM_SceneFrame(benchmark::State& state) {
 			state.SkipWithError(error.c_str());
 		} else {
 			for (auto _ : state) {
-				renderer.frame();
-				glFinish();
+				drawFrame(renderer);
 			}
 			state.SetItemsProcessed(state.iterations());
 		}

@@ -40,7 +40,9 @@ HudLayout HudLayout::of(ImVec2 size) {
 void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice) {
 	const HudLayout layout = HudLayout::of(size);
 	const float base = ImGui::GetFont()->FontSize;
-	const float large = base * 2.0f;
+	// Large enough to read at a glance, narrow enough for the score to fit
+	// beside the settings window.
+	const float large = base * 1.75f;
 	const float medium = base * 1.5f;
 	char text[96];
 
