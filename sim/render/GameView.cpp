@@ -220,6 +220,7 @@ GameViewSnapshot takeGameViewSnapshot(Host& host) {
 			shown.supersonic = car.supersonic;
 			shown.demolished = car.demolished;
 			shown.boost = car.boost;
+			shown.padsTaken = car.padsTaken;
 			snapshot.cars.push_back(shown);
 			if (local) {
 				snapshot.hasLocalCar = true;

@@ -33,6 +33,7 @@ struct GameViewSnapshot {
 		bool supersonic = false;
 		bool demolished = false;
 		float boost = 0.0f; // 0 ... 100
+		int padsTaken = 0;
 	};
 	std::vector<Car> cars;
 	std::vector<game::Vec3> balls; // centres, uu

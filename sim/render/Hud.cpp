@@ -87,6 +87,12 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 	std::snprintf(text, sizeof text, "BOOST %.0f", shownNumber(static_cast<double>(boost), 0));
 	extent = measure(large, text);
 	textAt(list, large, ImVec2(right - extent.x, bottom - extent.y), IM_COL32(255, 200, 90, 255), text);
+	// The pads taken, left of the boost figure on its line.
+	char pads[32];
+	std::snprintf(pads, sizeof pads, "pads %d", car->padsTaken);
+	const ImVec2 padsExtent = measure(base, pads);
+	textAt(list, base, ImVec2(right - extent.x - padsExtent.x - 12.0f, bottom - padsExtent.y - 3.0f),
+		IM_COL32(230, 230, 230, 255), pads);
 	bottom -= extent.y + 2.0f;
 	// A lap line (the lap and its time) will go here, above the boost.
 	const double speed = static_cast<double>(snapshot.localForwardSpeed);

@@ -28,7 +28,8 @@ struct HudLayout {
 	static HudLayout of(ImVec2 size);
 };
 
-// Speed in km/h and uu/s, boost 0-100 with its meter, supersonic, the score
+// Speed in km/h and uu/s, boost 0-100 with its meter and the pads taken,
+// supersonic, the score
 // and the game's clock, and the notice while it lasts.
 void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice);
 

@@ -169,12 +169,23 @@ TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
 	tick(2);
 	host.setPhysicsEnabled(false);
 	float boost = 0;
-	host.withLocalCar([&](auto& car) { boost = car.boost; });
+	int pads = 0;
+	host.withLocalCar([&](auto& car) {
+		boost = car.boost;
+		pads = car.padsTaken;
+	});
 	ASSERT_FLOAT_EQ(boost, 100.0f);
+	ASSERT_EQ(pads, 1);
 	const Image after = shot("after.png");
 	// 33 of 100 at the start, full after: the meter is 220 px long.
 	EXPECT_NEAR(meterFill(before), 73, 3);
 	EXPECT_NEAR(meterFill(after), 220, 3);
+	// The line above the meter says so: boost and pads taken.
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	int changed = 0;
+	for (int y = int(layout.carCorner.y) - 50; y < int(layout.carCorner.y) - 18; ++y)
+		for (int x = 1000; x < 1264; ++x) changed += std::abs(before.at(x, y).luminance() - after.at(x, y).luminance()) > 60;
+	EXPECT_GT(changed, 100);
 }
 
 TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {
