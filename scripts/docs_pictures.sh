@@ -5,7 +5,8 @@
 # run in, here a scratch folder.
 #   settings-page.png, settings-page-misc.png   scripts/ui/page_screenshot.sim
 #   speedometer-3-x2.png                        scripts/render/speedometer.sim
-#   view-following.png, console.png             tests/render/window_view_test.sh (a virtual display)
+#   console.png                                 tests/render/window_view_test.sh (a virtual display)
+#   view-*.png                                  scripts/window_pictures.sh (the 3-D view, headless)
 #   compare-acceleration.png, compare-drive.png scripts/compare.sh
 #   compare-circuit.png                         scripts/compare.sh --track
 # Needs a build of PRESET (default release) and xvfb-run.
@@ -34,8 +35,9 @@ wrote "$work/render/speedometer/speedometer-3-x2.png" speedometer-3-x2.png
 mkdir "$work/window"
 tests/render/window_view_test.sh "$sim" "$build/root" "$build/tests/render/screenshot_probe" "$work/window" > "$work/window.log" ||
   { cat "$work/window.log" >&2; echo "docs_pictures: the window test failed" >&2; exit 1; }
-wrote "$work/window/view-following.png" view-following.png
 wrote "$work/window/console.png" console.png
+
+scripts/window_pictures.sh "${1:-release}"
 
 export BRANTEL_SIM=$sim
 scripts/compare.sh scripts/tuning/acceleration.sim defaults top_speed "$work/acceleration" > /dev/null

@@ -2,8 +2,8 @@
 # Instruction counts under valgrind's callgrind, which do not depend on the
 # machine's load: per vehicle-input tick (and per floor of its host calls),
 # per settings page pass, per tick of the headless game with every feature,
-# and per tick of the game benchmarks (one car; two cars a team with the ball;
-# both again on the circuit track).
+# per tick of the game benchmarks (one car; two cars a team with the ball;
+# both again on the circuit track), and per frame of the 3-D view.
 # instructions.sh [BUILD_DIR] (default build/release, which it expects built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +31,10 @@ for bench in OneCar TwoATeamWithBall OneCarOnCircuit TwoATeamOnCircuit; do
   "$here/callgrind_calls.py" "$work/out" "sim::Host::tick(int)" |
     awk -F'\t' '{ split($3, w, " "); printf "%s instructions a tick (the game, the host and the plug-in)\n", w[1] }'
 done
+
+echo "== a frame of the 3-D view at 1280 x 720, two cars and the ball, rasterised on the calling thread"
+LP_NUM_THREADS=0 run "$build/bench/render/bench_render" --benchmark_filter=BM_SceneFrame --benchmark_min_time=0.05
+count "$work/out" "drawFrame(sim::render::FrameRenderer&)" "sim::render::SceneRenderer::draw(sim::render::GameViewSnapshot const&, sim::render::CameraPose const&, int, int)"
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
 . "$here/copy_root.sh"

@@ -8,6 +8,8 @@ namespace {
 
 constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
 constexpr CommandHelp kScreenshotHelp{"FILE.png", "a picture of the last frame"};
+constexpr CommandHelp kCameraHelp{"car | ball | arena",
+	"the camera that fills the frame, in the window and headless alike (the car camera unless said)"};
 
 render::FrameRenderer& rendererOf(const ScriptContext& ctx, const char* command) {
 	if (ctx.renderer == nullptr) {
@@ -46,9 +48,19 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 }
 
+void simCamera(ScriptContext& ctx, const std::vector<std::string>& args) {
+	const auto mode = args.size() == 1 ? render::cameraModeNamed(args[0]) : std::nullopt;
+	if (!mode) {
+		throw ScriptError(usageOf("sim_camera", kCameraHelp));
+	}
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_camera");
+	ctx.onRenderThread([&] { renderer.viewCamera().mode = *mode; });
+}
+
 } // namespace
 
 void addRenderCommands(CommandTable& table) {
+	table.add("sim_camera", kCameraHelp, simCamera);
 	table.add("sim_frame", kFrameHelp, simFrame);
 	table.add("sim_screenshot", kScreenshotHelp, simScreenshot);
 }

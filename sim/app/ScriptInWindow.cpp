@@ -7,6 +7,7 @@
 #include "sim/app/ScriptRunner.h"
 #include "sim/console/ConsoleLine.h"
 #include "sim/platform/WholeFile.h"
+#include "sim/render/ViewCamera.h"
 
 namespace sim::app {
 namespace {
@@ -40,6 +41,12 @@ WindowStep stepOf(const std::vector<std::string>& words, const std::string& line
 			throw ScriptError("usage: sim_screenshot FILE.png");
 		}
 		step.kind = WindowStep::Kind::Screenshot;
+		step.text = words[1];
+	} else if (name == "sim_camera") {
+		if (words.size() != 2 || !render::cameraModeNamed(words[1])) {
+			throw ScriptError("usage: sim_camera car | ball | arena");
+		}
+		step.kind = WindowStep::Kind::Camera;
 		step.text = words[1];
 	} else if (name.rfind("sim_", 0) != 0 || runsOnWindowConsole(name)) {
 		step.kind = WindowStep::Kind::Console;

@@ -260,6 +260,7 @@ bool Binds::toggle(const std::vector<std::string>& words) {
 	if (!clamped.empty()) {
 		host_.print(words[1] + ": " + clamped);
 	}
+	host_.variables().noteSetByHand(*variable);
 	return true;
 }
 

@@ -152,6 +152,18 @@ bool Console::run(std::string_view line) {
 	return false;
 }
 
+namespace {
+// Set while a plug-in's line runs on this thread (lines it runs may run more).
+thread_local int pluginLines = 0;
+} // namespace
+
+bool Console::runForPlugin(std::string_view line) {
+	++pluginLines;
+	const bool ok = run(line);
+	--pluginLines;
+	return ok;
+}
+
 bool Console::runLine(std::string_view line) {
 	std::string_view name, value;
 	if (splitSimpleSet(line, name, value) && name != "exec" && name != "plugin" && name != "writeconfig") {
@@ -215,6 +227,7 @@ bool Console::runCommand(const std::vector<std::string>& words) {
 }
 
 bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
+	const bool pluginLine = pluginLines > 0;
 	std::string clamped;
 	{
 		PluginCodeGuard guard;
@@ -225,6 +238,9 @@ bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
 	}
 	if (!clamped.empty()) {
 		print(variable.name + ": " + clamped);
+	}
+	if (!pluginLine) {
+		variables_.noteSetByHand(variable);
 	}
 	return true;
 }

@@ -32,6 +32,9 @@ public:
 	// Runs one console line (several commands separated by ';'). Returns false
 	// when any command was refused; the reason went to the console output.
 	bool run(std::string_view line);
+	// The same for a line a plug-in runs: what it sets is not a person's
+	// doing, so it is not noted as set by hand.
+	bool runForPlugin(std::string_view line);
 	// Runs a file of console lines; a bad line is reported with FILE:LINE and
 	// skipped, the rest goes on. Only regular files of a sane size are run;
 	// a file already being run (a loop of exec lines) is refused.

@@ -272,4 +272,16 @@ void ConsoleVariables::clear() {
 	variables_.clear();
 }
 
+void ConsoleVariables::noteSetByHand(const ConsoleVariable& variable) {
+	std::string text = variable.name + " " + value(variable);
+	std::lock_guard lock(changeMutex_);
+	lastChange_.text = std::move(text);
+	++lastChange_.count;
+}
+
+ConsoleVariables::Change ConsoleVariables::lastSetByHand() const {
+	std::lock_guard lock(changeMutex_);
+	return lastChange_;
+}
+
 } // namespace sim

@@ -87,6 +87,15 @@ public:
 	// Forgets every variable; no other thread may use them meanwhile.
 	void clear();
 
+	// The last value a person set by hand (a console line or a bind), as
+	// NAME VALUE, counted so that a view can tell a new one; any thread.
+	struct Change {
+		std::string text;
+		unsigned long count = 0; // 0: none yet
+	};
+	void noteSetByHand(const ConsoleVariable& variable);
+	Change lastSetByHand() const;
+
 private:
 	void runHandlers(ConsoleVariable& variable, const std::string& oldValue);
 	void publishNames(); // with mutex_ held
@@ -103,6 +112,8 @@ private:
 	};
 	std::atomic<const NameIndex*> names_{nullptr};
 	std::vector<std::unique_ptr<const NameIndex>> nameIndexes_;
+	mutable std::mutex changeMutex_;
+	Change lastChange_;
 };
 
 // Typed readings of a value text, as the getters give them.

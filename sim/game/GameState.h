@@ -94,6 +94,7 @@ struct CarState {
 	bool onGround = true; // at least three wheels touch
 	int wheelsTouching = 0; // 0 … 4, at the last tick
 	float boost = 33.3f; // 0 … 100
+	int padsTaken = 0; // boost pads it has taken
 	bool supersonic = false;
 	bool demolished = false; // off the field until it respawns
 	float scale = 1.0f; // size factor

@@ -54,6 +54,8 @@ public:
 
 	// ---- console (game thread) ----
 	bool console(std::string_view line) { return console_.run(line); }
+	// A line a plug-in runs (what it sets is not shown as set by hand).
+	bool pluginConsole(std::string_view line) { return console_.runForPlugin(line); }
 	bool execFile(const std::filesystem::path& file) { return console_.execFile(file); }
 	bool writeConfig() { return console_.writeConfig(); }
 	std::vector<ConsoleMessage> takeConsoleOutput() { return console_.takeOutput(); }
@@ -196,7 +198,7 @@ private:
 		explicit PluginSite(Host& host) : host_(host) {}
 		std::filesystem::path pluginFolder() const override { return host_.root_ / "plugins"; }
 		void print(std::string text, bool error) override { host_.console_.print(std::move(text), error); }
-		void run(const std::string& line) override { host_.console_.run(line); }
+		void run(const std::string& line) override { host_.console_.runForPlugin(line); }
 		void runFile(const std::filesystem::path& file) override { host_.console_.execFile(file); }
 		void applySavedValues(std::uintptr_t plugin) override { host_.console_.runSavedValuesOf(plugin); }
 		void forget(std::uintptr_t plugin) override { host_.forgetPlugin(plugin); }

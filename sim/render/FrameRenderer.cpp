@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -12,6 +13,7 @@
 #include "sim/render/GameView.h"
 #include "sim/render/GlBackend.h"
 #include "sim/render/OffscreenContext.h"
+#include "sim/render/SceneRenderer.h"
 #include "sim/render/Screenshot.h"
 #include "sim/render/TextureRegistry.h"
 
@@ -22,7 +24,7 @@ std::atomic<FrameRenderer*> activeRenderer{nullptr};
 
 FrameRenderer::FrameRenderer(Host& host, int width, int height)
 	: host_(host), width_(width), height_(height), textures_(std::make_unique<TextureRegistry>()),
-	  gl_(std::make_unique<GlBackend>()) {
+	  gl_(std::make_unique<GlBackend>()), scene_(std::make_unique<SceneRenderer>()) {
 	IMGUI_CHECKVERSION();
 	context_ = ImGui::CreateContext();
 	ImGui::SetCurrentContext(context_);
@@ -46,6 +48,7 @@ FrameRenderer::~FrameRenderer() {
 	ImGui::SetCurrentContext(context_);
 	if (gl_->started()) {
 		makeGlCurrent();
+		scene_->stop();
 		gl_->stop(*textures_);
 	}
 	offscreen_.reset();
@@ -85,7 +88,22 @@ void FrameRenderer::frame() {
 		ImGui::NewFrame();
 		ImDrawList& background = *ImGui::GetBackgroundDrawList();
 		camera_.takeInput();
-		paintGameView(background, ImVec2(static_cast<float>(width_), static_cast<float>(height_)), game, camera_);
+		const ImVec2 size(static_cast<float>(width_), static_cast<float>(height_));
+		const float seconds = io.DeltaTime;
+		lastPose_ = viewCamera_.follow(game, seconds);
+		lastIn3d_ = viewCamera_.mode != CameraMode::Arena;
+		if (lastIn3d_) {
+			const HudLayout layout = HudLayout::of(size);
+			Camera minimap = camera_;
+			minimap.followCar = true;
+			paintGameViewIn(background, layout.minimapOrigin, layout.minimapSize, game, minimap);
+		} else {
+			Camera whole = camera_;
+			whole.followCar = false;
+			paintGameViewIn(background, ImVec2(0, 0), size, game, whole);
+		}
+		takeNotice(seconds);
+		paintHud(background, size, game, notice_);
 		// Kept until the next frame: its pictures stay alive for a screenshot
 		// of this frame, even if the plug-in that drew them unloads meanwhile.
 		lastCanvas_ = host_.runDrawables({width_, height_});
@@ -98,6 +116,7 @@ void FrameRenderer::frame() {
 			p->afterFrame();
 		}
 	}
+	lastScene_ = game;
 	++framesBuilt_;
 	// The draw data holds no plug-in code, so OpenGL (slow on a software
 	// rasteriser) does not hold up an unload.
@@ -114,16 +133,43 @@ void FrameRenderer::makeGlCurrent() {
 	// The window keeps its context current on the render thread itself.
 }
 
+void FrameRenderer::takeNotice(float seconds) {
+	const ConsoleVariables::Change change = host_.variables().lastSetByHand();
+	if (change.count != noticesSeen_) {
+		noticesSeen_ = change.count;
+		notice_.text = change.text;
+		notice_.secondsLeft = kNoticeSeconds;
+	} else {
+		notice_.secondsLeft = std::max(notice_.secondsLeft - seconds, 0.0f);
+	}
+}
+
 void FrameRenderer::drawWithGl() {
 	makeGlCurrent();
-	gl_->draw(ImGui::GetDrawData(), width_, height_, *textures_);
+	const bool scene = lastIn3d_ && scene_->started();
+	if (scene) {
+		scene_->draw(lastScene_, lastPose_, width_, height_);
+	}
+	gl_->draw(ImGui::GetDrawData(), width_, height_, *textures_, !scene);
 	textures_->collect(true);
+}
+
+bool FrameRenderer::startGl(std::string& error) {
+	if (!gl_->start(*textures_)) {
+		error = "the OpenGL renderer of Dear ImGui did not start";
+		return false;
+	}
+	if (!scene_->start()) {
+		gl_->stop(*textures_);
+		error = "the 3-D view's shaders did not build";
+		return false;
+	}
+	return true;
 }
 
 bool FrameRenderer::attachWindowGl(std::string& error) {
 	ImGui::SetCurrentContext(context_);
-	if (!gl_->start(*textures_)) {
-		error = "the OpenGL renderer of Dear ImGui did not start";
+	if (!startGl(error)) {
 		return false;
 	}
 	windowGl_ = true;
@@ -135,6 +181,7 @@ void FrameRenderer::detachGl() {
 		return;
 	}
 	ImGui::SetCurrentContext(context_);
+	scene_->stop();
 	gl_->stop(*textures_);
 	windowGl_ = false;
 }
@@ -152,9 +199,8 @@ bool FrameRenderer::screenshot(const std::filesystem::path& file, std::string& e
 			error = "no display and no offscreen OpenGL context: " + reason;
 			return false;
 		}
-		if (!gl_->start(*textures_)) {
+		if (!startGl(error)) {
 			offscreen_.reset();
-			error = "the OpenGL renderer of Dear ImGui did not start";
 			return false;
 		}
 	}

@@ -5,6 +5,8 @@
 
 #include "sim/host/Canvas.h"
 #include "sim/render/GameView.h"
+#include "sim/render/Hud.h"
+#include "sim/render/ViewCamera.h"
 
 struct ImGuiContext;
 
@@ -16,6 +18,7 @@ namespace sim::render {
 
 class GlBackend;
 class OffscreenContext;
+class SceneRenderer;
 class TextureRegistry;
 
 // Owns the host's Dear ImGui context and draws one frame at a time on the
@@ -48,8 +51,13 @@ public:
 	void setLiveTiming(bool live) { liveTiming_ = live; }
 	void setSize(int width, int height);
 
-	// How the game view looks at the arena; render thread.
+	// How the game view looks at the arena from above (the minimap, the
+	// arena camera); render thread.
 	Camera& camera() { return camera_; }
+	// Which camera fills the frame and how it follows the car; render thread.
+	ViewCamera& viewCamera() { return viewCamera_; }
+	// Where the last frame's 3-D view looked from.
+	const CameraPose& lastPose() const { return lastPose_; }
 	ImGuiContext* context() const { return context_; }
 	int width() const { return width_; }
 	int height() const { return height_; }
@@ -57,6 +65,8 @@ public:
 private:
 	void drawWithGl();
 	void makeGlCurrent();
+	bool startGl(std::string& error);
+	void takeNotice(float seconds);
 
 	Host& host_;
 	ImGuiContext* context_ = nullptr;
@@ -67,8 +77,16 @@ private:
 	long framesBuilt_ = 0;
 	CanvasFrame lastCanvas_;
 	Camera camera_;
+	ViewCamera viewCamera_;
+	// What the last frame showed, for drawing it in 3-D then or later.
+	GameViewSnapshot lastScene_;
+	CameraPose lastPose_;
+	bool lastIn3d_ = false;
+	HudNotice notice_;
+	unsigned long noticesSeen_ = 0;
 	std::unique_ptr<TextureRegistry> textures_;
 	std::unique_ptr<GlBackend> gl_;
+	std::unique_ptr<SceneRenderer> scene_;
 	std::unique_ptr<OffscreenContext> offscreen_;
 };
 

@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "sim/game/Arena.h"
+#include "sim/game/Orientation.h"
+#include "sim/game/car/CarTick.h"
 #include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
+#include "sim/render/FieldMarkings.h"
 #include "sim/text/ShownNumber.h"
 
 namespace sim::render {
@@ -22,7 +25,6 @@ constexpr float kCarWidth = 84.0f;
 // that heading and scale still read.
 constexpr float kSmallestCarPixels = 16.0f;
 constexpr float kGoalDepth = game::Arena::kGoalDepth;
-constexpr float kCentreCircleRadius = 1000.0f;
 // The velocity arrow reaches where the car will be this much later.
 constexpr float kArrowSeconds = 0.25f;
 constexpr float kZoomStep = 1.25f;
@@ -53,9 +55,9 @@ struct Projection {
 	float magnification() const { return std::max(1.0f, kSmallestCarPixels / (kCarLength * pixelsPerUnit)); }
 };
 
-Projection projectionFor(ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+Projection projectionFor(ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
 	Projection p;
-	p.frameCentre = ImVec2(size.x * 0.5f, size.y * 0.5f);
+	p.frameCentre = ImVec2(origin.x + size.x * 0.5f, origin.y + size.y * 0.5f);
 	if (camera.followCar && snapshot.hasLocalCar) {
 		p.lookX = snapshot.localLocation.x;
 		p.lookY = snapshot.localLocation.y;
@@ -69,9 +71,9 @@ Projection projectionFor(ImVec2 size, const GameViewSnapshot& snapshot, const Ca
 	return p;
 }
 
-void paintField(ImDrawList& list, ImVec2 size, const Projection& project) {
+void paintField(ImDrawList& list, ImVec2 origin, ImVec2 size, const Projection& project) {
 	using game::Arena;
-	list.AddRectFilled(ImVec2(0, 0), size, IM_COL32(18, 22, 28, 255));
+	list.AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y), IM_COL32(18, 22, 28, 255));
 	const ImU32 lines = IM_COL32(200, 230, 200, 160);
 	// The field seen from above: side and back walls joined by the 45° corner
 	// walls, clockwise on the screen (y down).
@@ -205,7 +207,21 @@ GameViewSnapshot takeGameViewSnapshot(Host& host) {
 		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();
-			snapshot.cars.push_back({car.location, car.velocity, car.yaw, car.scale, local});
+			GameViewSnapshot::Car shown{car.location, car.velocity, car.yaw, car.scale, local};
+			const game::CarAxes axes = game::carAxes(car);
+			shown.forward = axes.forward;
+			shown.left = axes.left;
+			shown.up = axes.up;
+			shown.body = &game::car::bodyOf(car);
+			shown.size = game::car::sizeOf(car);
+			shown.team = car.team;
+			shown.wheelsTouching = car.wheelsTouching;
+			shown.boosting = car.memory.boosting;
+			shown.supersonic = car.supersonic;
+			shown.demolished = car.demolished;
+			shown.boost = car.boost;
+			shown.padsTaken = car.padsTaken;
+			snapshot.cars.push_back(shown);
 			if (local) {
 				snapshot.hasLocalCar = true;
 				snapshot.localLocation = car.location;
@@ -217,6 +233,7 @@ GameViewSnapshot takeGameViewSnapshot(Host& host) {
 			snapshot.balls.push_back(ball.location);
 		}
 		snapshot.score = arena.score();
+		snapshot.tick = host.tickCount();
 		snapshot.place = placeName(host.place());
 	});
 	return snapshot;
@@ -232,9 +249,6 @@ void Camera::takeInput() {
 	// Headless no key is ever down. Typing into a host window is not
 	// steering the camera.
 	if (!io.WantCaptureKeyboard) {
-		if (ImGui::IsKeyPressed(keys::kC, false)) {
-			followCar = !followCar;
-		}
 		if (ImGui::IsKeyPressed(keys::kEquals) || ImGui::IsKeyPressed(keys::kKeypadPlus)) {
 			zoomBy(1.0f);
 		}
@@ -247,9 +261,11 @@ void Camera::takeInput() {
 	}
 }
 
-void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
-	const Projection project = projectionFor(size, snapshot, camera);
-	paintField(list, size, project);
+namespace {
+
+void paintPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+	const Projection project = projectionFor(origin, size, snapshot, camera);
+	paintField(list, origin, size, project);
 	paintTrail(list, project, snapshot.localTrail);
 	for (const auto& ghost : snapshot.ghosts) {
 		paintGhost(list, project, ghost);
@@ -264,7 +280,20 @@ void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsh
 			paintVelocity(list, project, car);
 		}
 	}
+}
+
+} // namespace
+
+void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+	paintPlan(list, ImVec2(0, 0), size, snapshot, camera);
 	paintTopText(list, size, snapshot);
+}
+
+void paintGameViewIn(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot,
+	const Camera& camera) {
+	list.PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
+	paintPlan(list, origin, size, snapshot, camera);
+	list.PopClipRect();
 }
 
 } // namespace sim::render

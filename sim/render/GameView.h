@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
 
 namespace sim {
@@ -22,6 +23,17 @@ struct GameViewSnapshot {
 		float yaw = 0.0f; // rotation units
 		float scale = 1.0f;
 		bool local = false;
+		// For the 3-D view.
+		game::Vec3 forward{1, 0, 0}, left{0, 1, 0}, up{0, 0, 1}; // the car's axes
+		const game::figures::Body* body = &game::figures::kBodies[0];
+		float size = 1.0f; // the figures' scale for this car
+		int team = 0;
+		int wheelsTouching = 4;
+		bool boosting = false;
+		bool supersonic = false;
+		bool demolished = false;
+		float boost = 0.0f; // 0 ... 100
+		int padsTaken = 0;
 	};
 	std::vector<Car> cars;
 	std::vector<game::Vec3> balls; // centres, uu
@@ -38,6 +50,7 @@ struct GameViewSnapshot {
 	bool hasLocalCar = false;
 	game::Vec3 localLocation;
 	float localForwardSpeed = 0.0f; // uu/s
+	long tick = 0; // the game's ticks so far: its clock
 	const char* place = "";
 };
 
@@ -60,8 +73,7 @@ struct Camera {
 	// One step in (steps > 0) or out, by a fixed factor a step.
 	void zoomBy(float steps);
 	// The keys and wheel of this frame, when no host window wants them:
-	// C switches between following and the whole arena, + and - or the
-	// wheel zoom.
+	// + and - or the wheel zoom.
 	void takeInput();
 };
 
@@ -70,5 +82,8 @@ struct Camera {
 // local car with its velocity and trail, its balls, the score at the top and
 // the local car's speed in the top-right corner.
 void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera);
+// The same without its text, inside a rectangle of the frame (the minimap).
+void paintGameViewIn(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot,
+	const Camera& camera);
 
 } // namespace sim::render

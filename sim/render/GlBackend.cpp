@@ -44,10 +44,12 @@ void GlBackend::stop(TextureRegistry& textures) {
 	started_ = false;
 }
 
-void GlBackend::draw(ImDrawData* drawData, int width, int height, TextureRegistry& textures) {
+void GlBackend::draw(ImDrawData* drawData, int width, int height, TextureRegistry& textures, bool clear) {
 	glViewport(0, 0, width, height);
-	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
+	if (clear) {
+		glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
 	if (drawData == nullptr || !started_) {
 		return;
 	}

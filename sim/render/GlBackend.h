@@ -15,8 +15,9 @@ public:
 	void stop(TextureRegistry& textures);
 	bool started() const { return started_; }
 
-	// Clears the bound framebuffer and draws the frame into it.
-	void draw(ImDrawData* drawData, int width, int height, TextureRegistry& textures);
+	// Draws the frame into the bound framebuffer, cleared first or over what
+	// is there (the 3-D view).
+	void draw(ImDrawData* drawData, int width, int height, TextureRegistry& textures, bool clear = true);
 
 private:
 	bool started_ = false;

@@ -86,6 +86,11 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 	glGenFramebuffers(1, &offscreen->framebuffer_);
 	glBindFramebuffer(GL_FRAMEBUFFER, offscreen->framebuffer_);
 	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offscreen->colourBuffer_);
+	// The 3-D view needs depth.
+	glGenRenderbuffers(1, &offscreen->depthBuffer_);
+	glBindRenderbuffer(GL_RENDERBUFFER, offscreen->depthBuffer_);
+	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen->depthBuffer_);
 	if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
 		error = "the offscreen framebuffer is incomplete";
 		return nullptr; // the destructor releases what was made
@@ -111,6 +116,9 @@ OffscreenContext::~OffscreenContext() {
 	}
 	if (colourBuffer_ != 0) {
 		glDeleteRenderbuffers(1, &colourBuffer_);
+	}
+	if (depthBuffer_ != 0) {
+		glDeleteRenderbuffers(1, &depthBuffer_);
 	}
 	eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 	eglDestroyContext(display, context);

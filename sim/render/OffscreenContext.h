@@ -26,6 +26,7 @@ private:
 	void* context_ = nullptr;
 	unsigned framebuffer_ = 0;
 	unsigned colourBuffer_ = 0;
+	unsigned depthBuffer_ = 0;
 	int width_ = 0;
 	int height_ = 0;
 };

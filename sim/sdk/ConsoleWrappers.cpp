@@ -136,9 +136,9 @@ void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 	SIM_TRACE_CALL("executeCommand", {command, log});
 	auto& host = Host::get();
 	if (host.onGameThread()) {
-		host.console(command);
+		host.pluginConsole(command);
 	} else {
 		// Console lines run on the game thread: this one at the start of the next tick.
-		host.execute({0, [command] { Host::get().console(command); }});
+		host.execute({0, [command] { Host::get().pluginConsole(command); }});
 	}
 }

@@ -136,6 +136,7 @@ void ConsoleWindow::draw() {
 	ImGui::SetNextWindowPos(ImVec2((display.x - width) * 0.5f, std::max(display.y - height - 20.0f, 0.0f)),
 		ImGuiCond_FirstUseEver);
 	ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
+	ImGui::SetNextWindowBgAlpha(1.0f);
 	if (!ImGui::Begin("Console", &shown_)) {
 		ImGui::End();
 		return;

@@ -14,7 +14,9 @@ namespace sim::ui {
 namespace {
 
 const ImVec2 kWindowPosition(40.0f, 20.0f);
-const ImVec2 kWindowSize(1000.0f, 680.0f);
+// Short enough that the car behind it, low in the middle, stays in view,
+// and clear of the console below it.
+const ImVec2 kWindowSize(1000.0f, 370.0f);
 // However long the labels, the fields keep some of the width.
 constexpr float kMostLabelShare = 0.6f;
 
@@ -63,6 +65,8 @@ void SettingsWindow::draw() {
 
 	ImGui::SetNextWindowPos(kWindowPosition, ImGuiCond_FirstUseEver);
 	ImGui::SetNextWindowSize(kWindowSize, ImGuiCond_FirstUseEver);
+	// Opaque: the game behind would make its text hard to read.
+	ImGui::SetNextWindowBgAlpha(1.0f);
 	if (ImGui::Begin("Settings", &shown_)) {
 		if (ImGui::BeginTabBar("Plug-in pages")) {
 			for (const Host::SettingsPage& page : pageSource_ ? pageSource_() : host_.settingsPages()) {

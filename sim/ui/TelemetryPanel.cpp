@@ -79,7 +79,11 @@ void TelemetryPanel::draw() {
 		speed.push_back(s.speed);
 		height.push_back(s.height);
 	}
-	ImGui::SetNextWindowPos(ImVec2(20.0f, 20.0f), ImGuiCond_FirstUseEver);
+	// At the right, under the score: the settings window has the left, the
+	// console the bottom.
+	const ImVec2 display = ImGui::GetIO().DisplaySize;
+	ImGui::SetNextWindowPos(ImVec2(display.x - 20.0f, 110.0f), ImGuiCond_FirstUseEver, ImVec2(1.0f, 0.0f));
+	ImGui::SetNextWindowBgAlpha(1.0f);
 	if (ImGui::Begin("Telemetry", &shown_, ImGuiWindowFlags_AlwaysAutoResize)) {
 		ImGui::TextUnformatted("The last 10 s of game time (F4 hides)");
 		plot("Speed", "uu/s", speed);

@@ -63,7 +63,7 @@ inline constexpr std::array<KeyRow, 22> kKeyTable{{
 	{KeyAction::Jump, "Space", "", "a", "A", "jump"},
 	{KeyAction::Handbrake, "X", "", "x", "X", "handbrake; in the air, air roll (steering rolls the car)"},
 	{KeyAction::ResetCar, "R", "", "back", "Back", "put the car on the next kickoff spot of its team, at rest"},
-	{KeyAction::SwitchCamera, "C", "", "y", "Y", "switch the camera"},
+	{KeyAction::SwitchCamera, "C", "", "y", "Y", "switch the camera: behind the car, the ball camera, the whole arena"},
 	{KeyAction::Pause, "Escape", "", "start", "Start", "pause menu: resume, reset the car, quit; the game stands still"},
 	{KeyAction::Help, "F1", "", "", "", "this list of keys, on and off"},
 	{KeyAction::ShiftGears, "E", "Q", "", "D-pad up / down", "shift gears up / down (with the manual transmission on)"},
@@ -72,7 +72,7 @@ inline constexpr std::array<KeyRow, 22> kKeyTable{{
 	{KeyAction::Telemetry, "F4", "", "", "", "live telemetry: speed, height and the game's gravity over the last 10 s"},
 	{KeyAction::Record, "F5", "", "", "", "start and stop recording the drive into out/drives/"},
 	{KeyAction::Console, "F6", "", "", "", "the console: console lines and sim_ commands"},
-	{KeyAction::Zoom, "=", "-", "", "", "zoom in / out (the mouse wheel too)"},
+	{KeyAction::Zoom, "=", "-", "", "", "zoom the minimap in / out (the mouse wheel too)"},
 }};
 // clang-format on
 

@@ -269,10 +269,6 @@ void printLocalCar(Host& host) {
 	});
 }
 
-// The camera key's work. Today's top-down view switches between following
-// the car and the whole arena by itself (FrameRenderer's camera reads C);
-// the view with cameras behind the car takes this over.
-void switchCamera() {}
 
 } // namespace
 
@@ -309,6 +305,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // the 3-D view
 	sdl.window = SDL_CreateWindow("Brantel - simulated host", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
 		SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
 	if (sdl.window == nullptr) {
@@ -392,7 +389,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 					} else if (row->action == KeyAction::ResetCar) {
 						resetCar();
 					} else if (row->action == KeyAction::SwitchCamera) {
-						switchCamera();
+						renderer.viewCamera().cycle();
 					}
 				}
 				const DriverInput::KeyChange change = input.handle(event);
@@ -451,6 +448,8 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 					pushMouseButton(sdl.window, step.down);
 				} else if (step.kind == WindowStep::Kind::Wheel) {
 					pushWheel(sdl.window, step.count);
+				} else if (step.kind == WindowStep::Kind::Camera) {
+					renderer.viewCamera().mode = *cameraModeNamed(step.text);
 				} else {
 					quit = true;
 				}

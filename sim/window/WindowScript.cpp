@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "sim/platform/WholeFile.h"
+#include "sim/render/ViewCamera.h"
 #include "sim/text/Trim.h"
 
 namespace sim::render {
@@ -97,6 +98,12 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 				return fail("usage: console LINE");
 			}
 			step.kind = WindowStep::Kind::Console;
+			step.text = rest;
+		} else if (command == "camera") {
+			if (!render::cameraModeNamed(rest)) {
+				return fail("usage: camera car|ball|arena");
+			}
+			step.kind = WindowStep::Kind::Camera;
 			step.text = rest;
 		} else if (command == "screenshot") {
 			if (rest.empty()) {

@@ -18,13 +18,14 @@ namespace sim::render {
 //   mouse X Y          the mouse pointer moved to X Y (pixels, from the top left)
 //   click [X Y]        a left click, where the pointer is or at X Y
 //   wheel N            the mouse wheel turned N notches (negative: towards you)
+//   camera car|ball|arena  the camera that fills the frame
 //   quit               close the window
 // Mouse steps and typing let a few frames pass before the next step, so the
 // windows have seen them.
 struct WindowStep {
-	enum class Kind { Key, Wait, Frames, Console, Screenshot, Print, Type, MouseMove, MouseButton, Wheel, Quit };
+	enum class Kind { Key, Wait, Frames, Console, Screenshot, Print, Type, MouseMove, MouseButton, Wheel, Camera, Quit };
 	Kind kind = Kind::Quit;
-	std::string text; // key name, console line, file or typed text
+	std::string text; // key name, console line, file, typed text or camera
 	bool down = false; // key, mouse button
 	long count = 0; // wait, frames, wheel notches
 	int x = 0, y = 0; // mouse

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # window_view_test.sh SIM ROOT PROBE [PICTURES]: the window on a virtual
 # display, driven as a person would, checked on its screenshots:
-#  - the view follows the car, drawn with +y down: the car spawned facing +y
-#    points down the screen, and after steering right (D) its nose turns
+#  - the minimap follows the car, drawn with +y down: the car spawned facing
+#    +y points down the screen, and after steering right (D) its nose turns
 #    clockwise on screen, as its yaw grows;
 #  - driven into the ball, the ball flies off and is drawn where it is;
-#  - C shows the whole arena, the wheel zooms in;
+#  - C goes from the car camera to the ball camera and on to the whole
+#    arena, and back to the car; the wheel zooms the minimap in;
 #  - the console (F6) takes typed lines, echoes them and runs sim_ commands;
 #    a click moves the keyboard away and back; a click on the settings page
 #    ticks a box.
-# With PICTURES, the following view and the console are copied there.
+# With PICTURES, the console is copied there.
 set -euo pipefail
 sim=$1 root=$2 probe=$3 pictures=${4:-}
 . "$(dirname "$0")/../support/scratch.sh"
@@ -43,6 +44,10 @@ screenshot $work/contact.png
 key C down
 key C up
 frames 3
+screenshot $work/ball.png
+key C down
+key C up
+frames 3
 screenshot $work/arena.png
 key C down
 key C up
@@ -50,6 +55,7 @@ wheel 2
 frames 3
 screenshot $work/zoomed.png
 wheel -2
+camera arena
 key F6 down
 key F6 up
 frames 3
@@ -92,12 +98,15 @@ carLine() { grep '^car ' "$work/out.txt" | sed -n "${1}p"; }
 ballLine() { grep '^ball ' "$work/out.txt" | sed -n "${1}p"; }
 probe() { "$probe" "$@"; }
 
-# Follow view: the car's centre is the frame's centre (640, 360); 0.5 px/uu.
-# The nose is white, the local car's body blue, the ball light grey.
-nose() { probe "$1" 255 255 255 3 540 260 740 460; }
+# The minimap, bottom left (16, 524 to 336, 704), follows the car: its centre
+# is the car's (176, 614); 0.5 px/uu. The nose is white, the local car's body
+# blue, the ball light grey.
+mx=176 my=614
+inMinimap() { probe "$@" 16 524 336 704; }
+nose() { inMinimap "$1" 255 255 255 3; }
 read -r count nx ny < <(nose "$work/start.png")
 (( count > 20 )) || fail "no nose drawn at the start"
-awk -v y="$ny" 'BEGIN { exit !(y > 370) }' || fail "the car spawned facing +y should point down the screen (nose at y $ny)"
+awk -v y="$ny" -v my="$my" 'BEGIN { exit !(y > my + 10) }' || fail "the car spawned facing +y should point down the screen (nose at y $ny)"
 
 yaw=$(carLine 2 | awk '{print $7}')
 startYaw=$(carLine 1 | awk '{print $7}')
@@ -107,35 +116,39 @@ awk -v a="$startYaw" -v b="$yaw" 'BEGIN { d = b - a; if (d < 0) d += 65536; exit
 read -r count nx ny < <(nose "$work/turned.png")
 (( count > 20 )) || fail "no nose drawn after the turn"
 # The nose lies along the heading: screen angle = yaw, clockwise from +x.
-awk -v x="$nx" -v y="$ny" -v yaw="$yaw" 'BEGIN {
-  pi = atan2(0, -1); want = yaw * pi / 32768; got = atan2(y - 360, x - 640)
+awk -v x="$nx" -v y="$ny" -v yaw="$yaw" -v mx="$mx" -v my="$my" 'BEGIN {
+  pi = atan2(0, -1); want = yaw * pi / 32768; got = atan2(y - my, x - mx)
   d = got - want; while (d > pi) d -= 2 * pi; while (d < -pi) d += 2 * pi
   if (d < 0) d = -d
   if (d > 0.3) { printf "nose at %.0f,%.0f: screen angle %.2f rad, yaw %.2f rad\n", x, y, got, want; exit 1 }
-  if (x >= 640) { print "turning right from facing down the screen should point the nose left"; exit 1 } }' ||
+  if (x >= mx) { print "turning right from facing down the screen should point the nose left"; exit 1 } }' ||
   fail "the car's heading on screen does not follow its yaw"
 
 read -r _ cx cy _ _ _ < <(carLine 3)
 read -r _ bx by _ bspeed < <(ballLine 3)
 awk -v s="$bspeed" -v by="$by" 'BEGIN { exit !(s > 1000 && by > 50) }' || fail "the ball did not fly off the car (speed $bspeed, y $by)"
-read -r count gx gy < <(probe "$work/contact.png" 235 235 235 3)
-(( count > 1000 )) || fail "the ball is not drawn after contact ($count pixels)"
-awk -v gx="$gx" -v gy="$gy" -v bx="$bx" -v by="$by" -v cx="$cx" -v cy="$cy" 'BEGIN {
-  ex = 640 + (bx - cx) * 0.5; ey = 360 + (by - cy) * 0.5
-  if ((gx - ex) ^ 2 + (gy - ey) ^ 2 > 15 ^ 2) { printf "ball drawn at %.0f,%.0f, expected %.0f,%.0f\n", gx, gy, ex, ey; exit 1 } }' ||
-  fail "the ball is not drawn where it is"
-
-# Whole arena: fitted with a 16 px margin, goals included (0.0573 px/uu).
+# Whole arena: fitted with a 16 px margin, goals included (0.0573 px/uu);
+# at that size cars are drawn 16 px long and the ball in proportion.
 read -r count ax ay < <(probe "$work/arena.png" 70 140 255 8)
 (( count > 30 )) || fail "no car in the whole-arena view"
 awk -v ax="$ax" -v ay="$ay" -v cx="$cx" -v cy="$cy" 'BEGIN {
   p = (720 - 32) / (2 * (5120 + 880)); ex = 640 + cx * p; ey = 360 + cy * p
   if ((ax - ex) ^ 2 + (ay - ey) ^ 2 > 6 ^ 2) { printf "car drawn at %.0f,%.0f, expected %.0f,%.0f\n", ax, ay, ex, ey; exit 1 } }' ||
-  fail "C did not show the whole arena"
-read -r before _ _ < <(probe "$work/contact.png" 70 140 255 8)
-read -r after _ _ < <(probe "$work/zoomed.png" 70 140 255 8)
+  fail "C C did not show the whole arena"
+# Looked for near the field's centre, away from the HUD's text (whose
+# smoothed edges take every grey).
+read -r count gx gy < <(probe "$work/arena.png" 235 235 235 3 440 160 840 560)
+(( count > 200 )) || fail "the ball is not drawn after contact ($count pixels)"
+awk -v gx="$gx" -v gy="$gy" -v bx="$bx" -v by="$by" 'BEGIN {
+  p = (720 - 32) / (2 * (5120 + 880)); ex = 640 + bx * p; ey = 360 + by * p
+  if ((gx - ex) ^ 2 + (gy - ey) ^ 2 > 4 ^ 2) { printf "ball drawn at %.0f,%.0f, expected %.0f,%.0f\n", gx, gy, ex, ey; exit 1 } }' ||
+  fail "the ball is not drawn where it is"
+# The ball camera differs from the car camera: it turns to the ball.
+cmp -s "$work/contact.png" "$work/ball.png" && fail "C did not switch to the ball camera"
+read -r before _ _ < <(inMinimap "$work/contact.png" 70 140 255 8)
+read -r after _ _ < <(inMinimap "$work/zoomed.png" 70 140 255 8)
 awk -v a="$before" -v b="$after" 'BEGIN { r = b / a; if (r < 2.0 || r > 2.9) { print "zoom ratio " r; exit 1 } }' ||
-  fail "two wheel notches did not zoom in by 1.25 each ($before -> $after pixels)"
+  fail "two wheel notches did not zoom the minimap in by 1.25 each ($before -> $after pixels)"
 
 grep -qx '> sim_car add 300 -300 17' "$work/out.txt" || fail "the typed line was not echoed"
 grep -qx '2' "$work/out.txt" || fail "sim_car add did not print the new car's id"
@@ -147,7 +160,6 @@ read -r count _ _ < <(probe "$work/console.png" 255 150 50 6)
 grep -q '^brantel_plugin_enabled = "1"' "$work/out.txt" || fail "a click on the page's Enable plugin box did not tick it"
 
 if [[ -n $pictures ]]; then
-  cp "$work/contact.png" "$pictures/view-following.png"
   cp "$work/console.png" "$pictures/console.png"
 fi
 echo "window_view_test: ok"

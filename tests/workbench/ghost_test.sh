@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # ghost_test.sh SIM ROOT PROBE: sim_ghost headless. A drive recorded with
 # sim_record is shown as a see-through car where the drive's row for the
-# ticks since sim_ghost puts it (found on screenshots, the view following the
-# local car at half a pixel a uu), gone after sim_ghost off; and the files and
+# ticks since sim_ghost puts it (found on screenshots of the whole arena from
+# above), gone after sim_ghost off; and the files and
 # words sim_ghost refuses, each a script error naming what is wrong.
 set -euo pipefail
 sim=$1 root=$2 probe=$3
@@ -23,6 +23,7 @@ EOF2
 
 cat > ghost.sim <<'EOF2'
 sim_game freeplay
+sim_camera arena
 sim_car spawn 0 -1500 17 0 16384 0
 sim_tick 30
 sim_ghost drive.csv
@@ -39,25 +40,29 @@ EOF2
 "$sim" --headless --fresh --root "$root" --script ghost.sim > ghost.out 2>&1 || { cat ghost.out; exit 1; }
 grep -qx "sim_ghost: drive.csv, 150 ticks" ghost.out || { cat ghost.out; echo "ghost_test: no word of the ghost"; exit 1; }
 
-# The ghost's colour: see-through white over the field's green.
+# The ghost's colour: see-through white over the field's green. The whole
+# arena is fitted with a 16 px margin, goals included (0.0573 px/uu), a car
+# drawn 16 px long.
 fill="129 159 147 14"
 check() { # check PNG ROW: the ghost's pixels centred where the drive's row puts it
   local png=$1 row=$2 gx gy count cx cy ex ey
   IFS=, read -r _ gx gy _ < <(sed -n "$((row + 2))p" drive.csv)
-  ex=$(awk -v x="$gx" 'BEGIN { printf "%.1f", 640 + x * 0.5 }')
-  ey=$(awk -v y="$gy" 'BEGIN { printf "%.1f", 360 + (y + 1500) * 0.5 }')
-  # Looked for within 100 pixels of where it should be: the field's lines
+  ex=$(awk -v x="$gx" 'BEGIN { printf "%.1f", 640 + x * 688 / 12000 }')
+  ey=$(awk -v y="$gy" 'BEGIN { printf "%.1f", 360 + y * 688 / 12000 }')
+  # Looked for within 30 pixels of where it should be: the field's lines
   # have edges of about its colour.
   read -r count cx cy < <("$probe" "$png" $fill $(awk -v x="$ex" -v y="$ey" \
-    'BEGIN { printf "%d %d %d %d", x - 100, y - 100, x + 100, y + 100 }'))
+    'BEGIN { printf "%d %d %d %d", x - 30, y - 30, x + 30, y + 30 }'))
   awk -v n="$count" -v cx="$cx" -v cy="$cy" -v ex="$ex" -v ey="$ey" \
-    'BEGIN { d = (cx - ex) ^ 2 + (cy - ey) ^ 2; exit !(n > 1500 && d < 9) }' ||
+    'BEGIN { d = (cx - ex) ^ 2 + (cy - ey) ^ 2; exit !(n > 60 && d < 9) }' ||
     { echo "ghost_test: $png: $count ghost pixels around $cx $cy, wanted them around $ex $ey (row $row at $gx $gy)"; exit 1; }
 }
 check at60.png 60
 check at100.png 100
-read -r count _ < <("$probe" off.png $fill 200 300 700 600)
-[[ $count -lt 50 ]] || { echo "ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
+IFS=, read -r _ gx gy _ < <(sed -n "102p" drive.csv)
+read -r count _ < <("$probe" off.png $fill $(awk -v x="$gx" -v y="$gy" \
+  'BEGIN { x = 640 + x * 688 / 12000; y = 360 + y * 688 / 12000; printf "%d %d %d %d", x - 30, y - 30, x + 30, y + 30 }'))
+[[ $count -lt 20 ]] || { echo "ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
 
 # What sim_ghost refuses: each a script error (exit 2) with its reason.
 header=$(head -n1 drive.csv)

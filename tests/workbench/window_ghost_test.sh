@@ -35,7 +35,8 @@ EOF2
 "$sim" --headless --fresh --root "$root" --script record.sim > /dev/null
 
 cat > play.sim <<'EOF2'
-# The local car still, at the middle of the view.
+# The local car still; the whole arena from above.
+sim_camera arena
 sim_car_set location 0 -1500 17
 sim_car_set velocity 0 0 0
 sim_tick 20
@@ -62,14 +63,14 @@ for line in "sim_ghost: parked.csv, 20 ticks" "sim_ghost: the ghost is gone" "si
 done
 grep -q "sim_ghost: cannot open nosuch.csv" out.txt || { cat out.txt; echo "window_ghost_test: no refusal of nosuch.csv"; exit 1; }
 
-# The ghost's see-through white over the field's green, 0.5 pixels a uu
-# from the local car in the middle: (-400, -1300) is at (440, 460).
+# The ghost's see-through white over the field's green, in the whole arena
+# fitted with a 16 px margin (0.0573 px/uu): (-400, -1300) is at (617, 285).
 fill="129 159 147 14"
-read -r count cx cy < <("$probe" ghost.png $fill 340 360 540 560)
-awk -v n="$count" -v x="$cx" -v y="$cy" 'BEGIN { exit !(n > 1500 && (x - 440) ^ 2 + (y - 460) ^ 2 < 9) }' ||
-  { echo "window_ghost_test: $count ghost pixels around $cx $cy, wanted them around 440 460"; exit 1; }
-read -r count _ < <("$probe" noghost.png $fill 340 360 540 560)
-[[ $count -lt 50 ]] || { echo "window_ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
+read -r count cx cy < <("$probe" ghost.png $fill 587 255 647 315)
+awk -v n="$count" -v x="$cx" -v y="$cy" 'BEGIN { exit !(n > 60 && (x - 617.1) ^ 2 + (y - 285.5) ^ 2 < 9) }' ||
+  { echo "window_ghost_test: $count ghost pixels around $cx $cy, wanted them around 617 285"; exit 1; }
+read -r count _ < <("$probe" noghost.png $fill 587 255 647 315)
+[[ $count -lt 20 ]] || { echo "window_ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
 
 # Refused whole, before a window opens: no display is needed to say so.
 printf 'sim_echo first\nsim_input throttle 1\n' > refused.sim

@@ -262,6 +262,7 @@ void Scene::takePads(std::vector<CarState>& cars) {
 	for (const arena::PadPickup& taken : pads_.tick(padCars_)) {
 		CarState& car = cars[padCarIndex_[taken.car]];
 		car.boost = std::fmin(car.boost + taken.boost, figures::kBoostMax);
+		++car.padsTaken;
 	}
 }
 

@@ -5,6 +5,7 @@
 #include "sim/render/GlBackend.h"
 #include "sim/render/GlTextures.h"
 #include "sim/render/OffscreenContext.h"
+#include "sim/render/SceneRenderer.h"
 #include "sim/render/Screenshot.h"
 
 namespace sim::render {
@@ -17,7 +18,19 @@ bool GlBackend::start(TextureRegistry&) {
 	return false;
 }
 void GlBackend::stop(TextureRegistry&) {}
-void GlBackend::draw(ImDrawData*, int, int, TextureRegistry&) {}
+void GlBackend::draw(ImDrawData*, int, int, TextureRegistry&, bool) {}
+
+struct SceneRenderer::Gl {};
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+bool SceneRenderer::start() {
+	return false;
+}
+void SceneRenderer::stop() {}
+bool SceneRenderer::started() const {
+	return false;
+}
+void SceneRenderer::draw(const GameViewSnapshot&, const CameraPose&, int, int) {}
 
 unsigned uploadTexture(const Picture&) {
 	return 0;

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include <imgui.h>
+
+#include "sim/render/GameView.h"
+
+namespace sim::render {
+
+// What the heads-up display shows besides the game: a notice that a
+// variable was set by hand, for a while.
+struct HudNotice {
+	std::string text;
+	float secondsLeft = 0.0f;
+};
+inline constexpr float kNoticeSeconds = 2.0f;
+
+// Where the HUD's parts sit in a frame of that size, each in a place of its
+// own so that no text lies over another: the recording notice keeps the top
+// centre, the plug-in's canvas the top left, the settings window the left
+// and the console the bottom middle.
+struct HudLayout {
+	ImVec2 scoreCorner; // the score's top right corner, the clock under it
+	float noticeTop = 0.0f; // a variable set by hand, under the clock, right-aligned
+	ImVec2 carCorner; // bottom right corner of speed, boost and supersonic
+	ImVec2 minimapOrigin;
+	ImVec2 minimapSize;
+	static HudLayout of(ImVec2 size);
+};
+
+// Speed in km/h and uu/s, boost 0-100 with its meter and the pads taken,
+// supersonic, the score
+// and the game's clock, and the notice while it lasts.
+void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice);
+
+} // namespace sim::render

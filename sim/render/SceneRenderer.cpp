@@ -1,0 +1,484 @@
+#include "sim/render/SceneRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "sim/game/Arena.h"
+#include "sim/game/VecMath.h"
+#include "sim/game/arena/StandardArena.h"
+#include "sim/game/arena/SurfaceTriangles.h"
+#include "sim/render/FieldMarkings.h"
+
+namespace sim::render {
+namespace {
+
+using game::Vec3;
+
+constexpr float kPi = 3.14159265358979f;
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 viewProjection;
+uniform mat4 model;
+out vec3 worldPosition;
+out vec3 worldNormal;
+void main() {
+	vec4 world = model * vec4(position, 1.0);
+	worldPosition = world.xyz;
+	worldNormal = mat3(model) * normal;
+	gl_Position = viewProjection * world;
+}
+)";
+
+// Shading 0: lit in the colour given; 1: the arena, coloured by where the
+// surface is; 2: the colour as it is (flames, shadows, trails).
+const char* const kFragmentShader = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+uniform vec4 colour;
+uniform int shading;
+uniform vec3 blue;
+uniform vec3 orange;
+uniform float backWallY;
+uniform float goalHalfWidth;
+uniform float goalHeight;
+uniform float goalBackY;
+uniform float centreCircle;
+uniform vec2 goalArea;
+out vec4 fragColour;
+
+float band(float distance, float halfWidth) {
+	return 1.0 - smoothstep(halfWidth - 1.5, halfWidth + 1.5, abs(distance));
+}
+
+vec3 arenaColour(vec3 p, vec3 n) {
+	vec3 team = p.y < 0.0 ? blue : orange;
+	float ay = abs(p.y);
+	if (ay > backWallY + 2.0) {
+		// Inside a goal: its colour, the net a grid at the back.
+		if (ay > goalBackY - 2.0) {
+			float grid = max(band(mod(p.x, 60.0) - 30.0, 4.0), band(mod(p.z, 60.0) - 30.0, 4.0));
+			return mix(team * 0.35, vec3(0.95), 1.0 - grid);
+		}
+		return team * 0.8;
+	}
+	if (n.z > 0.95 && p.z < 1.0) {
+		// The field: stripes, each half tinted for its team, the lines white.
+		float stripe = mod(floor(p.y / 512.0), 2.0);
+		vec3 grass = mix(vec3(0.16, 0.42, 0.20), vec3(0.19, 0.48, 0.23), stripe);
+		grass = mix(grass, team, 0.12);
+		float line = band(p.y, 10.0);
+		line = max(line, band(length(p.xy) - centreCircle, 10.0));
+		float inX = step(abs(p.x), goalArea.x + 10.0);
+		float inY = step(backWallY - goalArea.y - 10.0, ay);
+		line = max(line, inY * band(abs(p.x) - goalArea.x, 10.0));
+		line = max(line, inX * band(ay - (backWallY - goalArea.y), 10.0));
+		return mix(grass, vec3(0.93), line);
+	}
+	if (abs(n.y) > 0.9 && ay > backWallY - 2.0) {
+		// The goal's frame round the mouth, in its team's colour.
+		float post = band(abs(p.x) - goalHalfWidth - 20.0, 20.0) * step(p.z, goalHeight + 40.0);
+		float bar = band(p.z - goalHeight - 20.0, 20.0) * step(abs(p.x), goalHalfWidth + 40.0);
+		return mix(vec3(0.42, 0.45, 0.52), team, max(post, bar));
+	}
+	if (n.z < -0.95) {
+		return vec3(0.20, 0.22, 0.27);
+	}
+	return mix(vec3(0.42, 0.45, 0.52), team, 0.15);
+}
+
+void main() {
+	if (shading == 2) {
+		fragColour = colour;
+		return;
+	}
+	vec3 n = normalize(worldNormal);
+	vec3 base = shading == 1 ? arenaColour(worldPosition, n) : colour.rgb;
+	vec3 sun = normalize(vec3(0.35, -0.45, 0.82));
+	float diffuse = max(dot(n, sun), 0.0);
+	float sky = 0.5 + 0.5 * n.z;
+	fragColour = vec4(base * (0.30 + 0.25 * sky + 0.55 * diffuse), colour.a);
+}
+)";
+
+struct Vertex {
+	float x, y, z;
+	float nx, ny, nz;
+};
+
+void addTriangle(std::vector<Vertex>& out, Vec3 a, Vec3 b, Vec3 c) {
+	const Vec3 n = game::normalized(game::cross(b - a, c - a));
+	for (const Vec3& p : {a, b, c}) {
+		out.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+	}
+}
+
+// A box of size 1 round the origin, faces outwards.
+std::vector<Vertex> unitBox() {
+	std::vector<Vertex> out;
+	const auto face = [&](Vec3 n, Vec3 u, Vec3 v) {
+		const Vec3 c = n * 0.5f;
+		const Vec3 a = c - u * 0.5f - v * 0.5f, b = c + u * 0.5f - v * 0.5f, d = c - u * 0.5f + v * 0.5f,
+				   e = c + u * 0.5f + v * 0.5f;
+		addTriangle(out, a, b, e);
+		addTriangle(out, a, e, d);
+	};
+	face({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+	face({-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+	face({0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+	face({0, -1, 0}, {1, 0, 0}, {0, 0, 1});
+	face({0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+	face({0, 0, -1}, {0, 1, 0}, {1, 0, 0});
+	return out;
+}
+
+// A sphere of radius 1, its normals smooth.
+std::vector<Vertex> unitSphere(int rings, int segments) {
+	std::vector<Vertex> out;
+	const auto point = [&](int ring, int segment) {
+		const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
+		const float around = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+		return Vec3{std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)};
+	};
+	const auto vertex = [](Vec3 p) { return Vertex{p.x, p.y, p.z, p.x, p.y, p.z}; };
+	for (int r = 0; r < rings; ++r) {
+		for (int s = 0; s < segments; ++s) {
+			const Vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
+			out.insert(out.end(), {vertex(a), vertex(b), vertex(c), vertex(a), vertex(c), vertex(d)});
+		}
+	}
+	return out;
+}
+
+// A wheel: a cylinder of radius 1 and width 1 along y, round the origin.
+std::vector<Vertex> unitWheel(int segments) {
+	std::vector<Vertex> out;
+	for (int s = 0; s < segments; ++s) {
+		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		const Vec3 p0{std::cos(a0), 0, std::sin(a0)}, p1{std::cos(a1), 0, std::sin(a1)};
+		const Vec3 h{0, 0.5f, 0};
+		// Tread, smooth round.
+		out.insert(out.end(), {{p0.x, -0.5f, p0.z, p0.x, 0, p0.z}, {p0.x, 0.5f, p0.z, p0.x, 0, p0.z},
+								  {p1.x, 0.5f, p1.z, p1.x, 0, p1.z}, {p0.x, -0.5f, p0.z, p0.x, 0, p0.z},
+								  {p1.x, 0.5f, p1.z, p1.x, 0, p1.z}, {p1.x, -0.5f, p1.z, p1.x, 0, p1.z}});
+		addTriangle(out, h, p1 + h, p0 + h);
+		addTriangle(out, Vec3{} - h, p0 - h, p1 - h);
+	}
+	return out;
+}
+
+// A flat disc of radius 1 in the z = 0 plane, facing up.
+std::vector<Vertex> unitDisc(int segments) {
+	std::vector<Vertex> out;
+	for (int s = 0; s < segments; ++s) {
+		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		addTriangle(out, {0, 0, 0}, {std::cos(a0), std::sin(a0), 0}, {std::cos(a1), std::sin(a1), 0});
+	}
+	return out;
+}
+
+// A cone along -x from its base at the origin (radius 1) to its tip at x = -1.
+std::vector<Vertex> unitFlame(int segments) {
+	std::vector<Vertex> out;
+	for (int s = 0; s < segments; ++s) {
+		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		addTriangle(out, {-1, 0, 0}, {0, std::cos(a0), std::sin(a0)}, {0, std::cos(a1), std::sin(a1)});
+	}
+	return out;
+}
+
+struct Mesh {
+	GLuint array = 0;
+	GLuint buffer = 0;
+	GLsizei count = 0;
+	// Vertices that change every frame (trails) are written again with update.
+	void make(const std::vector<Vertex>& vertices, GLenum usage = GL_STATIC_DRAW) {
+		glGenVertexArrays(1, &array);
+		glGenBuffers(1, &buffer);
+		glBindVertexArray(array);
+		glBindBuffer(GL_ARRAY_BUFFER, buffer);
+		glEnableVertexAttribArray(0);
+		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+		glEnableVertexAttribArray(1);
+		glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+		update(vertices, usage);
+	}
+	void update(const std::vector<Vertex>& vertices, GLenum usage = GL_STREAM_DRAW) {
+		glBindBuffer(GL_ARRAY_BUFFER, buffer);
+		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+		count = static_cast<GLsizei>(vertices.size());
+	}
+	void release() {
+		glDeleteBuffers(1, &buffer);
+		glDeleteVertexArrays(1, &array);
+		array = buffer = 0;
+	}
+};
+
+std::vector<Vertex> arenaVertices() {
+	std::vector<Vertex> out;
+	for (const auto& t : game::arena::surfaceTriangles(game::arena::standardArena())) {
+		addTriangle(out, t.a, t.b, t.c);
+	}
+	return out;
+}
+
+// Column-major: x, y, z axes (scaled) and the translation.
+struct Model {
+	float m[16];
+	Model(Vec3 x, Vec3 y, Vec3 z, Vec3 at)
+		: m{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, at.x, at.y, at.z, 1} {}
+};
+
+struct Colour {
+	float r, g, b, a;
+};
+
+constexpr Colour kBlue{0.16f, 0.42f, 0.95f, 1.0f};
+constexpr Colour kOrange{1.0f, 0.50f, 0.10f, 1.0f};
+
+GLuint compile(GLenum kind, const char* source) {
+	const GLuint shader = glCreateShader(kind);
+	glShaderSource(shader, 1, &source, nullptr);
+	glCompileShader(shader);
+	GLint ok = 0;
+	glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+	if (ok == 0) {
+		char log[1024] = {};
+		glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+		std::fprintf(stderr, "brantel-sim: a shader of the 3-D view does not build: %s\n", log);
+		glDeleteShader(shader);
+		return 0;
+	}
+	return shader;
+}
+
+} // namespace
+
+struct SceneRenderer::Gl {
+	GLuint program = 0;
+	GLint viewProjection = -1, model = -1, colour = -1, shading = -1;
+	Mesh arena, box, sphere, wheel, disc, flame, trail;
+
+	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
+	void drawMesh(const Mesh& mesh, const Model& m, Colour c, int shade) const {
+		glUniformMatrix4fv(model, 1, GL_FALSE, m.m);
+		setColour(c);
+		glUniform1i(shading, shade);
+		glBindVertexArray(mesh.array);
+		glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+	}
+};
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::started() const {
+	return gl_ != nullptr;
+}
+
+bool SceneRenderer::start() {
+	if (gl_) {
+		return true;
+	}
+	auto gl = std::make_unique<Gl>();
+	const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+	const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+	if (vertex == 0 || fragment == 0) {
+		glDeleteShader(vertex);
+		glDeleteShader(fragment);
+		return false;
+	}
+	gl->program = glCreateProgram();
+	glAttachShader(gl->program, vertex);
+	glAttachShader(gl->program, fragment);
+	glLinkProgram(gl->program);
+	glDeleteShader(vertex);
+	glDeleteShader(fragment);
+	GLint linked = 0;
+	glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
+	if (linked == 0) {
+		std::fprintf(stderr, "brantel-sim: the shaders of the 3-D view do not link\n");
+		glDeleteProgram(gl->program);
+		return false;
+	}
+	gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
+	gl->model = glGetUniformLocation(gl->program, "model");
+	gl->colour = glGetUniformLocation(gl->program, "colour");
+	gl->shading = glGetUniformLocation(gl->program, "shading");
+	glUseProgram(gl->program);
+	glUniform3f(glGetUniformLocation(gl->program, "blue"), kBlue.r, kBlue.g, kBlue.b);
+	glUniform3f(glGetUniformLocation(gl->program, "orange"), kOrange.r, kOrange.g, kOrange.b);
+	glUniform1f(glGetUniformLocation(gl->program, "backWallY"), game::Arena::kWallY);
+	glUniform1f(glGetUniformLocation(gl->program, "goalHalfWidth"), game::Arena::kGoalWidth * 0.5f);
+	glUniform1f(glGetUniformLocation(gl->program, "goalHeight"), game::Arena::kGoalHeight);
+	glUniform1f(glGetUniformLocation(gl->program, "goalBackY"), game::Arena::kWallY + game::Arena::kGoalDepth);
+	glUniform1f(glGetUniformLocation(gl->program, "centreCircle"), kCentreCircleRadius);
+	glUniform2f(glGetUniformLocation(gl->program, "goalArea"), kGoalAreaHalfWidth, kGoalAreaDepth);
+	glUseProgram(0);
+	gl->arena.make(arenaVertices());
+	gl->box.make(unitBox());
+	gl->sphere.make(unitSphere(16, 24));
+	gl->wheel.make(unitWheel(16));
+	gl->disc.make(unitDisc(24));
+	gl->flame.make(unitFlame(12));
+	gl->trail.make({}, GL_STREAM_DRAW);
+	glBindVertexArray(0);
+	gl_ = std::move(gl);
+	return true;
+}
+
+void SceneRenderer::stop() {
+	if (!gl_) {
+		return;
+	}
+	for (Mesh* mesh : {&gl_->arena, &gl_->box, &gl_->sphere, &gl_->wheel, &gl_->disc, &gl_->flame, &gl_->trail}) {
+		mesh->release();
+	}
+	glDeleteProgram(gl_->program);
+	gl_.reset();
+}
+
+void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height) {
+	if (!gl_) {
+		return;
+	}
+	const Gl& gl = *gl_;
+	glViewport(0, 0, width, height);
+	glClearColor(0.45f, 0.60f, 0.78f, 1.0f);
+	glClearDepth(1.0);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+	glEnable(GL_DEPTH_TEST);
+	glDepthFunc(GL_LESS);
+	glDepthMask(GL_TRUE);
+	glDisable(GL_BLEND);
+	glDisable(GL_SCISSOR_TEST);
+	glEnable(GL_CULL_FACE);
+	glCullFace(GL_BACK);
+	glFrontFace(GL_CCW);
+	glUseProgram(gl.program);
+	float matrix[16];
+	viewProjection(pose, static_cast<float>(width), static_cast<float>(height), matrix);
+	glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, matrix);
+
+	const Model identity({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {});
+	// A shadow straight below, on the floor: smaller and fainter the higher
+	// what casts it, so that height reads at a glance.
+	const auto drawShadow = [&gl](Vec3 at, Vec3 along, float halfLength, float halfWidth) {
+		const float above = std::max(at.z, 0.0f);
+		const float fade = std::clamp(1.0f - above / game::Arena::kCeilingZ, 0.15f, 1.0f);
+		Vec3 f{along.x, along.y, 0};
+		f = game::length(f) > 1e-3f ? game::normalized(f) : Vec3{1, 0, 0};
+		const Vec3 l{-f.y, f.x, 0};
+		const float grow = 0.6f + 0.4f * fade;
+		gl.drawMesh(gl.disc, Model(f * (halfLength * grow), l * (halfWidth * grow), {0, 0, 1}, {at.x, at.y, 1.0f}),
+			{0.0f, 0.0f, 0.0f, 0.55f * fade}, 2);
+	};
+
+	const float ballRadius = game::Arena::kBallRadius;
+	for (const Vec3& ball : snapshot.balls) {
+		gl.drawMesh(gl.sphere, Model({ballRadius, 0, 0}, {0, ballRadius, 0}, {0, 0, ballRadius}, ball),
+			{0.88f, 0.88f, 0.86f, 1}, 0);
+	}
+	for (const auto& car : snapshot.cars) {
+		if (car.demolished) {
+			continue;
+		}
+		const game::figures::Body& body = *car.body;
+		const float s = car.size;
+		const Vec3 f = car.forward, l = car.left, u = car.up;
+		const Vec3 centre = car.location + f * (body.aheadOfOrigin * s) + u * (body.aboveOrigin * s);
+		const Colour team = car.team == 0 ? kBlue : kOrange;
+		gl.drawMesh(gl.box, Model(f * (body.length * s), l * (body.width * s), u * (body.height * s * 0.6f),
+								centre - u * (body.height * s * 0.2f)),
+			team, 0);
+		// The cabin, darker, set back on the body.
+		gl.drawMesh(gl.box,
+			Model(f * (body.length * s * 0.5f), l * (body.width * s * 0.8f), u * (body.height * s * 0.4f),
+				centre - f * (body.length * s * 0.1f) + u * (body.height * s * 0.3f)),
+			{team.r * 0.45f, team.g * 0.45f, team.b * 0.45f, 1}, 0);
+		for (const game::figures::WheelPair* pair : {&body.front, &body.back}) {
+			for (float side : {1.0f, -1.0f}) {
+				const Vec3 hub = car.location + f * (pair->x * s) + l * (pair->y * side * s) +
+								 u * ((pair->z - pair->restLength) * s);
+				const float r = pair->radius * s;
+				gl.drawMesh(gl.wheel, Model(f * r, l * (r * 0.8f), u * r, hub), {0.08f, 0.08f, 0.09f, 1}, 0);
+			}
+		}
+		if (car.boosting) {
+			const Vec3 tail = centre - f * (body.length * s * 0.5f);
+			const float r = body.height * s * 0.3f;
+			gl.drawMesh(gl.flame, Model(f * (body.length * s * 0.9f), l * r, u * r, tail), {1.0f, 0.62f, 0.12f, 1}, 2);
+			gl.drawMesh(gl.flame, Model(f * (body.length * s * 0.5f), l * (r * 0.55f), u * (r * 0.55f), tail - f * 1.0f),
+				{1.0f, 0.95f, 0.55f, 1}, 2);
+		}
+	}
+
+	// The arena last of the solid things: what stands in front of it hides
+	// its pixels before they are shaded.
+	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
+
+	// See-through over the solid scene: shadows, ghosts and trails.
+	glEnable(GL_BLEND);
+	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+	glDepthMask(GL_FALSE);
+	glEnable(GL_POLYGON_OFFSET_FILL);
+	glPolygonOffset(-1.0f, -4.0f);
+	for (const Vec3& ball : snapshot.balls) {
+		drawShadow(ball, {1, 0, 0}, ballRadius, ballRadius);
+	}
+	for (const auto& car : snapshot.cars) {
+		if (!car.demolished) {
+			drawShadow(car.location, car.forward, car.body->length * car.size * 0.5f,
+				car.body->width * car.size * 0.5f);
+		}
+	}
+	std::vector<Vertex> trail;
+	for (const auto& ghost : snapshot.ghosts) {
+		// A ribbon on the floor along the trail.
+		for (std::size_t i = 1; i < ghost.trail.size(); ++i) {
+			const Vec3 a{ghost.trail[i - 1].x, ghost.trail[i - 1].y, 2.0f};
+			const Vec3 b{ghost.trail[i].x, ghost.trail[i].y, 2.0f};
+			const Vec3 along = b - a;
+			if (game::length(along) < 1e-3f) {
+				continue;
+			}
+			const Vec3 side = game::normalized(game::cross(Vec3{0, 0, 1}, along)) * 10.0f;
+			addTriangle(trail, a - side, b - side, b + side);
+			addTriangle(trail, a - side, b + side, a + side);
+		}
+	}
+	if (!trail.empty()) {
+		Gl& writable = *gl_;
+		writable.trail.update(trail);
+		gl.drawMesh(gl.trail, identity, {0.92f, 0.92f, 1.0f, 0.45f}, 2);
+	}
+	glDisable(GL_POLYGON_OFFSET_FILL);
+	const game::figures::Body& common = game::figures::kBodies[0];
+	for (const auto& ghost : snapshot.ghosts) {
+		const float heading = ghost.yaw * kPi / 32768.0f;
+		const Vec3 f{std::cos(heading), std::sin(heading), 0}, l{-f.y, f.x, 0}, u{0, 0, 1};
+		const Vec3 centre = ghost.location + f * common.aheadOfOrigin + u * common.aboveOrigin;
+		gl.drawMesh(gl.box, Model(f * common.length, l * common.width, u * common.height, centre),
+			{0.92f, 0.92f, 1.0f, 0.45f}, 0);
+	}
+	glDepthMask(GL_TRUE);
+	glDisable(GL_BLEND);
+	glDisable(GL_CULL_FACE);
+	glDisable(GL_DEPTH_TEST);
+	glBindVertexArray(0);
+	glUseProgram(0);
+}
+
+} // namespace sim::render

@@ -1,0 +1,212 @@
+// The 3-D view as a person sees it: frames drawn offscreen, read back from
+// the PNG where the camera says things should be.
+#include <stb_image.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "sim/game/arena/BoostPads.h"
+#include "sim/render/FrameRenderer.h"
+#include "sim/render/Hud.h"
+#include "sim/render/ViewCamera.h"
+#include "tests/support/PluginFixture.h"
+
+namespace {
+
+using sim::game::Vec3;
+
+struct Rgb {
+	int r = 0, g = 0, b = 0;
+	int luminance() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+};
+
+struct Image {
+	int width = 0, height = 0;
+	std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+	Rgb at(int x, int y) const {
+		const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+		return {p[0], p[1], p[2]};
+	}
+	// Pixels in the rectangle that pass the test.
+	template <typename F>
+	int count(int x0, int y0, int x1, int y1, F&& test) const {
+		int n = 0;
+		for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+			for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) n += test(at(x, y)) ? 1 : 0;
+		return n;
+	}
+};
+
+class SceneView : public PluginFixture {
+protected:
+	void SetUp() override {
+		PluginFixture::SetUp();
+		host.setPlace(sim::Place::Freeplay);
+		host.spawnLocalCar({0, -1500, 17}, 0, 16384, 0); // facing +y, towards the centre
+		host.spawnBall();
+		renderer = std::make_unique<sim::render::FrameRenderer>(host);
+	}
+	void TearDown() override {
+		sim::render::setGhostSource(nullptr);
+		renderer.reset();
+		PluginFixture::TearDown();
+	}
+	Image shot(const char* name, int frames = 3) {
+		for (int i = 0; i < frames; ++i) renderer->frame();
+		const auto file = root / name;
+		std::string error;
+		EXPECT_TRUE(renderer->screenshot(file, error)) << error;
+		Image image;
+		int channels = 0;
+		image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 3));
+		EXPECT_TRUE(image.pixels) << stbi_failure_reason();
+		return image;
+	}
+	ImVec2 onScreen(Vec3 point) const {
+		const auto p = sim::render::projectPoint(renderer->lastPose(), 1280, 720, point);
+		EXPECT_TRUE(p.has_value());
+		return p.value_or(ImVec2(-1, -1));
+	}
+	void putBall(Vec3 at) {
+		host.withBall([&](auto& ball) { ball.location = at; });
+	}
+	std::unique_ptr<sim::render::FrameRenderer> renderer;
+};
+
+bool ballGrey(Rgb c) {
+	return c.luminance() > 120 && std::abs(c.r - c.b) < 25 && std::abs(c.r - c.g) < 25;
+}
+bool orange(Rgb c) {
+	return c.r > 150 && c.g > 50 && c.g < 160 && c.b < 70;
+}
+bool blue(Rgb c) {
+	return c.b > 100 && c.b > c.r + 60 && c.b > c.g + 30;
+}
+// The ball in the shade, against the dark ceiling.
+bool shadedBall(Rgb c) {
+	return c.luminance() > 70 && std::abs(c.r - c.b) < 25 && std::abs(c.r - c.g) < 25;
+}
+bool inFrame(ImVec2 p) {
+	return p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720;
+}
+
+TEST_F(SceneView, TheCarCameraShowsBallAndCarsWhereTheyAre) {
+	putBall({0, -700, 93});
+	host.addCar({500, -400, 17}, 0, 0, 0, 1);
+	const Image image = shot("car.png");
+	ASSERT_TRUE(image.pixels);
+	// Behind the local car: it sits in the middle, below the centre.
+	// The car's back, lit from the side.
+	const ImVec2 car = onScreen({0, -1545, 28});
+	EXPECT_NEAR(car.x, 640.0f, 1.0f);
+	EXPECT_GT(car.y, 400.0f);
+	EXPECT_GT(image.count(int(car.x) - 10, int(car.y) - 10, int(car.x) + 10, int(car.y) + 10, blue), 300);
+	const ImVec2 ball = onScreen({0, -700, 93});
+	EXPECT_GT(image.count(int(ball.x) - 6, int(ball.y) - 6, int(ball.x) + 6, int(ball.y) + 6, ballGrey), 120);
+	const ImVec2 other = onScreen({500, -400, 35});
+	EXPECT_GT(image.count(int(other.x) - 4, int(other.y) - 4, int(other.x) + 4, int(other.y) + 4, orange), 20);
+}
+
+TEST_F(SceneView, TheBallCameraTurnsToTheBallInTheAir) {
+	// High and to the right: out of the car camera's frame, in the ball's.
+	putBall({2500, 0, 1500});
+	shot("car.png");
+	EXPECT_FALSE(sim::render::projectPoint(renderer->lastPose(), 1280, 720, {2500, 0, 1500}).has_value() &&
+		std::fabs(sim::render::projectPoint(renderer->lastPose(), 1280, 720, {2500, 0, 1500})->x - 640.0f) < 640.0f);
+	renderer->viewCamera().mode = sim::render::CameraMode::Ball;
+	// The camera eases round: a second of frames.
+	const Image image = shot("ball.png", 60);
+	const ImVec2 ball = onScreen({2500, 0, 1500});
+	ASSERT_TRUE(inFrame(ball));
+	EXPECT_GT(image.count(int(ball.x) - 4, int(ball.y) - 4, int(ball.x) + 4, int(ball.y) + 4, shadedBall), 40);
+	// The car is still in view, below the ball.
+	const ImVec2 car = onScreen({0, -1500, 40});
+	ASSERT_TRUE(inFrame(car));
+	EXPECT_GT(car.y, ball.y + 100.0f);
+	EXPECT_GT(image.count(int(car.x) - 10, int(car.y) - 10, int(car.x) + 10, int(car.y) + 10, blue), 50);
+}
+
+TEST_F(SceneView, TheGhostIsSeeThroughWhereItsDrivePutsIt) {
+	putBall({0, 3000, 93});
+	const Vec3 where{300, -900, 17};
+	const Image without = shot("noghost.png");
+	sim::render::setGhostSource([&](long, std::vector<sim::render::GameViewSnapshot::Ghost>& ghosts) {
+		ghosts.push_back({where, 0.0f, {{300, -1300, 17}, {300, -1100, 17}, where}});
+	});
+	const Image with = shot("ghost.png");
+	ASSERT_TRUE(without.pixels && with.pixels);
+	const ImVec2 ghost = onScreen({where.x, where.y, 40});
+	int lighter = 0, opaque = 0;
+	for (int dy = -4; dy <= 4; ++dy)
+		for (int dx = -4; dx <= 4; ++dx) {
+			const Rgb a = without.at(int(ghost.x) + dx, int(ghost.y) + dy);
+			const Rgb b = with.at(int(ghost.x) + dx, int(ghost.y) + dy);
+			lighter += b.luminance() > a.luminance() + 15 ? 1 : 0;
+			opaque += b.luminance() > 235 ? 1 : 0;
+		}
+	EXPECT_GT(lighter, 60) << "no ghost at " << ghost.x << ", " << ghost.y;
+	EXPECT_EQ(opaque, 0) << "the ghost hides what is behind it";
+	// Far from it, the two frames agree.
+	const Rgb far0 = without.at(100, 300), far1 = with.at(100, 300);
+	EXPECT_EQ(far0.luminance(), far1.luminance());
+}
+
+TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
+	const auto meterFill = [](const Image& image) {
+		const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+		const int y = int(layout.carCorner.y) - 7;
+		return image.count(0, y, 1280, y + 1, [](Rgb c) { return c.r > 240 && c.g > 150 && c.g < 190 && c.b < 60; });
+	};
+	const Image before = shot("before.png");
+	const auto& pad = sim::game::arena::BoostPads::layout()[0];
+	ASSERT_TRUE(pad.big);
+	host.withLocalCar([&](auto& car) {
+		car.location = {pad.x, pad.y, 17};
+		car.boost = 20.0f;
+	});
+	host.setPhysicsEnabled(true);
+	tick(2);
+	host.setPhysicsEnabled(false);
+	float boost = 0;
+	int pads = 0;
+	host.withLocalCar([&](auto& car) {
+		boost = car.boost;
+		pads = car.padsTaken;
+	});
+	ASSERT_FLOAT_EQ(boost, 100.0f);
+	ASSERT_EQ(pads, 1);
+	const Image after = shot("after.png");
+	// 33 of 100 at the start, full after: the meter is 220 px long.
+	EXPECT_NEAR(meterFill(before), 73, 3);
+	EXPECT_NEAR(meterFill(after), 220, 3);
+	// The line above the meter says so: boost and pads taken.
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	int changed = 0;
+	for (int y = int(layout.carCorner.y) - 50; y < int(layout.carCorner.y) - 18; ++y)
+		for (int x = 1000; x < 1264; ++x) changed += std::abs(before.at(x, y).luminance() - after.at(x, y).luminance()) > 60;
+	EXPECT_GT(changed, 100);
+}
+
+TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	// The pixels of the notice's place that differ between two frames.
+	const auto differing = [&](const Image& a, const Image& b) {
+		const int y = int(layout.noticeTop);
+		int n = 0;
+		for (int py = y - 8; py < y + 24; ++py)
+			for (int px = 900; px < 1280; ++px) n += std::abs(a.at(px, py).luminance() - b.at(px, py).luminance()) > 30;
+		return n;
+	};
+	console("brantel_plugin_enabled 0");
+	const Image shown = shot("shown.png");
+	// 60 frames a second headless: still there after 100, gone after 130.
+	const Image still = shot("still.png", 100);
+	const Image gone = shot("gone.png", 30);
+	const Image later = shot("later.png", 30);
+	EXPECT_GT(differing(shown, gone), 500);
+	EXPECT_GT(differing(still, gone), 500);
+	EXPECT_EQ(differing(gone, later), 0);
+}
+
+} // namespace
