@@ -106,6 +106,15 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		}
 		if (local) {
 			ctx.host.spawnLocalCar(at, pitch, yaw, roll);
+			if (!placeGiven) {
+				// On a track, where it starts.
+				ctx.host.withWorld([&](game::Arena& arena) {
+					game::CarState* car = ctx.host.localCar();
+					if (arena.course() != nullptr && car != nullptr) {
+						arena.course()->placeAtSpawn(*car, 0);
+					}
+				});
+			}
 			return;
 		}
 		// Another player's car: the game steps it, nobody drives it.
