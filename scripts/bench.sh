@@ -12,8 +12,8 @@ for b in build/release/bench/*/*; do
 done
 echo "== headless game with the plug-in, every car feature on: 1,000,000 ticks"
 root=$(mktemp -d)
-cp -r build/release/root/. "$root"
-rm -f "$root/cfg/config.cfg"
+. scripts/copy_root.sh
+copy_root build/release/root "$root"
 start=$(date +%s.%N)
 build/release/bin/brantel-sim --headless --script bench/headless/all_features.sim --root "$root" >/dev/null
 end=$(date +%s.%N)

@@ -11,8 +11,7 @@ mkdir -p out
 # The demo runs in a root of its own, a copy of the one the build laid out
 # without saved values: what it saves stays there, and later runs of the
 # build's root start as they would without it.
-rm -rf out/demo-root
-cp -r build/release/root out/demo-root
-rm -f out/demo-root/cfg/config.cfg
+. scripts/copy_root.sh
+copy_root build/release/root out/demo-root
 ./build/release/bin/brantel-sim --headless --root out/demo-root --script scripts/demo.sim --trace out/demo-trace.jsonl
 echo "demo: trace of $(wc -l < out/demo-trace.jsonl) lines in out/demo-trace.jsonl"

@@ -32,8 +32,8 @@ for bench in OneCar TwoATeamWithBall; do
 done
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
-cp -r "$build/root" "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. "$here/copy_root.sh"
+copy_root "$build/root" "$work/root"
 sed 's/^sim_tick 1000000/sim_tick 20000/' "$here/../bench/headless/all_features.sim" > "$work/game.sim"
 (cd "$work" && run "$build/bin/brantel-sim" --headless --script "$work/game.sim" --root "$work/root")
 "$here/callgrind_calls.py" "$work/out" "sim::Host::tick(int)" |

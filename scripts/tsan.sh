@@ -16,8 +16,8 @@ build/tsan/tests/plugin/plugin_tests
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r build/tsan/root "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. scripts/copy_root.sh
+copy_root build/tsan/root "$work/root"
 {
   echo "key F2 down"
   echo "key F2 up"

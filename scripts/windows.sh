@@ -49,14 +49,14 @@ trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 . "$repo/tests/support/expected_exit.sh"
+. "$repo/scripts/copy_root.sh"
 
 # fresh_root KIND DIR: a copy of that build's root with no saved values; the
 # Windows one with its plugins.cfg in CRLF.
 fresh_root() {
   local from=$linux_root
   [[ $1 == windows ]] && from=$windows_root
-  cp -r "$from" "$2"
-  rm -f "$2/cfg/config.cfg"
+  copy_root "$from" "$2"
   if [[ $1 == windows ]]; then crlf "$2/cfg/plugins.cfg" "$2/cfg/plugins.cfg.crlf" && mv "$2/cfg/plugins.cfg.crlf" "$2/cfg/plugins.cfg"; fi
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "bench/tick/AllocationCounter.h"
@@ -54,7 +55,7 @@ class RandomDrivers {
 public:
 	explicit RandomDrivers(std::size_t cars) : ticksLeft_(cars, 0) {}
 
-	void drive(std::vector<sim::game::CarState>& cars) {
+	void drive(std::span<sim::game::CarState> cars) {
 		for (std::size_t i = 0; i < cars.size() && i < ticksLeft_.size(); ++i) {
 			if (ticksLeft_[i]-- > 0) {
 				continue;
@@ -106,7 +107,7 @@ void runGame(benchmark::State& state, int others, bool withBall) {
 	auto& host = sim::Host::get();
 	RandomDrivers drivers(static_cast<std::size_t>(others + 1));
 	auto driveAndTick = [&] {
-		host.withWorld([&](sim::game::Arena& arena) { drivers.drive(arena.cars()); });
+		host.changeWorld([&](sim::game::Arena& arena) { drivers.drive(arena.cars()); });
 		host.tick();
 	};
 	// A second of game first: whatever the game allocates once is allocated.

@@ -12,6 +12,7 @@
 #include "src/Brantel.h"
 #include "sim/host/Host.h"
 #include "sim/trace/Trace.h"
+#include "tests/support/HeadlessImGui.h"
 
 extern "C" std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* getPlugin();
 
@@ -32,14 +33,7 @@ struct PageOnHost {
 		(*handle)->onLoad();
 		plugin = static_cast<Brantel*>(handle->get());
 
-		context = ImGui::CreateContext();
-		ImGuiIO& io = ImGui::GetIO();
-		io.IniFilename = nullptr;
-		io.DisplaySize = ImVec2(1280, 720);
-		io.DeltaTime = 1.0f / 60.0f;
-		unsigned char* pixels = nullptr;
-		int width = 0, height = 0;
-		io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+		context = makeHeadlessImGuiContext(1280, 720);
 		plugin->BindImGuiContext(reinterpret_cast<std::uintptr_t>(context));
 	}
 	~PageOnHost() {

@@ -15,6 +15,13 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kExpectHelp{"SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]",
+	"an expectation on the local car, the first ball or the game (SUBJECT: `speed`, `location.z`, `wheels`, "
+	"`ball.speed`, `score.0`, `gravity`, on a track `lap` (laps finished) and `lap_time` (the last finished lap, s), "
+	"...; a subject it does not know lists them all), on a console variable (var), "
+	"or that the plug-in made (call) or did not make (nocall) such a call since the previous call expectation",
+	Runs::alsoOnConsole};
+
 // What a subject is read from: the world as one tick left it.
 struct Seen {
 	Host& host;
@@ -311,8 +318,7 @@ void expectSubject(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.empty()) {
-		throw ScriptError(
-			"usage: sim_expect SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE | call|nocall NAME [ARG...]");
+		throw ScriptError(usageOf("sim_expect", kExpectHelp));
 	}
 	if (args[0] == "call" || args[0] == "nocall") {
 		ctx.onGameThread([] {}); // everything handed to the threads so far is done
@@ -329,7 +335,7 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addExpectCommand(CommandTable& table) {
-	table.add("sim_expect", simExpect);
+	table.add("sim_expect", kExpectHelp, simExpect);
 }
 
 } // namespace sim::app

@@ -1,7 +1,5 @@
-#include <array>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/app/ScriptInWindow.h"
@@ -12,21 +10,6 @@ namespace sim::app {
 
 namespace {
 
-// sim_tick, sim_frame, sim_input and the page commands are left out: the
-// window ticks, draws and reads the keyboard by itself.
-constexpr std::array<std::string_view, 14> kInteractive = {"sim_ball", "sim_ball_set", "sim_car", "sim_car_set",
-	"sim_status", "sim_echo", "sim_game", "sim_physics", "sim_event", "sim_expect", "sim_replay", "sim_ghost",
-	"sim_arena", "sim_autopilot"};
-
-bool interactive(const std::string& name) {
-	for (std::string_view n : kInteractive) {
-		if (n == name) {
-			return true;
-		}
-	}
-	return false;
-}
-
 // The reason, led by the command's name unless it names it already.
 std::string withCommand(const std::string& command, const std::string& reason) {
 	return reason.rfind(command, 0) == 0 ? reason : command + ": " + reason;
@@ -35,16 +18,13 @@ std::string withCommand(const std::string& command, const std::string& reason) {
 } // namespace
 
 bool runsOnWindowConsole(const std::string& command) {
-	return interactive(command);
+	static const CommandTable table = consoleCommands();
+	const CommandHelp* help = table.help(command);
+	return help != nullptr && help->runs == Runs::alsoOnConsole;
 }
 
 std::function<void(const std::string& line)> interactiveCommands(Host& host) {
-	auto table = std::make_shared<CommandTable>();
-	addGameCommands(*table);
-	addExpectCommand(*table);
-	addPhysicsCommands(*table);
-	addLiveReplayCommands(*table);
-	addTrackCommands(*table);
+	auto table = std::make_shared<CommandTable>(consoleCommands());
 	return [&host, table](const std::string& line) {
 		const ParsedLine parsed = parseConsoleLine(line);
 		if (parsed.error) {
@@ -72,13 +52,13 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 				host.print("Unknown command or variable: " + excerpt(words[0]), true);
 				return;
 			}
-			if (!interactive(words[0])) {
+			if (table->help(words[0])->runs != Runs::alsoOnConsole) {
 				host.print(words[0] + " works in scripts only (brantel-sim --headless --script FILE)", true);
 				return;
 			}
 			try {
 				(*command)(ctx, std::vector<std::string>(words.begin() + 1, words.end()));
-			} catch (const ScriptError& e) {
+			} catch (const Refused& e) {
 				host.print(withCommand(words[0], e.what()), true);
 				return;
 			} catch (const ExpectationFailed& e) {

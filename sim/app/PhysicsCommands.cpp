@@ -16,9 +16,19 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kPhysicsHelp{"on | off", "off: the cars change only through the plug-in and the script",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kInputHelp{"[throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]",
+	"the driver's input, kept until changed"};
+constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS] | lap N [MAX_TICKS]",
+	"ticks until the car stands (below 1 uu/s, or its forward speed went through 0 in the last tick) or is on the "
+	"ground, none when it already does; on a track, until the local car has finished N laps; not so after MAX_TICKS "
+	"(1200; for laps 72,000, 10 minutes) fails"};
+constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "per-tick telemetry of the local car into FILE.csv (columns below)"};
+
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
-		throw ScriptError("usage: sim_physics on | off");
+		throw ScriptError(usageOf("sim_physics", kPhysicsHelp));
 	}
 	const bool on = args[0] == "on";
 	ctx.onGameThread([&] { ctx.host.setPhysicsEnabled(on); });
@@ -66,8 +76,7 @@ struct InputChange {
 	}
 };
 
-const char* const kInputUsage =
-	"usage: sim_input [throttle T] [steer S] [pitch P] [yaw Y] [roll R] [boost 0|1] [jump 0|1] [handbrake 0|1]";
+const std::string kInputUsage = usageOf("sim_input", kInputHelp);
 
 InputChange parseInput(const std::vector<std::string>& args) {
 	if (args.size() % 2 != 0) {
@@ -124,7 +133,7 @@ void stopRecording(ScriptContext& ctx) {
 
 void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_record FILE.csv | stop");
+		throw ScriptError(usageOf("sim_record", kRecordHelp));
 	}
 	if (args[0] == "stop") {
 		stopRecording(ctx);
@@ -155,11 +164,10 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 // make of the car; on a track, until N laps are finished. At most MAX ticks,
 // after which the expectation fails.
 void simTickUntil(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "usage: sim_tick_until stopped | ground [MAX_TICKS] | lap N [MAX_TICKS]";
 	const bool lap = !args.empty() && args[0] == "lap";
 	if (args.empty() || args.size() > (lap ? 3u : 2u) || (lap && args.size() < 2)
 		|| (args[0] != "stopped" && args[0] != "ground" && !lap)) {
-		throw ScriptError(usage);
+		throw ScriptError(usageOf("sim_tick_until", kTickUntilHelp));
 	}
 	const int laps = lap ? parseIntArg(args[1], "N") : 0;
 	const std::size_t mostAt = lap ? 2 : 1;
@@ -221,10 +229,10 @@ void checkInputArgs(const std::vector<std::string>& args) {
 }
 
 void addPhysicsCommands(CommandTable& table) {
-	table.add("sim_physics", simPhysics);
-	table.add("sim_input", simInput);
-	table.add("sim_record", simRecord);
-	table.add("sim_tick_until", simTickUntil);
+	table.add("sim_physics", kPhysicsHelp, simPhysics);
+	table.add("sim_input", kInputHelp, simInput);
+	table.add("sim_tick_until", kTickUntilHelp, simTickUntil);
+	table.add("sim_record", kRecordHelp, simRecord);
 	table.atEnd(stopRecording);
 }
 

@@ -6,23 +6,25 @@
 namespace sim::app {
 namespace {
 
-render::FrameRenderer& rendererOf(const char* command) {
-	render::FrameRenderer* renderer = render::FrameRenderer::active();
-	if (renderer == nullptr) {
+constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
+constexpr CommandHelp kScreenshotHelp{"FILE.png", "a picture of the last frame"};
+
+render::FrameRenderer& rendererOf(const ScriptContext& ctx, const char* command) {
+	if (ctx.renderer == nullptr) {
 		throw ScriptError(std::string(command) + ": this host has no renderer");
 	}
-	return *renderer;
+	return *ctx.renderer;
 }
 
 void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() > 1) {
-		throw ScriptError("usage: sim_frame [N]");
+		throw ScriptError(usageOf("sim_frame", kFrameHelp));
 	}
 	const int count = args.empty() ? 1 : parseIntArg(args[0], "N");
 	if (count < 1) {
 		throw ScriptError("sim_frame: N must be at least 1");
 	}
-	render::FrameRenderer& renderer = rendererOf("sim_frame");
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_frame");
 	ctx.onRenderThread([&] {
 		for (int i = 0; i < count; ++i) {
 			renderer.frame();
@@ -32,10 +34,10 @@ void simFrame(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_screenshot FILE.png");
+		throw ScriptError(usageOf("sim_screenshot", kScreenshotHelp));
 	}
 	const std::string file = ctx.resolvePath(args[0]);
-	render::FrameRenderer& renderer = rendererOf("sim_screenshot");
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_screenshot");
 	std::string error;
 	bool written = false;
 	ctx.onRenderThread([&] { written = renderer.screenshot(file, error); });
@@ -47,8 +49,8 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addRenderCommands(CommandTable& table) {
-	table.add("sim_frame", simFrame);
-	table.add("sim_screenshot", simScreenshot);
+	table.add("sim_frame", kFrameHelp, simFrame);
+	table.add("sim_screenshot", kScreenshotHelp, simScreenshot);
 }
 
 } // namespace sim::app

@@ -18,7 +18,21 @@
 
 namespace sim::app {
 
+using workbench::Drive;
+using workbench::DriveRow;
+using workbench::Ghost;
+using workbench::kInputColumns;
+using workbench::readDrive;
+namespace ghost = workbench::ghost;
+
 namespace {
+
+constexpr CommandHelp kReplayHelp{"FILE.csv | stop",
+	"drive the local car from a recorded drive, one row a tick; in a script the next line runs when it ends",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kGhostHelp{"FILE.csv | off",
+	"show a see-through car following a recorded drive from this tick on (drawn only; the game never feels it)",
+	Runs::alsoOnConsole};
 
 void runCommand(ScriptContext& ctx, const std::string& name, const std::vector<std::string>& args) {
 	const ScriptCommand* command = ctx.commands != nullptr ? ctx.commands->find(name) : nullptr;
@@ -87,7 +101,7 @@ void ghostsAt(long tick, std::vector<render::GameViewSnapshot::Ghost>& ghosts) {
 // N ticks later.
 void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_ghost FILE.csv | off");
+		throw ScriptError(usageOf("sim_ghost", kGhostHelp));
 	}
 	if (args[0] == "off") {
 		bool was = false;
@@ -100,7 +114,7 @@ void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 	const std::string file = ctx.resolvePath(args[0]);
 	checkNotWritten(ctx, "sim_ghost", args[0], file);
-	Drive drive = readDrive(file, args[0]);
+	Drive drive = readDrive(file, args[0], checkInputArgs);
 	const std::size_t rows = drive.rows.size();
 	ctx.onGameThread([&] {
 		if (!drive.leftOut.empty()) {
@@ -214,12 +228,12 @@ std::shared_ptr<Replay> liveReplay;
 std::unique_ptr<Replay> readReplay(ScriptContext& ctx, const std::string& name) {
 	const std::string file = ctx.resolvePath(name);
 	checkNotWritten(ctx, "sim_replay", name, file);
-	return std::make_unique<Replay>(ctx, name, readDrive(file, name));
+	return std::make_unique<Replay>(ctx, name, readDrive(file, name, checkInputArgs));
 }
 
 void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_replay FILE.csv | stop");
+		throw ScriptError(usageOf("sim_replay", kReplayHelp));
 	}
 	// A replay runs to its end before the script's next line, so there is
 	// never one under way to stop here.
@@ -240,7 +254,7 @@ void simReplay(ScriptContext& ctx, const std::vector<std::string>& args) {
 // tick, and says at its end whether the car came out where the drive did.
 void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
-		throw ScriptError("usage: sim_replay FILE.csv | stop");
+		throw ScriptError(usageOf("sim_replay", kReplayHelp));
 	}
 	if (args[0] == "stop") {
 		if (!tickfeed::active() || !liveReplay) {
@@ -272,7 +286,7 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 			if (replay->step()) {
 				return true;
 			}
-		} catch (const ScriptError& e) {
+		} catch (const Refused& e) {
 			host.print(e.what(), true);
 			return false;
 		}
@@ -296,13 +310,13 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addReplayCommands(CommandTable& table) {
-	table.add("sim_replay", simReplay);
-	table.add("sim_ghost", simGhost);
+	table.add("sim_replay", kReplayHelp, simReplay);
+	table.add("sim_ghost", kGhostHelp, simGhost);
 }
 
 void addLiveReplayCommands(CommandTable& table) {
-	table.add("sim_replay", simReplayLive);
-	table.add("sim_ghost", simGhost);
+	table.add("sim_replay", kReplayHelp, simReplayLive);
+	table.add("sim_ghost", kGhostHelp, simGhost);
 }
 
 } // namespace sim::app

@@ -10,15 +10,6 @@
 
 namespace sim::app {
 
-std::string shownArg(std::string_view text) {
-	constexpr std::size_t kShown = 40;
-	std::string shown = "\"" + excerpt(text, kShown) + "\"";
-	if (text.size() > kShown) {
-		shown += " (" + std::to_string(text.size()) + " bytes)";
-	}
-	return shown;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
 	if (a.empty() || b.empty()) {
 		return false;
@@ -35,11 +26,11 @@ bool sameFile(const std::string& a, const std::string& b) {
 }
 
 float parseFloatArg(const std::string& text, const std::string& what) {
-	const std::optional<float> f = readFloat(text);
-	if (!f) {
-		throw ScriptError(what + ": " + shownArg(text) + " is not a finite number");
+	try {
+		return readFloatField(text, what);
+	} catch (const Refused& e) {
+		throw ScriptError(e.what());
 	}
-	return *f;
 }
 
 int parseIntArg(const std::string& text, const std::string& what) {
@@ -54,13 +45,11 @@ int parseIntArg(const std::string& text, const std::string& what) {
 }
 
 bool parseBoolArg(const std::string& text, const std::string& what) {
-	if (text == "1") {
-		return true;
+	try {
+		return readBoolField(text, what);
+	} catch (const Refused& e) {
+		throw ScriptError(e.what());
 	}
-	if (text == "0") {
-		return false;
-	}
-	throw ScriptError(what + ": " + shownArg(text) + " must be 0 or 1");
 }
 
 } // namespace sim::app

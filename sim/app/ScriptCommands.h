@@ -7,16 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/text/Refused.h"
+#include "sim/text/TextEscape.h"
+
 namespace sim {
 class Host;
+}
+namespace sim::render {
+class FrameRenderer;
+}
+namespace sim::ui {
+class HostWindows;
 }
 
 namespace sim::app {
 
 // A script line that is malformed or names what does not exist: the run
-// stops with FILE:LINE and exit code 2.
-struct ScriptError : std::runtime_error {
-	using std::runtime_error::runtime_error;
+// stops with FILE:LINE and exit code 2. What the host below refuses
+// (Refused) is one of these at the line that handed it over.
+struct ScriptError : Refused {
+	using Refused::Refused;
 };
 
 // An expectation that did not hold, or a page item that was not drawn:
@@ -46,38 +56,82 @@ struct ScriptContext {
 		std::fputs(text.c_str(), stdout);
 		std::fflush(stdout);
 	};
+	// What draws the run's frames and the host's windows in them (render
+	// thread); none where a command cannot reach them (the window's console).
+	render::FrameRenderer* renderer = nullptr;
+	ui::HostWindows* windows = nullptr;
 };
 
 using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
 
+// Where a command makes sense: in a script only, or also typed on the
+// window's console while the game runs by itself.
+enum class Runs { inScripts, alsoOnConsole };
+
+// What a command says of itself: the one line that the README's table,
+// sim_help and --help all show.
+struct CommandHelp {
+	std::string_view usage; // the arguments, as `sim_x USAGE`
+	std::string_view what;
+	Runs runs = Runs::inScripts;
+};
+
+// "usage: sim_x USAGE": the error of a line that does not fit the row.
+std::string usageOf(std::string_view name, const CommandHelp& help);
+
+struct CommandRow {
+	std::string name;
+	CommandHelp help;
+};
+
 class CommandTable {
 public:
-	void add(std::string name, ScriptCommand command) { commands_[std::move(name)] = std::move(command); }
+	// A name added again takes the place of the first (the window's own
+	// sim_replay over the script's), keeping its row where it was.
+	void add(std::string name, CommandHelp help, ScriptCommand command);
 	const ScriptCommand* find(const std::string& name) const {
 		auto it = commands_.find(name);
-		return it == commands_.end() ? nullptr : &it->second;
+		return it == commands_.end() ? nullptr : &it->second.command;
 	}
+	const CommandHelp* help(const std::string& name) const {
+		auto it = commands_.find(name);
+		return it == commands_.end() ? nullptr : &rows_[it->second.row].help;
+	}
+	// In the order added, which is the order they are documented in.
+	const std::vector<CommandRow>& rows() const { return rows_; }
 	// Work done when a script ends, however it ends (a recording finished
 	// and checked); a ScriptError it throws makes the run fail.
 	void atEnd(std::function<void(ScriptContext&)> finisher) { finishers_.push_back(std::move(finisher)); }
 	const std::vector<std::function<void(ScriptContext&)>>& finishers() const { return finishers_; }
 
 private:
-	std::map<std::string, ScriptCommand> commands_;
+	struct Entry {
+		ScriptCommand command;
+		std::size_t row = 0;
+	};
+	std::map<std::string, Entry> commands_;
+	std::vector<CommandRow> rows_;
 	std::vector<std::function<void(ScriptContext&)>> finishers_;
 };
 
-// Each area of the simulated host adds its own sim_ commands.
-void addGameCommands(CommandTable&
-		table); // sim_echo, sim_status, sim_game, sim_car, sim_car_set, sim_tick, sim_event, sim_ball, sim_ball_set, sim_key
-void addExpectCommand(CommandTable& table); // sim_expect
-void addPhysicsCommands(CommandTable& table); // sim_physics, sim_input, sim_record, sim_tick_until
-void addRenderCommands(CommandTable& table); // sim_frame, sim_screenshot
-void addUiCommands(CommandTable& table); // sim_settings, sim_ui
-void addReplayCommands(CommandTable& table); // sim_replay, sim_ghost
-void addTrackCommands(CommandTable& table); // sim_arena, sim_autopilot
-// sim_replay and sim_ghost where the game ticks by itself: the replay goes a
-// row a tick with the game's own ticks (tickfeed).
+// The commands of a script run (brantel-sim --script), sim_help among them.
+CommandTable scriptCommands();
+// The commands of the window's console: those marked to run there, in their
+// form for a game that ticks by itself (a replay goes a row a tick with the
+// game's own ticks), sim_help among them.
+CommandTable consoleCommands();
+// Every command's row, for --help and the README: the script's table.
+std::string commandList();
+
+// Each area of the simulated host adds its own sim_ commands, each with its
+// row of help beside it.
+void addFieldCommands(CommandTable& table);
+void addExpectCommand(CommandTable& table);
+void addPhysicsCommands(CommandTable& table);
+void addRenderCommands(CommandTable& table);
+void addUiCommands(CommandTable& table);
+void addReplayCommands(CommandTable& table);
+void addTrackCommands(CommandTable& table);
 void addLiveReplayCommands(CommandTable& table);
 
 // Checks sim_input's arguments as sim_input does, changing nothing; throws
@@ -85,14 +139,10 @@ void addLiveReplayCommands(CommandTable& table);
 void checkInputArgs(const std::vector<std::string>& args);
 
 // Runs a sim_ line typed on the window's console, on the game thread: the
-// commands that make sense while the game runs by itself (sim_ball,
-// sim_ball_set, sim_car, sim_car_set, sim_status, ...); their reports and
-// errors go to the console.
+// commands of consoleCommands(); their reports and errors go to the console.
 std::function<void(const std::string& line)> interactiveCommands(Host& host);
 
-// An argument or a field quoted for a message: control bytes escaped, and a
-// long one cut short with its length said, so that a message stays a line.
-std::string shownArg(std::string_view text);
+using sim::shownArg;
 
 // Whether two names reach one regular file: the same file when it exists,
 // whatever links or spellings lead to it; the same path when it does not yet.

@@ -96,7 +96,7 @@ bool windowStepsOfScript(const std::filesystem::path& script, std::vector<Window
 			step.text = line;
 			step.line = lineNumber;
 			steps.push_back(step);
-		} catch (const ScriptError& e) {
+		} catch (const Refused& e) {
 			error = where + e.what();
 			return false;
 		}

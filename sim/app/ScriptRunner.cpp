@@ -72,6 +72,8 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 			return std::filesystem::absolute(p).string();
 		},
 		&commands_};
+	ctx.renderer = renderer_;
+	ctx.windows = windows_;
 	int result = 0;
 	// Lines given on the command line run first, as if they opened the script.
 	ctx.file = "command line";
@@ -85,7 +87,7 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 	if (result < 2 && atStart_) {
 		try {
 			atStart_(ctx);
-		} catch (const ScriptError& e) {
+		} catch (const Refused& e) {
 			flushConsole(out, err);
 			err << ctx.file << ": " << e.what() << '\n';
 			result = 2;
@@ -163,7 +165,7 @@ int ScriptRunner::runLine(ScriptContext& ctx, const std::string& raw, std::ostre
 				return 2;
 			}
 		}
-	} catch (const ScriptError& e) {
+	} catch (const Refused& e) {
 		flushConsole(out, err);
 		err << where << e.what() << '\n';
 		return 2;

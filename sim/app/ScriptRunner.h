@@ -24,6 +24,12 @@ public:
 	// Work done once the prelude ran, before the script's first line; a
 	// ScriptError from it is a script error of the command line.
 	void atStart(std::function<void(ScriptContext&)> work) { atStart_ = std::move(work); }
+	// The run's frames and the host's windows, for the commands that draw
+	// or work the settings UI.
+	void setFrames(render::FrameRenderer* renderer, ui::HostWindows* windows) {
+		renderer_ = renderer;
+		windows_ = windows;
+	}
 
 private:
 	int runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err);
@@ -36,6 +42,8 @@ private:
 	Worker& game_;
 	Worker& render_;
 	const CommandTable& commands_;
+	render::FrameRenderer* renderer_ = nullptr;
+	ui::HostWindows* windows_ = nullptr;
 };
 
 // The line without its comment: '#' outside quotes starts one.

@@ -14,8 +14,14 @@ namespace sim::app {
 
 namespace {
 
-const char* const kArenaUsage = "usage: sim_arena standard | NAME | FILE.obj";
-const char* const kAutopilotUsage = "usage: sim_autopilot on [SPEED] [boost] | off";
+constexpr CommandHelp kArenaHelp{"standard | NAME | FILE.obj",
+	"the arena the game is played on: the standard one, a track of the root's `tracks/` folder (NAME: letters, "
+	"digits, `-`, `_`) or a track file; the cars stand at its spawn (see \"Tracks\")",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kAutopilotHelp{"on [SPEED] [boost] | off",
+	"on a track, the autopilot drives the local car along the racing line (see \"Tracks\")", Runs::alsoOnConsole};
+const std::string kArenaUsage = usageOf("sim_arena", kArenaHelp);
+const std::string kAutopilotUsage = usageOf("sim_autopilot", kAutopilotHelp);
 
 // A track of the root's tracks/ folder is named by letters, digits, '-' and
 // '_' alone: a name never leads out of the folder.
@@ -139,8 +145,8 @@ void simAutopilot(ScriptContext& ctx, const std::vector<std::string>& args) {
 } // namespace
 
 void addTrackCommands(CommandTable& table) {
-	table.add("sim_arena", simArena);
-	table.add("sim_autopilot", simAutopilot);
+	table.add("sim_arena", kArenaHelp, simArena);
+	table.add("sim_autopilot", kAutopilotHelp, simAutopilot);
 }
 
 } // namespace sim::app

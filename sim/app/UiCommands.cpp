@@ -11,6 +11,10 @@ namespace sim::app {
 
 namespace {
 
+constexpr CommandHelp kSettingsHelp{"show | hide", "show or hide the host's settings UI, the plug-in's page in it"};
+constexpr CommandHelp kUiHelp{"open SECTION | close SECTION | click PATH | hover PATH | input PATH TEXT | text FILE|-",
+	"use the plug-in's settings page as a player does, or write the text it shows"};
+
 void expectArgs(const std::vector<std::string>& args, std::size_t count, const char* usage) {
 	if (args.size() != count) {
 		throw ScriptError(std::string("usage: ") + usage);
@@ -19,10 +23,18 @@ void expectArgs(const std::vector<std::string>& args, std::size_t count, const c
 
 // Runs the action on the render thread; an item the page did not draw is a
 // failed expectation of the script, reported at its line.
+ui::HostWindows& windowsOf(const ScriptContext& ctx) {
+	if (ctx.windows == nullptr) {
+		throw ScriptError("this host draws no settings UI");
+	}
+	return *ctx.windows;
+}
+
 void onPage(ScriptContext& ctx, const std::function<void(ui::PageAutomation&)>& action) {
+	ui::HostWindows& windows = windowsOf(ctx);
 	ctx.onRenderThread([&] {
 		try {
-			action(ui::hostWindows().automation());
+			action(windows.automation());
 		} catch (const ui::PageActionFailed& e) {
 			throw ExpectationFailed(e.what());
 		}
@@ -30,13 +42,13 @@ void onPage(ScriptContext& ctx, const std::function<void(ui::PageAutomation&)>& 
 }
 
 void settingsCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
-	expectArgs(args, 1, "sim_settings show|hide");
-	if (args[0] != "show" && args[0] != "hide") {
-		throw ScriptError("usage: sim_settings show|hide");
+	if (args.size() != 1 || (args[0] != "show" && args[0] != "hide")) {
+		throw ScriptError(usageOf("sim_settings", kSettingsHelp));
 	}
 	const bool show = args[0] == "show";
 	// From the next frame on.
-	ctx.onRenderThread([show] { ui::hostWindows().settings().setShown(show); });
+	ui::HostWindows& windows = windowsOf(ctx);
+	ctx.onRenderThread([&windows, show] { windows.settings().setShown(show); });
 }
 
 void writeText(ScriptContext& ctx, const std::string& target, const std::string& text) {
@@ -52,10 +64,8 @@ void writeText(ScriptContext& ctx, const std::string& target, const std::string&
 }
 
 void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
-	static const char* const usage =
-		"sim_ui open SECTION | close SECTION | click PATH | hover PATH | input PATH TEXT | text FILE|-";
 	if (args.empty()) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf("sim_ui", kUiHelp));
 	}
 	const std::string& action = args[0];
 	if (action == "open" || action == "close") {
@@ -74,21 +84,19 @@ void uiCommand(ScriptContext& ctx, const std::vector<std::string>& args) {
 	} else if (action == "text") {
 		expectArgs(args, 2, "sim_ui text FILE|-");
 		std::string text;
-		ctx.onRenderThread([&] { text = ui::hostWindows().automation().pageText(); });
+		ui::HostWindows& windows = windowsOf(ctx);
+		ctx.onRenderThread([&] { text = windows.automation().pageText(); });
 		writeText(ctx, args[1], text);
 	} else {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf("sim_ui", kUiHelp));
 	}
 }
 
 } // namespace
 
 void addUiCommands(CommandTable& table) {
-	// Registered before the first frame, so every frame a script draws has
-	// the host windows in it and keeps the page's text.
-	ui::hostWindows().settings().setTextCapture(true);
-	table.add("sim_settings", settingsCommand);
-	table.add("sim_ui", uiCommand);
+	table.add("sim_settings", kSettingsHelp, settingsCommand);
+	table.add("sim_ui", kUiHelp, uiCommand);
 }
 
 } // namespace sim::app

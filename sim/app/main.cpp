@@ -51,6 +51,7 @@ int run(int argc, char** argv) {
 		"Run on a throwaway copy of the root's cfg/: every setting at its default, nothing saved into the root");
 	app.add_option("--console", consoleLines, "A console line to run before the script (may be given more than once)");
 	app.add_option("--record", recordFile, "Record per-tick telemetry from the start, as sim_record FILE.csv");
+	app.footer([] { return "\nScript commands (sim_help in a script or on the window's console):\n" + sim::app::commandList(); });
 	try {
 		app.parse(argc, argv);
 	} catch (const CLI::ParseError& e) {
@@ -137,15 +138,13 @@ int run(int argc, char** argv) {
 		render.run([&] { renderer = std::make_unique<sim::render::FrameRenderer>(host); });
 		game.run([&] { host.startup(); });
 
-		sim::app::CommandTable commands;
-		sim::app::addGameCommands(commands);
-		sim::app::addExpectCommand(commands);
-		sim::app::addPhysicsCommands(commands);
-		sim::app::addRenderCommands(commands);
-		sim::app::addUiCommands(commands);
-		sim::app::addReplayCommands(commands);
-		sim::app::addTrackCommands(commands);
+		// Before the first frame, so every frame a script draws has the host
+		// windows in it and keeps the page's text for sim_ui.
+		sim::ui::HostWindows& windows = sim::ui::hostWindows();
+		windows.settings().setTextCapture(true);
+		const sim::app::CommandTable commands = sim::app::scriptCommands();
 		sim::app::ScriptRunner runner(host, game, render, commands);
+		runner.setFrames(renderer.get(), &windows);
 		// The console lines first: a run whose settings were refused records nothing.
 		runner.setPrelude(consoleLines);
 		// --record has a recording of its own: the script may record and stop

@@ -7,7 +7,8 @@
 
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
-#include "sim/host/Host.h"
+#include "sim/console/ConsoleAround.h"
+#include "sim/console/KeyNames.h"
 #include "sim/plugins/PluginCode.h"
 #include "sim/text/Trim.h"
 #include "sim/trace/Trace.h"
@@ -34,7 +35,7 @@ constexpr const char* kFileHeader = "// Key binds, written again by the host on 
 
 } // namespace
 
-Binds::Binds(Host& host) : host_(host) {
+Binds::Binds(ConsoleAround& host) : host_(host) {
 	host.addCommand("bind", [this](const auto& words) { return bind(words); });
 	host.addCommand("unbind", [this](const auto& words) { return unbind(words); });
 	host.addCommand("binds", [this](const auto& words) { return list(words); });
@@ -77,7 +78,7 @@ bool Binds::press(const std::string& key) {
 	if (host_.onGameThread()) {
 		return run(key, *line);
 	}
-	host_.execute({0, [this, key, line = *line] { run(key, line); }});
+	host_.laterOnGameThread([this, key, line = *line] { run(key, line); });
 	return true;
 }
 
@@ -91,7 +92,7 @@ bool Binds::run(const std::string& key, const std::string& line) {
 }
 
 bool Binds::knownKey(const std::string& command, const std::string& key) {
-	if (Host::keyIndex(key) != 0) {
+	if (keyIndex(key) != 0) {
 		return true;
 	}
 	host_.print(command + ": the game knows no key named \"" + excerpt(key)
@@ -216,7 +217,7 @@ std::string bindsText(std::string_view saved, const std::map<std::string, std::s
 		}
 		const ParsedLine parsed = parseConsoleLine(line);
 		const bool bind = !parsed.error && parsed.commands.size() == 1 && parsed.commands[0].size() == 3
-			&& parsed.commands[0][0] == "bind" && Host::keyIndex(parsed.commands[0][1]) != 0;
+			&& parsed.commands[0][0] == "bind" && keyIndex(parsed.commands[0][1]) != 0;
 		if (!bind) {
 			// Comments, settings, whatever else the user wrote stays as it is.
 			out += text;

@@ -9,7 +9,7 @@
 
 namespace sim {
 
-class Host;
+class ConsoleAround;
 
 // Console lines put on keys: `bind KEY "LINE"`, `unbind KEY`, `binds`, and
 // `toggle NAME A B`, the command binds are mostly for. Keys are named as the
@@ -17,8 +17,8 @@ class Host;
 // change and run at start before the saved configuration.
 class Binds {
 public:
-	// Registers the commands with the host.
-	explicit Binds(Host& host);
+	// Registers the commands with the console.
+	explicit Binds(ConsoleAround& host);
 
 	std::filesystem::path file() const;
 	// Forgets every bind (the host starts over).
@@ -41,7 +41,7 @@ private:
 	bool save(std::map<std::string, std::string> before);
 	bool run(const std::string& key, const std::string& line);
 
-	Host& host_;
+	ConsoleAround& host_;
 	mutable std::mutex mutex_; // press() reads the binds from the render thread
 	std::map<std::string, std::string> lines_;
 	bool loading_ = false; // the file being run is not written again meanwhile

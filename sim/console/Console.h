@@ -45,6 +45,7 @@ public:
 	void runSavedValuesOf(std::uintptr_t owner);
 	bool writeConfig();
 	std::filesystem::path configFile() const { return root_ / "cfg" / "config.cfg"; }
+	const std::filesystem::path& root() const { return root_; }
 
 	// Any thread.
 	void print(std::string text, bool error = false);

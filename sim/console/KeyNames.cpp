@@ -1,8 +1,7 @@
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "sim/host/Host.h"
+#include "sim/console/KeyNames.h"
 
 namespace sim {
 
@@ -105,9 +104,9 @@ constexpr std::array<std::string_view, 94> kKeyNames = {
 	"Comma",
 };
 } // namespace
-static_assert(kKeyNames.size() <= 128, "every key needs a held flag");
+static_assert(kKeyNames.size() <= kMostKeys, "every key needs a held flag");
 
-int Host::keyIndex(std::string_view name) {
+int keyIndex(std::string_view name) {
 	for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
 		if (kKeyNames[i] == name) {
 			return kFirstKeyIndex + static_cast<int>(i); // 0 stays "no such key"
@@ -116,17 +115,9 @@ int Host::keyIndex(std::string_view name) {
 	return 0;
 }
 
-void Host::heldKeyNames(std::string& out) const {
-	out.clear();
-	for (std::size_t i = 0; i < kKeyNames.size(); ++i) {
-		if (!heldKeys_[i].load(std::memory_order_relaxed)) {
-			continue;
-		}
-		if (!out.empty()) {
-			out.push_back('+');
-		}
-		out.append(kKeyNames[i]);
-	}
+std::string_view keyName(int index) {
+	const int at = index - kFirstKeyIndex;
+	return at >= 0 && at < static_cast<int>(kKeyNames.size()) ? kKeyNames[static_cast<std::size_t>(at)] : std::string_view();
 }
 
 } // namespace sim

@@ -5,7 +5,7 @@
 
 #include "sim/console/ConfigFile.h"
 #include "sim/console/ConsoleLine.h"
-#include "sim/host/Host.h"
+#include "sim/console/ConsoleAround.h"
 #include "sim/platform/FileNameRules.h"
 #include "sim/platform/WholeFile.h"
 #include "sim/plugins/PluginCode.h"
@@ -22,12 +22,12 @@ bool nameCharacter(char c) {
 	return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-std::filesystem::path presetFile(const Host& host, const std::string& name) {
-	return presetFolder(host) / (name + ".cfg");
+std::filesystem::path presetFile(const std::filesystem::path& root, const std::string& name) {
+	return presetFolder(root) / (name + ".cfg");
 }
 
 // The preset name of a command, or nothing with the reason printed.
-std::optional<std::string> presetName(Host& host, const std::vector<std::string>& words) {
+std::optional<std::string> presetName(ConsoleAround& host, const std::vector<std::string>& words) {
 	const std::string& command = words[0];
 	if (words.size() != 2) {
 		host.print("usage: " + command + " NAME (" + kNameRule + ")", true);
@@ -40,7 +40,7 @@ std::optional<std::string> presetName(Host& host, const std::vector<std::string>
 	return words[1];
 }
 
-std::vector<ConsoleVariable*> pluginSettings(Host& host, bool savedOnly) {
+std::vector<ConsoleVariable*> pluginSettings(ConsoleAround& host, bool savedOnly) {
 	std::vector<ConsoleVariable*> settings;
 	for (const std::string& name : host.variables().names()) {
 		ConsoleVariable* variable = host.variables().find(name);
@@ -51,7 +51,7 @@ std::vector<ConsoleVariable*> pluginSettings(Host& host, bool savedOnly) {
 	return settings;
 }
 
-bool savePreset(Host& host, const std::vector<std::string>& words) {
+bool savePreset(ConsoleAround& host, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
 	if (!name) {
 		return false;
@@ -68,13 +68,13 @@ bool savePreset(Host& host, const std::vector<std::string>& words) {
 		return false;
 	}
 	// Saved over, a preset keeps what it is for.
-	const std::string description = presetDescription(host, *name);
+	const std::string description = presetDescription(host.root(), *name);
 	std::string text = description.empty() ? "" : "// " + description + "\n";
 	for (const ConsoleVariable* variable : settings) {
 		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
 	}
 	std::string error;
-	if (!writeFileAtomically(presetFile(host, *name), text, error)) {
+	if (!writeFileAtomically(presetFile(host.root(), *name), text, error)) {
 		host.print("preset_save " + *name + ": " + error, true);
 		return false;
 	}
@@ -82,7 +82,7 @@ bool savePreset(Host& host, const std::vector<std::string>& words) {
 	return true;
 }
 
-bool loadDefaults(Host& host) {
+bool loadDefaults(ConsoleAround& host) {
 	bool ok = true;
 	PluginCodeGuard guard; // the change handlers are plug-in code
 	for (ConsoleVariable* variable : pluginSettings(host, false)) {
@@ -94,7 +94,7 @@ bool loadDefaults(Host& host) {
 	return ok;
 }
 
-bool loadPreset(Host& host, const std::vector<std::string>& words) {
+bool loadPreset(ConsoleAround& host, PresetMemory& memory, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
 	if (!name) {
 		return false;
@@ -103,7 +103,7 @@ bool loadPreset(Host& host, const std::vector<std::string>& words) {
 	if (*name == kDefaultsPreset) {
 		applied = loadDefaults(host);
 	} else {
-		const auto file = presetFile(host, *name);
+		const auto file = presetFile(host.root(), *name);
 		std::error_code ec;
 		if (!std::filesystem::is_regular_file(file, ec)) {
 			host.print("preset_load: there is no preset " + *name + " (" + file.string() + "); preset_list shows them",
@@ -118,7 +118,7 @@ bool loadPreset(Host& host, const std::vector<std::string>& words) {
 	for (const ConsoleVariable* variable : pluginSettings(host, false)) {
 		values[variable->name] = host.variables().value(*variable);
 	}
-	host.presetMemory().remember(*name, std::move(values));
+	memory.remember(*name, std::move(values));
 	// What was applied stays applied, so it is saved even when a line was bad.
 	const bool saved = host.writeConfig();
 	if (applied && saved) {
@@ -127,13 +127,13 @@ bool loadPreset(Host& host, const std::vector<std::string>& words) {
 	return applied && saved;
 }
 
-bool listPresets(Host& host, const std::vector<std::string>& words) {
+bool listPresets(ConsoleAround& host, const std::vector<std::string>& words) {
 	if (words.size() != 1) {
 		host.print("usage: preset_list", true);
 		return false;
 	}
 	std::string problem;
-	for (const std::string& name : savedPresets(host, &problem)) {
+	for (const std::string& name : savedPresets(host.root(), &problem)) {
 		host.print(name);
 	}
 	host.print(std::string(kDefaultsPreset) + " (built in: every setting at its default)");
@@ -144,7 +144,7 @@ bool listPresets(Host& host, const std::vector<std::string>& words) {
 	return true;
 }
 
-bool deletePreset(Host& host, const std::vector<std::string>& words) {
+bool deletePreset(ConsoleAround& host, const std::vector<std::string>& words) {
 	const auto name = presetName(host, words);
 	if (!name) {
 		return false;
@@ -153,7 +153,7 @@ bool deletePreset(Host& host, const std::vector<std::string>& words) {
 		host.print("preset_delete: \"defaults\" is built in and cannot be deleted", true);
 		return false;
 	}
-	const auto file = presetFile(host, *name);
+	const auto file = presetFile(host.root(), *name);
 	std::error_code ec;
 	if (!std::filesystem::is_regular_file(file, ec)) {
 		host.print("preset_delete: there is no preset " + *name + " (" + file.string() + ")", true);
@@ -186,14 +186,14 @@ std::optional<std::string> presetNameProblem(std::string_view name) {
 	return std::nullopt;
 }
 
-std::filesystem::path presetFolder(const Host& host) {
-	return host.root() / "cfg" / "presets";
+std::filesystem::path presetFolder(const std::filesystem::path& root) {
+	return root / "cfg" / "presets";
 }
 
-std::vector<std::string> savedPresets(const Host& host, std::string* problem) {
+std::vector<std::string> savedPresets(const std::filesystem::path& root, std::string* problem) {
 	std::vector<std::string> names;
 	std::error_code ec;
-	const auto folder = presetFolder(host);
+	const auto folder = presetFolder(root);
 	const auto kind = std::filesystem::status(folder, ec).type();
 	if (kind == std::filesystem::file_type::not_found) {
 		return names; // none saved yet
@@ -220,7 +220,7 @@ std::vector<std::string> savedPresets(const Host& host, std::string* problem) {
 	return names;
 }
 
-std::string presetDescription(const Host& host, const std::string& name) {
+std::string presetDescription(const std::filesystem::path& root, const std::string& name) {
 	if (name == kDefaultsPreset) {
 		return "every setting at its default";
 	}
@@ -228,7 +228,7 @@ std::string presetDescription(const Host& host, const std::string& name) {
 		return {};
 	}
 	std::string error;
-	const auto read = readWholeFile(presetFile(host, name), kMaxLineFileSize, error);
+	const auto read = readWholeFile(presetFile(root, name), kMaxLineFileSize, error);
 	if (!read) {
 		return {};
 	}
@@ -276,28 +276,28 @@ std::optional<std::string> PresetMemory::lastLoaded() const {
 	return name_;
 }
 
-bool PresetMemory::changedSinceLoad(Host& host) const {
+bool PresetMemory::changedSinceLoad(ConsoleVariables& variables) const {
 	std::lock_guard lock(mutex_);
 	for (const auto& [name, value] : values_) {
-		const ConsoleVariable* variable = host.variables().find(name);
-		if (variable && host.variables().value(*variable) != value) {
+		const ConsoleVariable* variable = variables.find(name);
+		if (variable && variables.value(*variable) != value) {
 			return true;
 		}
 	}
 	return false;
 }
 
-void removeStalePresetTemporaries(const Host& host) {
-	removeStaleTemporaries(presetFolder(host), [](std::string_view file) {
+void removeStalePresetTemporaries(const std::filesystem::path& root) {
+	removeStaleTemporaries(presetFolder(root), [](std::string_view file) {
 		constexpr std::string_view kExtension = ".cfg";
 		return file.size() > kExtension.size() && file.substr(file.size() - kExtension.size()) == kExtension
 			&& !presetNameProblem(file.substr(0, file.size() - kExtension.size()));
 	});
 }
 
-void addPresetCommands(Host& host) {
+void addPresetCommands(ConsoleAround& host, PresetMemory& memory) {
 	host.addCommand("preset_save", [&host](const auto& words) { return savePreset(host, words); });
-	host.addCommand("preset_load", [&host](const auto& words) { return loadPreset(host, words); });
+	host.addCommand("preset_load", [&host, &memory](const auto& words) { return loadPreset(host, memory, words); });
 	host.addCommand("preset_list", [&host](const auto& words) { return listPresets(host, words); });
 	host.addCommand("preset_delete", [&host](const auto& words) { return deletePreset(host, words); });
 }

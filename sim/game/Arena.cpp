@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
@@ -66,13 +67,17 @@ void Arena::removeCar(std::uint32_t id) {
 	std::erase_if(cars_, [id](const CarState& c) { return c.id == id; });
 }
 
-CarState* Arena::car(std::uint32_t id) {
-	for (auto& c : cars_) {
+const CarState* Arena::car(std::uint32_t id) const {
+	for (const auto& c : cars_) {
 		if (c.id == id) {
 			return &c;
 		}
 	}
 	return nullptr;
+}
+
+CarState* Arena::car(std::uint32_t id) {
+	return const_cast<CarState*>(std::as_const(*this).car(id));
 }
 
 int Arena::carsOnField() const {

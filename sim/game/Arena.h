@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "sim/game/CarTrails.h"
@@ -62,15 +63,19 @@ public:
 	// every ball: moved back along its heading as far as it takes.
 	Vec3 clearOfBalls(Vec3 location, float yaw) const;
 	void removeCar(std::uint32_t id);
+	void clearCars() { cars_.clear(); }
 	CarState* car(std::uint32_t id);
-	std::vector<CarState>& cars() { return cars_; }
+	const CarState* car(std::uint32_t id) const;
+	// The cars to change in place; a car comes and goes only by addCar and
+	// removeCar, which keep the ids.
+	std::span<CarState> cars() { return cars_; }
 	const std::vector<CarState>& cars() const { return cars_; }
 	// Cars on the field: a demolished one is not, until it comes back.
 	int carsOnField() const;
 
 	BallState& addBall(Vec3 location);
 	void clearBalls() { balls_.clear(); }
-	std::vector<BallState>& balls() { return balls_; }
+	std::span<BallState> balls() { return balls_; }
 	const std::vector<BallState>& balls() const { return balls_; }
 
 	// One car's own work of a tick, after the game has applied its input.

@@ -27,12 +27,15 @@ Host& Host::get() {
 	return host ? *host : makeHost();
 }
 
-Host::Host() {
+Host::Host()
+	: around_(console_,
+		  {[this] { return world_.onGameThread(); }, [this](std::function<void()> work) { world_.execute({0, std::move(work)}); }},
+		  [this](const ConsoleVariable& variable) { return plugins_.ownedByLoaded(variable.owner); }) {
 	world_.addRuleVariables(console_);
 	console_.addCommand("plugin", [this](const std::vector<std::string>& words) { return plugins_.command(words); });
-	binds_ = std::make_unique<Binds>(*this);
+	binds_ = std::make_unique<Binds>(around_);
 	presetMemory_ = std::make_unique<PresetMemory>();
-	addPresetCommands(*this);
+	addPresetCommands(around_, *presetMemory_);
 }
 Host::~Host() = default;
 
@@ -78,7 +81,7 @@ void Host::startup() {
 	// What writes killed midway left behind, of every file written whole.
 	removeStaleTemporaries(configFile());
 	removeStaleTemporaries(binds_->file());
-	removeStalePresetTemporaries(*this);
+	removeStalePresetTemporaries(root_);
 	std::error_code ec;
 	const auto plugins = root_ / "cfg" / "plugins.cfg";
 	if (std::filesystem::exists(plugins, ec)) {
@@ -125,6 +128,19 @@ bool Host::isKeyHeld(int nameIndex) const {
 		return false;
 	}
 	return heldKeys_[static_cast<std::size_t>(nameIndex - kFirstKeyIndex)].load(std::memory_order_relaxed);
+}
+
+void Host::heldKeyNames(std::string& out) const {
+	out.clear();
+	for (int i = 0; i < kKeyCount; ++i) {
+		if (!heldKeys_[static_cast<std::size_t>(i)].load(std::memory_order_relaxed)) {
+			continue;
+		}
+		if (!out.empty()) {
+			out.push_back('+');
+		}
+		out.append(keyName(kFirstKeyIndex + i));
+	}
 }
 
 // ---------------------------------------------------------------- frames

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "sim/console/Console.h"
+#include "sim/console/ConsoleAround.h"
 #include "sim/console/ConsoleVariables.h"
+#include "sim/console/KeyNames.h"
 #include "sim/host/Canvas.h"
 #include "sim/plugins/Plugins.h"
 #include "sim/trace/Trace.h"
@@ -112,6 +114,10 @@ public:
 		return world_.withWorld(std::forward<F>(f));
 	}
 	template <class F>
+	decltype(auto) changeWorld(F&& f) {
+		return world_.changeWorld(std::forward<F>(f));
+	}
+	template <class F>
 	bool withLocalCar(F&& f) {
 		return world_.withLocalCar(std::forward<F>(f));
 	}
@@ -139,7 +145,7 @@ public:
 	// ---- keys ----
 	void setKey(const std::string& name, bool held);
 	bool isKeyHeld(int nameIndex) const;
-	static int keyIndex(std::string_view name);
+	static int keyIndex(std::string_view name) { return sim::keyIndex(name); }
 	// The names of the held keys in the game's table order, joined by '+'.
 	void heldKeyNames(std::string& out) const;
 
@@ -213,11 +219,13 @@ private:
 	std::atomic<long> frameCount_{0};
 
 	// One flag per key of the game's table, read by every tick.
-	static constexpr int kFirstKeyIndex = 1000;
-	static constexpr int kKeyCount = 128;
+	static constexpr int kKeyCount = kMostKeys;
 	std::array<std::atomic<bool>, kKeyCount> heldKeys_{};
 	void* imguiContext_ = nullptr;
 	std::atomic<int> refusedValues_{0};
+	// What binds and presets reach of the host: its console, its game
+	// thread, and which plug-in owns a setting.
+	ConsoleAround around_;
 	std::unique_ptr<Binds> binds_;
 	std::unique_ptr<PresetMemory> presetMemory_;
 };

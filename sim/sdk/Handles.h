@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Handles given to plug-ins are addresses into the simulated game: the kind
@@ -28,7 +29,7 @@ inline std::uint32_t idOf(std::uintptr_t address) {
 // The object the handle names: straight from its slot when it is still
 // there, else wherever it moved; nothing for a handle whose object is gone.
 template <class Object>
-Object* resolve(std::vector<Object>& objects, std::uintptr_t address) {
+Object* resolve(std::span<Object> objects, std::uintptr_t address) {
 	const std::uint32_t id = idOf(address);
 	const std::uint32_t slot = slotOf(address);
 	if (slot < objects.size() && objects[slot].id == id) {

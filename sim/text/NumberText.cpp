@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "sim/text/Refused.h"
+#include "sim/text/TextEscape.h"
+
 namespace sim {
 
 std::optional<float> readFloat(std::string_view text) {
@@ -20,6 +23,21 @@ std::optional<float> readFloat(std::string_view text) {
 		return std::nullopt;
 	}
 	return f;
+}
+
+float readFloatField(std::string_view text, std::string_view what) {
+	const std::optional<float> f = readFloat(text);
+	if (!f) {
+		throw Refused(std::string(what) + ": " + shownArg(text) + " is not a finite number");
+	}
+	return *f;
+}
+
+bool readBoolField(std::string_view text, std::string_view what) {
+	if (text == "1" || text == "0") {
+		return text == "1";
+	}
+	throw Refused(std::string(what) + ": " + shownArg(text) + " must be 0 or 1");
 }
 
 } // namespace sim

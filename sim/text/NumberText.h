@@ -12,5 +12,10 @@ namespace sim {
 // the host's shortest or %.9g text. Nothing for text that is no number or
 // more than one, for inf and nan, and for a number beyond the largest float.
 std::optional<float> readFloat(std::string_view text);
+// The same, a field named what of outside input: Refused ("what: "text" is
+// not a finite number") for what readFloat gives nothing.
+float readFloatField(std::string_view text, std::string_view what);
+// A field that is 0 or 1; Refused ("what: "text" must be 0 or 1") else.
+bool readBoolField(std::string_view text, std::string_view what);
 
 } // namespace sim

@@ -101,4 +101,13 @@ std::string excerpt(std::string_view text, std::size_t max) {
 	return out;
 }
 
+std::string shownArg(std::string_view text) {
+	constexpr std::size_t kShown = 40;
+	std::string shown = "\"" + excerpt(text, kShown) + "\"";
+	if (text.size() > kShown) {
+		shown += " (" + std::to_string(text.size()) + " bytes)";
+	}
+	return shown;
+}
+
 } // namespace sim

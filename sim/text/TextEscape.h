@@ -19,4 +19,8 @@ std::string quoteValue(std::string_view value);
 // A short, printable excerpt of outside text for messages about it.
 std::string excerpt(std::string_view text, std::size_t max = 60);
 
+// An argument or a field quoted for a message: control bytes escaped, and a
+// long one cut short with its length said, so that a message stays a line.
+std::string shownArg(std::string_view text);
+
 } // namespace sim

@@ -97,17 +97,26 @@ std::string ConsoleWindow::historyStep(bool back) {
 	return historyPosition_ < history_.size() ? history_[historyPosition_] : std::string();
 }
 
+bool ConsoleWindow::takeTypedText(const std::string& text) {
+	if (!shown_ || !inputActive_ || !WideCharacters::anyIn(text)) {
+		return false;
+	}
+	ImGui::GetIO().AddInputCharactersUTF8(wide_.standIn(text).c_str());
+	return true;
+}
+
 int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 	auto* console = static_cast<ConsoleWindow*>(data->UserData);
 	std::string replacement;
 	if (data->EventFlag == ImGuiInputTextFlags_CallbackCompletion) {
-		replacement = console->complete(std::string(data->Buf, static_cast<std::size_t>(data->CursorPos)));
+		replacement = console->wide_.standIn(
+			console->complete(console->wide_.restore(std::string(data->Buf, static_cast<std::size_t>(data->CursorPos)))));
 		replacement += std::string(data->Buf + data->CursorPos);
 	} else if (data->EventFlag == ImGuiInputTextFlags_CallbackHistory) {
 		if (data->EventKey != ImGuiKey_UpArrow && data->EventKey != ImGuiKey_DownArrow) {
 			return 0;
 		}
-		replacement = console->historyStep(data->EventKey == ImGuiKey_UpArrow);
+		replacement = console->wide_.standIn(console->historyStep(data->EventKey == ImGuiKey_UpArrow));
 	} else {
 		return 0;
 	}
@@ -118,6 +127,7 @@ int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 
 void ConsoleWindow::draw() {
 	if (!shown_) {
+		inputActive_ = false;
 		return;
 	}
 	const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -157,9 +167,12 @@ void ConsoleWindow::draw() {
 		ImGui::SetKeyboardFocusHere();
 		focusInput_ = false;
 	}
-	if (ImGui::InputText("##line", input_, sizeof input_, flags, &ConsoleWindow::onInputEvent, this)) {
-		submit(input_);
+	const bool entered = ImGui::InputText("##line", input_, sizeof input_, flags, &ConsoleWindow::onInputEvent, this);
+	inputActive_ = ImGui::IsItemActive();
+	if (entered) {
+		submit(wide_.restore(input_));
 		input_[0] = '\0';
+		wide_.forget();
 		// Keep typing: Enter leaves the field, so take the focus back.
 		ImGui::SetKeyboardFocusHere(-1);
 	}

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/ui/WideCharacters.h"
+
 struct ImGuiInputTextCallbackData;
 
 namespace sim {
@@ -39,6 +41,12 @@ public:
 	// The line the history shows one step back (up) or forward.
 	std::string historyStep(bool back);
 
+	// Typed text with characters the input line could not keep as they are
+	// (WideCharacters): while the line has the keyboard it takes such text
+	// itself, in its place among what is typed, and the line entered holds
+	// them as typed. True when taken. Render thread, before the frame.
+	bool takeTypedText(const std::string& text);
+
 private:
 	static int onInputEvent(ImGuiInputTextCallbackData* data);
 
@@ -47,6 +55,8 @@ private:
 	bool shown_ = false;
 	bool focusInput_ = false;
 	char input_[1024] = {};
+	bool inputActive_ = false;
+	WideCharacters wide_;
 	std::vector<std::string> history_;
 	// Position while browsing the history; history_.size() is the new line.
 	std::size_t historyPosition_ = 0;

@@ -21,11 +21,11 @@ PresetsTab::PresetsTab(Host& host) : host_(host), outcome_(std::make_shared<Outc
 
 void PresetsTab::refresh() {
 	folderProblem_.clear();
-	names_ = savedPresets(host_, &folderProblem_);
+	names_ = savedPresets(host_.root(), &folderProblem_);
 	names_.emplace_back(kDefaultsPreset);
 	descriptions_.clear();
 	for (const std::string& name : names_) {
-		descriptions_.push_back(presetDescription(host_, name));
+		descriptions_.push_back(presetDescription(host_.root(), name));
 	}
 	if (std::find(names_.begin(), names_.end(), selected_) == names_.end()) {
 		selected_.clear();
@@ -39,7 +39,7 @@ std::string PresetsTab::markOf(const std::string& name) const {
 	if (host_.presetMemory().lastLoaded() != name) {
 		return {};
 	}
-	return host_.presetMemory().changedSinceLoad(host_) ? "(loaded last, changed since)" : "(loaded last)";
+	return host_.presetMemory().changedSinceLoad(host_.variables()) ? "(loaded last, changed since)" : "(loaded last)";
 }
 
 PresetsTab::Status PresetsTab::status() const {
@@ -119,7 +119,7 @@ void PresetsTab::draw() {
 	if (lastLoaded) {
 		ImGui::SameLine();
 		ImGui::TextUnformatted(("loaded last: " + *lastLoaded
-			+ (host_.presetMemory().changedSinceLoad(host_) ? ", a value changed since" : ", no value changed since"))
+			+ (host_.presetMemory().changedSinceLoad(host_.variables()) ? ", a value changed since" : ", no value changed since"))
 								   .c_str());
 	}
 	if (!folderProblem_.empty()) {

@@ -29,6 +29,7 @@
 #include "sim/render/FrameRenderer.h"
 #include "sim/text/ShownNumber.h"
 #include "sim/trace/Trace.h"
+#include "sim/ui/HostWindows.h"
 #include "sim/window/DriveRecorder.h"
 #include "sim/window/DriverInput.h"
 #include "sim/window/PlayMenus.h"
@@ -360,7 +361,10 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 			const auto frameStart = Clock::now();
 			SDL_Event event;
 			while (SDL_PollEvent(&event)) {
-				ImGui_ImplSDL2_ProcessEvent(&event);
+				// Text Dear ImGui would spoil goes straight to the console's line.
+				if (event.type != SDL_TEXTINPUT || !ui::hostWindows().console().takeTypedText(event.text.text)) {
+					ImGui_ImplSDL2_ProcessEvent(&event);
+				}
 				if (event.type == SDL_QUIT) {
 					quit = true;
 				}

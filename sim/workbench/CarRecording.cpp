@@ -55,7 +55,7 @@ void follow(Host& host, game::Arena& world) {
 
 bool start(Host& host, const std::filesystem::path& file, std::string& error, Channel channel) {
 	Recorder& r = recorder(channel);
-	return host.withWorld([&](game::Arena& world) {
+	return host.changeWorld([&](game::Arena& world) {
 		const bool started = r.telemetry->start(file);
 		if (!started) {
 			error = r.telemetry->error();
@@ -84,7 +84,7 @@ std::filesystem::path file(Channel channel) {
 
 bool finish(Host& host, std::string& error, long* rows, Channel channel) {
 	game::Telemetry& telemetry = *recorder(channel).telemetry;
-	return host.withWorld([&](game::Arena& world) {
+	return host.changeWorld([&](game::Arena& world) {
 		if (rows != nullptr) {
 			*rows = telemetry.recording() ? telemetry.rows() : 0;
 		}

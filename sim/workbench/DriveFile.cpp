@@ -5,10 +5,12 @@
 #include <optional>
 #include <string_view>
 
-#include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
 #include "sim/platform/WholeFile.h"
 #include "sim/platform/WholeFileRules.h"
+#include "sim/text/NumberText.h"
+#include "sim/text/Refused.h"
+#include "sim/text/TextEscape.h"
 
 // What a drive file may hold, as the telemetry tools read it too:
 // - UTF-8 text; a byte-order mark before the header is skipped; lines end in
@@ -27,7 +29,7 @@
 //   the whole rows before it are replayed, since each of them is a tick as
 //   it was recorded.
 
-namespace sim::app {
+namespace sim::workbench {
 
 namespace {
 
@@ -92,11 +94,11 @@ std::string renamed(std::string message, const std::filesystem::path& file, cons
 
 } // namespace
 
-Drive readDrive(const std::filesystem::path& file, const std::string& shownName) {
+Drive readDrive(const std::filesystem::path& file, const std::string& shownName, const InputCheck& checkInputs) {
 	std::string error;
 	const std::optional<WholeFile> read = readWholeFile(file, kMaxDriveFileSize, error);
 	if (!read) {
-		throw ScriptError(renamed(error, file, shownName));
+		throw Refused(renamed(error, file, shownName));
 	}
 	std::string_view text = read->text;
 	if (text.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -104,21 +106,21 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 	}
 	const Lines lines = splitLines(text);
 	if (lines.lines.empty() || lines.lines.front().empty()) {
-		throw ScriptError(shownName + ":1: no header line");
+		throw Refused(shownName + ":1: no header line");
 	}
 	const std::vector<std::string_view> header = splitFields(lines.lines.front());
 	std::map<std::string_view, std::size_t> column;
 	for (std::size_t i = 0; i < header.size(); ++i) {
 		const auto [it, added] = column.emplace(header[i], i);
 		if (!added) {
-			throw ScriptError(shownName + ":1: the header names the column " + shownArg(header[i]) + " twice (columns "
+			throw Refused(shownName + ":1: the header names the column " + shownArg(header[i]) + " twice (columns "
 				+ std::to_string(it->second + 1) + " and " + std::to_string(i + 1) + ")");
 		}
 	}
 	const auto require = [&](const char* name) {
 		const auto it = column.find(name);
 		if (it == column.end()) {
-			throw ScriptError(shownName + ":1: the header has no column \"" + name + "\"");
+			throw Refused(shownName + ":1: the header has no column \"" + name + "\"");
 		}
 		return it->second;
 	};
@@ -152,12 +154,12 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 			break;
 		}
 		if (fields.size() != header.size()) {
-			throw ScriptError(where + ": " + std::to_string(fields.size()) + " fields, the header has "
+			throw Refused(where + ": " + std::to_string(fields.size()) + " fields, the header has "
 				+ std::to_string(header.size()));
 		}
 		// Where the car is and how it moves are what a tick without the car leaves empty.
 		if (std::all_of(stateAt.begin(), stateAt.begin() + 6, [&](std::size_t i) { return fields[i].empty(); })) {
-			throw ScriptError(where
+			throw Refused(where
 				+ ": no car in this tick (its car columns are empty: the car was gone while it was recorded); a "
 				  "replay drives one car through every row, so a drive with a tick without the car is not replayed");
 		}
@@ -172,10 +174,10 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 			inputArgs.push_back(row.inputs[i]);
 		}
 		try {
-			checkInputArgs(inputArgs);
+			checkInputs(inputArgs);
 			float state[9];
 			for (std::size_t i = 0; i < stateAt.size(); ++i) {
-				state[i] = parseFloatArg(std::string(fields[stateAt[i]]), std::string(header[stateAt[i]]));
+				state[i] = readFloatField(std::string(fields[stateAt[i]]), std::string(header[stateAt[i]]));
 			}
 			row.location = {state[0], state[1], state[2]};
 			row.velocity = {state[3], state[4], state[5]};
@@ -185,20 +187,20 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 			float spin[3] = {0.0f, 0.0f, 0.0f};
 			for (std::size_t i = 0; i < spinAt.size(); ++i) {
 				if (spinAt[i]) {
-					spin[i] = parseFloatArg(std::string(fields[*spinAt[i]]), std::string(header[*spinAt[i]]));
+					spin[i] = readFloatField(std::string(fields[*spinAt[i]]), std::string(header[*spinAt[i]]));
 				}
 			}
 			row.angularVelocity = {spin[0], spin[1], spin[2]};
 			if (groundAt) {
-				row.onGround = parseBoolArg(std::string(fields[*groundAt]), "on_ground");
+				row.onGround = readBoolField(fields[*groundAt], "on_ground");
 			}
 			if (boostAt) {
-				row.boost = parseFloatArg(std::string(fields[*boostAt]), "boost_amount");
+				row.boost = readFloatField(std::string(fields[*boostAt]), "boost_amount");
 			}
 			if (quatAt[0] && quatAt[1] && quatAt[2] && quatAt[3] && !fields[*quatAt[0]].empty()) {
 				float q[4];
 				for (std::size_t i = 0; i < quatAt.size(); ++i) {
-					q[i] = parseFloatArg(std::string(fields[*quatAt[i]]), std::string(header[*quatAt[i]]));
+					q[i] = readFloatField(std::string(fields[*quatAt[i]]), std::string(header[*quatAt[i]]));
 				}
 				row.orientation = game::Quat{q[0], q[1], q[2], q[3]};
 			}
@@ -206,19 +208,19 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName)
 				row.keys = splitKeys(fields[*keysAt]);
 				for (const std::string& key : row.keys) {
 					if (Host::keyIndex(key) == 0) {
-						throw ScriptError("keys: the game knows no key named " + shownArg(key));
+						throw Refused("keys: the game knows no key named " + shownArg(key));
 					}
 				}
 			}
-		} catch (const ScriptError& e) {
-			throw ScriptError(where + ": " + e.what());
+		} catch (const Refused& e) {
+			throw Refused(where + ": " + e.what());
 		}
 		drive.rows.push_back(std::move(row));
 	}
 	if (drive.rows.empty()) {
-		throw ScriptError(shownName + ":2: no rows to replay" + (drive.leftOut.empty() ? "" : " (" + drive.leftOut + ")"));
+		throw Refused(shownName + ":2: no rows to replay" + (drive.leftOut.empty() ? "" : " (" + drive.leftOut + ")"));
 	}
 	return drive;
 }
 
-} // namespace sim::app
+} // namespace sim::workbench

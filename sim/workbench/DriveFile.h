@@ -2,13 +2,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/game/GameState.h"
 
-namespace sim::app {
+namespace sim::workbench {
 
 // A recorded drive: the telemetry CSV that sim_record and the window write,
 // read back for replaying.
@@ -41,11 +42,15 @@ inline constexpr std::array<const char*, 8> kInputColumns = {"throttle", "steer"
 // over two hours of driving, and still a file that fits in memory whole.
 inline constexpr std::uintmax_t kMaxDriveFileSize = 256u << 20;
 
-// Reads and checks the whole file. Throws ScriptError naming FILE:LINE for a
+// Checks a row's inputs as the driver's input is checked where it is set
+// (NAME VALUE pairs, in kInputColumns order); throws Refused for a bad one.
+using InputCheck = std::function<void(const std::vector<std::string>& namesAndValues)>;
+
+// Reads and checks the whole file. Throws Refused naming FILE:LINE for a
 // file that cannot be read, a missing header or input column, a column named
 // twice, a row of the wrong width, a row without the car, a bad value or an
 // unknown key; nothing of a bad file is returned. shownName is the file's
 // name in messages.
-Drive readDrive(const std::filesystem::path& file, const std::string& shownName);
+Drive readDrive(const std::filesystem::path& file, const std::string& shownName, const InputCheck& checkInputs);
 
-} // namespace sim::app
+} // namespace sim::workbench

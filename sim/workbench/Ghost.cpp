@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-namespace sim::app {
+namespace sim::workbench {
 
 Ghost::Ghost(std::vector<DriveRow> rows, long startTick) : rows_(std::move(rows)), startTick_(startTick) {}
 
@@ -50,4 +50,4 @@ std::shared_ptr<const Ghost> shown() {
 }
 
 } // namespace ghost
-} // namespace sim::app
+} // namespace sim::workbench

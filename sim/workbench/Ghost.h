@@ -7,7 +7,7 @@
 #include "sim/game/GameState.h"
 #include "sim/workbench/DriveFile.h"
 
-namespace sim::app {
+namespace sim::workbench {
 
 // The ghost of a recorded drive: the drive's car shown where it was, tick
 // for tick, from the game tick the ghost started on. It never touches the
@@ -46,4 +46,4 @@ void hide();
 std::shared_ptr<const Ghost> shown();
 } // namespace ghost
 
-} // namespace sim::app
+} // namespace sim::workbench

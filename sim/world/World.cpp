@@ -257,7 +257,7 @@ void World::setPlace(Place where) {
 	}
 	{
 		std::lock_guard lock(mutex_);
-		arena_.cars().clear();
+		arena_.clearCars();
 		arena_.clearBalls();
 		arena_.resetScore();
 	}

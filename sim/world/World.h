@@ -81,9 +81,16 @@ public:
 	std::vector<std::string> takeCourseMessages();
 
 	// Runs f on the arena under the lock: a view no tick changes meanwhile.
-	// Any thread; the game thread may change the arena in f.
+	// Any thread.
 	template <class F>
 	decltype(auto) withWorld(F&& f) {
+		std::lock_guard lock(mutex_);
+		return std::forward<F>(f)(std::as_const(arena_));
+	}
+	// Runs f on the arena under the lock, to change it: on the game thread,
+	// or where no tick runs (a set-up before the game starts).
+	template <class F>
+	decltype(auto) changeWorld(F&& f) {
 		std::lock_guard lock(mutex_);
 		return std::forward<F>(f)(arena_);
 	}

@@ -117,7 +117,7 @@ class Shots : public ::testing::TestWithParam<Shot> {};
 TEST_P(Shots, ScoreOnlyThroughTheMouth) {
 	const Shot s = GetParam();
 	OneCar game;
-	game.arena.cars().clear();
+	game.arena.clearCars();
 	BallState& ball = game.arena.addBall(s.from);
 	ball.velocity = s.velocity;
 	int goals = 0;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(AtTheGoals, Shots,
 
 TEST(Goals, TheBallRestsInTheNetAWhileThenStandsAtTheCentre) {
 	OneCar game;
-	game.arena.cars().clear();
+	game.arena.clearCars();
 	BallState& ball = game.arena.addBall({0.0f, 4500.0f, 93.15f});
 	ball.velocity = {0.0f, 2000.0f, 0.0f};
 	int tick = 0;

@@ -1,29 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
+#include "tests/game/CommandFixture.h"
 
 using sim::app::ExpectationFailed;
-using sim::app::ScriptContext;
 using sim::app::ScriptError;
 
 namespace {
 
 // An offline game with a local car and the ball, each put where every
 // subject reads a value of its own.
-class ExpectCommand : public ::testing::Test {
+class ExpectCommand : public CommandFixture {
 protected:
 	void SetUp() override {
-		std::random_device rd;
-		root = std::filesystem::temp_directory_path() / ("brantel-expect-" + std::to_string(rd()));
-		for (const char* folder : {"plugins", "data", "cfg"})
-			std::filesystem::create_directories(root / folder);
-		host.reset(root);
+		CommandFixture::SetUp();
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({100.0f, -200.0f, 17.0f}, 0.0f, 16384.0f, 0.0f);
 		host.withLocalCar([](sim::game::CarState& car) { car.velocity = {3.0f, 4.0f, 0.0f}; });
@@ -33,17 +28,7 @@ protected:
 		});
 		sim::app::addExpectCommand(table);
 	}
-	void TearDown() override {
-		host.reset(root);
-		std::error_code ec;
-		std::filesystem::remove_all(root, ec);
-	}
-
-	void expect(const std::vector<std::string>& args) {
-		ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
-			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
-		(*table.find("sim_expect"))(ctx, args);
-	}
+	void expect(const std::vector<std::string>& args) { run("sim_expect", args); }
 	// The message of what expect throws, or "" when it holds.
 	template <class Error>
 	std::string failure(const std::vector<std::string>& args) {
@@ -54,10 +39,6 @@ protected:
 		}
 		return "";
 	}
-
-	sim::Host& host = sim::Host::get();
-	std::filesystem::path root;
-	sim::app::CommandTable table;
 };
 
 TEST_F(ExpectCommand, EachSubjectReadsItsOwnValue) {

@@ -7,29 +7,22 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
 #include "src/host/wrappers/GameWrapper.h"
+#include "tests/game/CommandFixture.h"
 
 namespace {
 
-class ExtremeValues : public ::testing::Test {
+class ExtremeValues : public CommandFixture {
 protected:
 	void SetUp() override {
-		std::random_device rd;
-		root = std::filesystem::temp_directory_path() / ("brantel-extreme-values-" + std::to_string(rd()));
-		for (const char* folder : {"plugins", "data", "cfg"}) std::filesystem::create_directories(root / folder);
+		CommandFixture::SetUp();
 		sim::app::addPhysicsCommands(table);
-		sim::app::addGameCommands(table);
-	}
-	void TearDown() override {
-		host.reset(root);
-		std::error_code ec;
-		std::filesystem::remove_all(root, ec);
+		sim::app::addFieldCommands(table);
 	}
 	// An offline game, its ball at the centre and the local car behind it, nose on.
 	void newGame() {
@@ -37,13 +30,6 @@ protected:
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({-2000.0f, 0.0f, 17.0f});
 		host.takeConsoleOutput();
-	}
-	void run(const std::string& name, const std::vector<std::string>& args) {
-		const sim::app::ScriptCommand* command = table.find(name);
-		ASSERT_NE(command, nullptr) << name;
-		sim::app::ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
-			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
-		(*command)(ctx, args);
 	}
 	std::string errors() {
 		std::string out;
@@ -61,10 +47,6 @@ protected:
 		host.withBall([&](const sim::game::BallState& b) { out = b; });
 		return out;
 	}
-
-	sim::Host& host = sim::Host::get();
-	std::filesystem::path root;
-	sim::app::CommandTable table;
 };
 
 bool finite(sim::game::Vec3 v) {

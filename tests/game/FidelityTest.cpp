@@ -194,7 +194,7 @@ Vec3 boostInTheAir() {
 
 float reboundFrom(float height) {
 	OneCar game;
-	game.arena.cars().clear();
+	game.arena.clearCars();
 	BallState& ball = game.arena.addBall({0.0f, 0.0f, height});
 	bool up = false;
 	for (int i = 0; i < 10 * 120; ++i) {
@@ -210,7 +210,7 @@ float reboundFrom(float height) {
 
 float ballRestHeight() {
 	OneCar game;
-	game.arena.cars().clear();
+	game.arena.clearCars();
 	BallState& ball = game.arena.addBall({0.0f, 0.0f, 300.0f});
 	game.tick(5 * 120);
 	return ball.location.z;
@@ -218,7 +218,7 @@ float ballRestHeight() {
 
 float ballDragOverASecond() {
 	OneCar game;
-	game.arena.cars().clear();
+	game.arena.clearCars();
 	game.rules.gravity = 0.0f;
 	BallState& ball = game.arena.addBall({0.0f, 0.0f, 1000.0f});
 	ball.velocity = {800.0f, 600.0f, 0.0f};

@@ -3,58 +3,39 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
 #include "sim/trace/Trace.h"
+#include "tests/game/CommandFixture.h"
 #include "tests/support/CaseName.h"
 
 using sim::app::CommandTable;
-using sim::app::ScriptContext;
 using sim::app::ScriptError;
 
 namespace {
 
 // A host with an offline game and the local car, no plug-in, and the physics
 // commands, run the way the script runner runs them.
-class PhysicsCommands : public ::testing::Test {
+class PhysicsCommands : public CommandFixture {
 protected:
 	void SetUp() override {
-		std::random_device rd;
-		root = std::filesystem::temp_directory_path() / ("brantel-game-commands-" + std::to_string(rd()));
-		for (const char* folder : {"plugins", "data", "cfg"})
-			std::filesystem::create_directories(root / folder);
-		host.reset(root);
+		CommandFixture::SetUp();
 		host.setPlace(sim::Place::Freeplay);
 		host.spawnLocalCar({0.0f, 0.0f, 17.0f});
 		sim::app::addPhysicsCommands(table);
-		sim::app::addGameCommands(table);
+		sim::app::addFieldCommands(table);
 		sim::app::addExpectCommand(table);
 	}
 	void TearDown() override {
 		run("sim_record", {"stop"});
-		host.reset(root);
-		std::error_code ec;
-		std::filesystem::remove_all(root, ec);
-	}
-
-	void run(const std::string& name, const std::vector<std::string>& args) {
-		const sim::app::ScriptCommand* command = table.find(name);
-		ASSERT_NE(command, nullptr) << name;
-		ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
-			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
-		(*command)(ctx, args);
+		CommandFixture::TearDown();
 	}
 	sim::game::CarControls controls() {
 		return host.withWorld([&](auto&) { return host.localCar()->controls; });
 	}
-
-	sim::Host& host = sim::Host::get();
-	std::filesystem::path root;
-	CommandTable table;
 };
 
 TEST_F(PhysicsCommands, InputChangesOnlyTheNamedFields) {
@@ -184,7 +165,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 	host.tick(3);
 	EXPECT_EQ(raised, 9);
 	std::uint32_t added = 0;
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		ASSERT_EQ(arena.cars().size(), 3u);
 		sim::game::CarState& car = arena.cars()[1];
 		added = car.id;

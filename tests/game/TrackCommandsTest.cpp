@@ -92,7 +92,7 @@ TEST_F(TrackCommands, ATrackOfTheRootReplacesTheArenaAndTheCarStandsAtItsSpawn) 
 	// stands at the spawn.
 	host.setPlace(sim::Place::Online);
 	host.withWorld([](const sim::game::Arena& arena) { EXPECT_TRUE(arena.balls().empty()); });
-	sim::app::addGameCommands(table);
+	sim::app::addFieldCommands(table);
 	ASSERT_EQ(refusal("sim_car", {"spawn"}), "");
 	EXPECT_EQ(car().location.x, -1500.0f);
 	EXPECT_EQ(car().location.y, -250.0f);

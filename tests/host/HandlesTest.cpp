@@ -34,13 +34,13 @@ TEST_F(Handles, AHandleOfAGoneCarIsRefusedThoughAnotherCarHoldsItsPlace) {
 TEST_F(Handles, AHandleFollowsItsCarWhenTheCarsBeforeItGo) {
 	host.setPlace(sim::Place::Freeplay);
 	std::uint32_t other = 0;
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		other = arena.addCar({500, 0, 17}).id;
 	});
 	const std::uint32_t local = host.spawnLocalCar({0, 0, 17});
 	GameWrapper game(0);
 	CarWrapper car = game.GetLocalCar();
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		arena.removeCar(other);
 	});
 	ASSERT_FALSE(car.IsNull());

@@ -76,9 +76,9 @@ TEST_F(Presets, SavingOverAPresetKeepsWhatItIsFor) {
 	const std::string saved = readFile("cfg/presets/street.cfg");
 	EXPECT_EQ(saved.rfind("// A grippy street car.\nE \"E\"\n", 0), 0u) << saved.substr(0, 200);
 	EXPECT_NE(saved.find("brantel_max_speed \"2100\"\n"), std::string::npos);
-	EXPECT_EQ(sim::presetDescription(host, "street"), "A grippy street car.");
+	EXPECT_EQ(sim::presetDescription(host.root(), "street"), "A grippy street car.");
 	EXPECT_EQ(readFile("cfg/presets/fresh.cfg").rfind("E \"E\"\n", 0), 0u);
-	EXPECT_EQ(sim::presetDescription(host, "fresh"), "");
+	EXPECT_EQ(sim::presetDescription(host.root(), "fresh"), "");
 }
 
 TEST_F(Presets, LoadReachesThePluginThroughItsHandlers) {
@@ -127,24 +127,24 @@ TEST_F(Presets, ListShowsTheSavedPresetsSortedAndTheBuiltInOne) {
 TEST_F(Presets, TheLastLoadedIsRememberedWithWhetherAValueChangedSince) {
 	sim::PresetMemory& memory = host.presetMemory();
 	EXPECT_FALSE(memory.lastLoaded());
-	EXPECT_FALSE(memory.changedSinceLoad(host));
+	EXPECT_FALSE(memory.changedSinceLoad(host.variables()));
 	std::filesystem::create_directories(root / "cfg" / "presets");
 	writeFile("cfg/presets/street.cfg", "// A test preset.\nbrantel_max_speed \"2100\"\nbrantel_gravity \"bad\"\n");
 	host.console("preset_load street"); // its bad line is reported; what it set stays set
 	EXPECT_EQ(memory.lastLoaded(), "street");
-	EXPECT_FALSE(memory.changedSinceLoad(host));
+	EXPECT_FALSE(memory.changedSinceLoad(host.variables()));
 	ASSERT_TRUE(host.console("brantel_gravity 700"));
-	EXPECT_TRUE(memory.changedSinceLoad(host));
+	EXPECT_TRUE(memory.changedSinceLoad(host.variables()));
 	ASSERT_TRUE(host.console("brantel_gravity 650"));
-	EXPECT_FALSE(memory.changedSinceLoad(host)) << "back to what the load left";
+	EXPECT_FALSE(memory.changedSinceLoad(host.variables())) << "back to what the load left";
 
 	EXPECT_FALSE(host.console("preset_load nosuch"));
 	EXPECT_EQ(memory.lastLoaded(), "street");
 	ASSERT_TRUE(host.console("preset_load defaults"));
 	EXPECT_EQ(memory.lastLoaded(), "defaults");
-	EXPECT_FALSE(memory.changedSinceLoad(host));
+	EXPECT_FALSE(memory.changedSinceLoad(host.variables()));
 	ASSERT_TRUE(host.console("E \"R\""));
-	EXPECT_TRUE(memory.changedSinceLoad(host));
+	EXPECT_TRUE(memory.changedSinceLoad(host.variables()));
 	host.reset(root);
 	EXPECT_FALSE(memory.lastLoaded());
 }

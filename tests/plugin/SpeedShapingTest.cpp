@@ -109,7 +109,7 @@ TEST_F(SpeedShaping, NothingMovesWhileThePluginIsOffOnlineOrWithoutACar) {
 	check({"online", 2.0f, {900, 0, 0}, 1.0f, false, true, std::nullopt});
 
 	host.setPlace(sim::Place::Freeplay);
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		arena.addCar({500, 0, 17}).velocity = {900, 0, 0};
 	});
 	tick();
@@ -125,7 +125,7 @@ TEST_F(SpeedShaping, EveryCarsEventActsOnTheLocalCar) {
 	car.throttle = 1.0f;
 	placeCar(car);
 	std::uint32_t other = 0;
-	host.withWorld([&](auto& arena) {
+	host.changeWorld([&](auto& arena) {
 		auto& added = arena.addCar({500, 0, 17});
 		added.velocity = {300, 0, 0};
 		added.controls.throttle = 1.0f;

@@ -12,10 +12,8 @@
 # With PICTURES, the following view and the console are copied there.
 set -euo pipefail
 sim=$1 root=$2 probe=$3 pictures=${4:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root" "$work/root"
-rm -f "$work/root/cfg/config.cfg"
+. "$(dirname "$0")/../support/scratch.sh"
+scratch "$root"
 cat > "$work/window.txt" <<STEPS
 wait 10
 console sim_physics off

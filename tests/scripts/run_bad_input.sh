@@ -4,6 +4,7 @@
 # row may crash the program or claim success for what failed.
 set -uo pipefail
 sim=$1 root=$2
+. "$(dirname "$0")/../../scripts/copy_root.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -12,7 +13,7 @@ failures=0
 # SCRIPT-LINES and CONFIG take \n between lines.
 row() {
   local name=$1 expected=$2 holds=$3 lines=$4 config=${5:-} trace=${6:-$work/trace.jsonl}
-  rm -rf "$work/root" && cp -r "$root" "$work/root" && rm -f "$work/root/cfg/config.cfg"
+  copy_root "$root" "$work/root"
   [[ -n $config ]] && printf '%b' "$config" > "$work/root/cfg/config.cfg"
   printf '%b\n' "$lines" > "$work/bad.sim"
   (cd "$work" && timeout 120 "$sim" --headless --script "$work/bad.sim" --root "$work/root" --trace "$trace" \
@@ -51,7 +52,7 @@ row 'recording into the trace' 2 'bad.sim:3: sim_record: trace.jsonl is the trac
 option_row() { # NAME STDERR-HOLDS OPTION...
   local name=$1 holds=$2
   shift 2
-  rm -rf "$work/root" && cp -r "$root" "$work/root"
+  copy_root "$root" "$work/root"
   printf 'sim_echo ran\n' > "$work/ok.sim"
   (cd "$work" && timeout 60 "$sim" --headless --script "$work/ok.sim" --root "$work/root" "$@" > "$work/out.txt" 2> "$work/err.txt")
   local status=$?
@@ -68,7 +69,7 @@ option_row 'trace and recording in one file' '--trace and --record name one file
 option_row 'trace and recording in one file by a link' '--trace and --record name one file' --trace there.csv --record link.csv
 
 # The script itself may be no file at all.
-rm -rf "$work/root" && cp -r "$root" "$work/root"
+copy_root "$root" "$work/root"
 if timeout 60 "$sim" --headless --script /dev/null --root "$work/root" > /dev/null 2> "$work/err.txt"; then
   echo "FAILED: a device as the script ran"; failures=$((failures + 1))
 elif ! grep -qF 'not a script file' "$work/err.txt"; then
@@ -89,7 +90,7 @@ fi
 # A long run shows its progress when standard error is a terminal, and
 # only then.
 printf 'sim_tick 100000\n' > "$work/long.sim"
-rm -rf "$work/root" && cp -r "$root" "$work/root" && rm -f "$work/root/cfg/config.cfg"
+copy_root "$root" "$work/root"
 cmd="$sim --headless --script $work/long.sim --root $work/root"
 timeout 300 script -qec "$cmd" /dev/null > "$work/tty.txt" 2>&1
 if ! grep -qF 'sim_tick: 100000 of 100000 ticks (100%)' "$work/tty.txt"; then

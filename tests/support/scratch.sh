@@ -2,11 +2,11 @@
 # removed when the test ends; scratch ROOT also lays out $work/root, a copy
 # of ROOT without the values earlier runs saved into it, so that the test
 # starts from the defaults.
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/copy_root.sh"
 scratch() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   if (($# > 0)); then
-    cp -r "$1" "$work/root"
-    rm -f "$work/root/cfg/config.cfg"
+    copy_root "$1" "$work/root"
   fi
 }

@@ -1,5 +1,7 @@
 // The host's console window: completion of searchable setting names, the
 // history, and lines handed to the game thread rather than run at once.
+#include <algorithm>
+
 #include "tests/support/PluginFixture.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/ui/ConsoleWindow.h"
@@ -67,6 +69,32 @@ TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
 		EXPECT_LT(arena.balls().front().velocity.y, -700.0f);
 		EXPECT_EQ(host.tickCount(), 1); // sim_tick did not tick
 	});
+}
+
+// The console's help lists what the console runs: a command for scripts only
+// is neither listed nor described as if it ran there.
+TEST_F(ConsoleWindowTest, HelpListsOnlyWhatTheConsoleRuns) {
+	sim::ui::ConsoleWindow window(host);
+	window.setCommandRunner(sim::app::interactiveCommands(host));
+	host.takeConsoleOutput();
+	window.submit("sim_help");
+	window.submit("sim_help sim_car_set");
+	window.submit("sim_help sim_tick");
+	window.submit("sim_help sim_nothing");
+	host.tick();
+	std::vector<std::string> lines;
+	for (const auto& m : host.takeConsoleOutput()) lines.push_back((m.error ? "! " : "") + m.text);
+	const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+	EXPECT_TRUE(has("sim_car_set velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | "
+					"ground 0|1 | boost N | body NAME"));
+	EXPECT_TRUE(has("sim_replay FILE.csv | stop"));
+	EXPECT_TRUE(has("sim_help [COMMAND]"));
+	EXPECT_FALSE(has("sim_tick [N]"));
+	EXPECT_FALSE(has("sim_frame [N]"));
+	EXPECT_TRUE(has("! sim_help: no command named \"sim_tick\" on the console (it works in scripts)"));
+	EXPECT_TRUE(has("! sim_help: no command named \"sim_nothing\""));
+	// Asked by name, the row is given once more, after the whole list.
+	EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("sim_car_set ", 0) == 0; }), 2);
 }
 
 TEST_F(ConsoleWindowTest, WithoutARunnerSimLinesGoToTheHostConsole) {

@@ -4,20 +4,14 @@
 #include <imgui_internal.h>
 
 #include "sim/ui/ItemPath.h"
+#include "tests/support/HeadlessImGui.h"
 
 namespace {
 
 // The ids a page's items get from Dear ImGui itself, against the ids the
 // automation computes from their paths.
 TEST(ItemPath, HashesLikeTheIdStack) {
-	ImGuiContext* context = ImGui::CreateContext();
-	ImGuiIO& io = ImGui::GetIO();
-	io.IniFilename = nullptr;
-	io.DisplaySize = ImVec2(400, 300);
-	io.DeltaTime = 1.0f / 60.0f;
-	unsigned char* pixels = nullptr;
-	int width = 0, height = 0;
-	io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+	ImGuiContext* context = makeHeadlessImGuiContext(400, 300);
 
 	ImGui::NewFrame();
 	ImGui::Begin("Page");

@@ -4,8 +4,9 @@
 
 #include "sim/workbench/Ghost.h"
 
-using sim::app::DriveRow;
-using sim::app::Ghost;
+using sim::workbench::DriveRow;
+using sim::workbench::Ghost;
+namespace ghost = sim::workbench::ghost;
 
 namespace {
 

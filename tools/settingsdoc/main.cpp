@@ -1,7 +1,8 @@
 // settingsdoc: the README's table of the plug-in's settings, made from the
 // plug-in's own settings table (name, default, range) and the words below
 // (unit, what it does); and its table of the window's keys, made from the
-// window's key table.
+// window's key table; and its table of sim_ commands, made from the rows the
+// commands are added with.
 //   settingsdoc               prints the tables
 //   settingsdoc --check FILE  exit 1 unless FILE's tables are the ones printed
 //   settingsdoc --write FILE  puts the tables into FILE between their markers
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/app/ScriptCommands.h"
 #include "sim/window/KeyTable.h"
 #include "src/settings/SettingsTable.h"
 
@@ -29,6 +31,10 @@ constexpr std::string_view kKeysBegin =
 	"<!-- The rows below are written by tools/settingsdoc from sim/window/KeyTable.h: "
 	"cmake --build --preset debug --target settings-doc -->";
 constexpr std::string_view kKeysEnd = "<!-- end of the table of keys -->";
+constexpr std::string_view kCommandsBegin =
+	"<!-- The rows below are written by tools/settingsdoc from the sim_ commands' own rows of help: "
+	"cmake --build --preset debug --target settings-doc -->";
+constexpr std::string_view kCommandsEnd = "<!-- end of the table of sim_ commands -->";
 
 // What the plug-in's table does not say. A family is one row for settings
 // named KEY followed by a number.
@@ -236,6 +242,22 @@ std::string keysTable() {
 	return out;
 }
 
+std::string commandsTable() {
+	std::string out;
+	out += "| command | console | what it does |\n";
+	out += "|---|---|---|\n";
+	const sim::app::CommandTable commands = sim::app::scriptCommands();
+	for (const sim::app::CommandRow& row : commands.rows()) {
+		std::string command = row.name;
+		if (!row.help.usage.empty()) {
+			command += " " + std::string(row.help.usage);
+		}
+		out += "| `" + cell(command) + "` | " + (row.help.runs == sim::app::Runs::alsoOnConsole ? "yes" : "")
+			+ " | " + cell(row.help.what) + " |\n";
+	}
+	return out;
+}
+
 struct Split {
 	std::string before, inside, after;
 };
@@ -298,7 +320,8 @@ int main(int argc, char** argv) {
 		std::cerr << "settingsdoc: " << error << "\n";
 		return 1;
 	}
-	const std::vector<Table> tables = {{"settings", kBegin, kEnd, *rows}, {"keys", kKeysBegin, kKeysEnd, keysTable()}};
+	const std::vector<Table> tables = {{"settings", kBegin, kEnd, *rows}, {"keys", kKeysBegin, kKeysEnd, keysTable()},
+		{"commands", kCommandsBegin, kCommandsEnd, commandsTable()}};
 	if (argc == 1) {
 		for (const Table& t : tables) {
 			std::cout << t.begin << "\n" << t.rows << t.end << "\n";

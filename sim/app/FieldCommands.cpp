@@ -14,14 +14,39 @@ namespace sim::app {
 
 namespace {
 
-void needArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max, const char* usage) {
+// Each command's row of help, beside it: the README's table, sim_help and
+// --help are made from these.
+constexpr CommandHelp kGameHelp{"freeplay | online | menu", "where the player is; a game starts with one ball",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kCarHelp{"spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID | despawn",
+	"the local car (spawn: without a place, by the centre, clear of the ball, or on a track at its spawn), or "
+	"another car (add: stepped by the game with no driver, of the other team (1) unless said, the local car being "
+	"team 0; prints its id)",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kCarSetHelp{
+	"velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1 | boost N | body NAME",
+	"set the local car's state: spin in rad/s, boost 0 … 100, one of the game's bodies by name (`common`, `flat`, "
+	"...; a name it does not know lists them); `ground` lasts until the next tick's wheels",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kBallHelp{"spawn | clear", "a ball at the centre, or none: only in a game", Runs::alsoOnConsole};
+constexpr CommandHelp kBallSetHelp{"location X Y Z | velocity X Y Z | angular_velocity X Y Z",
+	"put, push or spin the first ball", Runs::alsoOnConsole};
+constexpr CommandHelp kKeyHelp{"NAME 0|1",
+	"hold or release a key or pad button (`E`, `Q`, `XboxTypeS_DPad_Up`, ...); pressing a bound key runs its bind"};
+constexpr CommandHelp kEventHelp{"NAME", "raise a game event by its name", Runs::alsoOnConsole};
+constexpr CommandHelp kTickHelp{"[N]", "N game ticks (one without N) at 120 a second"};
+constexpr CommandHelp kEchoHelp{"TEXT", "print a line", Runs::alsoOnConsole};
+constexpr CommandHelp kStatusHelp{"", "print the game, its cars and the ball", Runs::alsoOnConsole};
+
+void needArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max, std::string_view name,
+	const CommandHelp& help) {
 	if (args.size() < min || args.size() > max) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf(name, help));
 	}
 }
 
 void simGame(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 1, 1, "sim_game freeplay | online | menu");
+	needArgs(args, 1, 1, "sim_game", kGameHelp);
 	Place place;
 	if (args[0] == "freeplay") {
 		place = Place::Freeplay;
@@ -35,8 +60,8 @@ void simGame(ScriptContext& ctx, const std::vector<std::string>& args) {
 	ctx.onGameThread([&] { ctx.host.setPlace(place); });
 }
 
-void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args, const char* usage) {
-	needArgs(args, 2, 2, usage);
+void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args) {
+	needArgs(args, 2, 2, "sim_car", kCarHelp);
 	const int id = parseIntArg(args[1], "ID");
 	bool found = false;
 	ctx.onGameThread([&] {
@@ -53,18 +78,17 @@ void simCarRemove(ScriptContext& ctx, const std::vector<std::string>& args, cons
 }
 
 void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_car spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID "
-						"| despawn";
+	const auto usage = [] { return ScriptError(usageOf("sim_car", kCarHelp)); };
 	if (args.empty()) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw usage();
 	}
 	if (args[0] == "despawn") {
-		needArgs(args, 1, 1, usage);
+		needArgs(args, 1, 1, "sim_car", kCarHelp);
 		ctx.onGameThread([&] { ctx.host.despawnLocalCar(); });
 		return;
 	}
 	if (args[0] == "remove") {
-		simCarRemove(ctx, args, usage);
+		simCarRemove(ctx, args);
 		return;
 	}
 	const bool local = args[0] == "spawn";
@@ -79,7 +103,7 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		count -= 2;
 	}
 	if ((!local && args[0] != "add") || (count != 1 && count != 4 && count != 7)) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw usage();
 	}
 	// Without a place: by the centre, clear of the ball; the local car on its
 	// -x side facing +x, another car on the +x side facing it.
@@ -108,7 +132,7 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 			ctx.host.spawnLocalCar(at, pitch, yaw, roll);
 			if (!placeGiven) {
 				// On a track, where it starts.
-				ctx.host.withWorld([&](game::Arena& arena) {
+				ctx.host.changeWorld([&](game::Arena& arena) {
 					game::CarState* car = ctx.host.localCar();
 					if (arena.course() != nullptr && car != nullptr) {
 						arena.course()->placeAtSpawn(*car, 0);
@@ -143,16 +167,14 @@ int bodyNamed(const std::string& name) {
 }
 
 void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage =
-		"sim_car_set velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z "
-		"| ground 0|1 | boost N | body NAME";
+	const auto usage = [] { return ScriptError(usageOf("sim_car_set", kCarSetHelp)); };
 	if (args.empty()) {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw usage();
 	}
 	const std::string& what = args[0];
 	std::function<void(game::CarState&)> change;
 	if (what == "velocity" || what == "location" || what == "angular_velocity") {
-		needArgs(args, 4, 4, usage);
+		needArgs(args, 4, 4, "sim_car_set", kCarSetHelp);
 		const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 		if (what == "velocity") {
 			change = [v](game::CarState& c) { c.velocity = v; };
@@ -162,7 +184,7 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 			change = [v](game::CarState& c) { c.location = v; };
 		}
 	} else if (what == "rotation") {
-		needArgs(args, 4, 4, usage);
+		needArgs(args, 4, 4, "sim_car_set", kCarSetHelp);
 		const int p = parseIntArg(args[1], "PITCH"), y = parseIntArg(args[2], "YAW"), r = parseIntArg(args[3], "ROLL");
 		change = [p, y, r](game::CarState& c) {
 			c.pitch = static_cast<float>(p);
@@ -170,22 +192,22 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 			c.roll = static_cast<float>(r);
 		};
 	} else if (what == "ground") {
-		needArgs(args, 2, 2, usage);
+		needArgs(args, 2, 2, "sim_car_set", kCarSetHelp);
 		const bool g = parseBoolArg(args[1], "ground");
 		change = [g](game::CarState& c) { c.onGround = g; };
 	} else if (what == "boost") {
-		needArgs(args, 2, 2, usage);
+		needArgs(args, 2, 2, "sim_car_set", kCarSetHelp);
 		const float amount = parseFloatArg(args[1], "boost");
 		if (amount < 0.0f || amount > game::figures::kBoostMax) {
 			throw ScriptError("sim_car_set boost: " + args[1] + " is outside 0 … 100");
 		}
 		change = [amount](game::CarState& c) { c.boost = amount; };
 	} else if (what == "body") {
-		needArgs(args, 2, 2, usage);
+		needArgs(args, 2, 2, "sim_car_set", kCarSetHelp);
 		const int body = bodyNamed(args[1]);
 		change = [body](game::CarState& c) { c.body = body; };
 	} else {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw usage();
 	}
 	bool found = false;
 	ctx.onGameThread([&] { found = ctx.host.withLocalCar(change); });
@@ -198,7 +220,7 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 constexpr int kTicksShowingProgress = 100000;
 
 void simTick(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 0, 1, "sim_tick [N]");
+	needArgs(args, 0, 1, "sim_tick", kTickHelp);
 	const int n = args.empty() ? 1 : parseIntArg(args[0], "N");
 	if (n < 1) {
 		throw ScriptError("sim_tick: N must be at least 1");
@@ -224,14 +246,14 @@ void simTick(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 void simEvent(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 1, 1, "sim_event NAME");
+	needArgs(args, 1, 1, "sim_event", kEventHelp);
 	ctx.onGameThread([&] { ctx.host.raiseEvent(args[0]); });
 }
 
 void simBall(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 1, 1, "sim_ball spawn | clear");
+	needArgs(args, 1, 1, "sim_ball", kBallHelp);
 	if (args[0] != "spawn" && args[0] != "clear") {
-		throw ScriptError("usage: sim_ball spawn | clear");
+		throw ScriptError(usageOf("sim_ball", kBallHelp));
 	}
 	bool inGame = true;
 	ctx.onGameThread([&] {
@@ -251,10 +273,9 @@ void simBall(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
-	const char* usage = "sim_ball_set location X Y Z | velocity X Y Z | angular_velocity X Y Z";
-	needArgs(args, 4, 4, usage);
+	needArgs(args, 4, 4, "sim_ball_set", kBallSetHelp);
 	if (args[0] != "location" && args[0] != "velocity" && args[0] != "angular_velocity") {
-		throw ScriptError(std::string("usage: ") + usage);
+		throw ScriptError(usageOf("sim_ball_set", kBallSetHelp));
 	}
 	const game::Vec3 v{parseFloatArg(args[1], "X"), parseFloatArg(args[2], "Y"), parseFloatArg(args[3], "Z")};
 	bool found = false;
@@ -276,7 +297,7 @@ void simBallSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 void simKey(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 2, 2, "sim_key NAME 0|1");
+	needArgs(args, 2, 2, "sim_key", kKeyHelp);
 	if (Host::keyIndex(args[0]) == 0) {
 		throw ScriptError("sim_key: the game knows no key named " + shownArg(args[0]));
 	}
@@ -308,7 +329,7 @@ void simEcho(ScriptContext& ctx, const std::vector<std::string>& args) {
 // What a person would look at: where the player is, the rules, the score,
 // the cars and the balls.
 void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
-	needArgs(args, 0, 0, "sim_status");
+	needArgs(args, 0, 0, "sim_status", kStatusHelp);
 	std::string report;
 	ctx.onGameThread([&] {
 		auto& host = ctx.host;
@@ -356,17 +377,17 @@ void simStatus(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 } // namespace
 
-void addGameCommands(CommandTable& table) {
-	table.add("sim_echo", simEcho);
-	table.add("sim_status", simStatus);
-	table.add("sim_game", simGame);
-	table.add("sim_car", simCar);
-	table.add("sim_car_set", simCarSet);
-	table.add("sim_tick", simTick);
-	table.add("sim_event", simEvent);
-	table.add("sim_ball", simBall);
-	table.add("sim_ball_set", simBallSet);
-	table.add("sim_key", simKey);
+void addFieldCommands(CommandTable& table) {
+	table.add("sim_game", kGameHelp, simGame);
+	table.add("sim_car", kCarHelp, simCar);
+	table.add("sim_car_set", kCarSetHelp, simCarSet);
+	table.add("sim_ball", kBallHelp, simBall);
+	table.add("sim_ball_set", kBallSetHelp, simBallSet);
+	table.add("sim_key", kKeyHelp, simKey);
+	table.add("sim_event", kEventHelp, simEvent);
+	table.add("sim_tick", kTickHelp, simTick);
+	table.add("sim_echo", kEchoHelp, simEcho);
+	table.add("sim_status", kStatusHelp, simStatus);
 }
 
 } // namespace sim::app
