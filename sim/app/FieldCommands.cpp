@@ -19,8 +19,9 @@ namespace {
 constexpr CommandHelp kGameHelp{"freeplay | online | menu", "where the player is; a game starts with one ball",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kCarHelp{"spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID | despawn",
-	"the local car (spawn: without a place, by the centre, clear of the ball), or another car (add: stepped by the game "
-	"with no driver, of the other team (1) unless said, the local car being team 0; prints its id)",
+	"the local car (spawn: without a place, by the centre, clear of the ball, or on a track at its spawn), or "
+	"another car (add: stepped by the game with no driver, of the other team (1) unless said, the local car being "
+	"team 0; prints its id)",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kCarSetHelp{
 	"velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1 | boost N | body NAME",
@@ -129,6 +130,15 @@ void simCar(ScriptContext& ctx, const std::vector<std::string>& args) {
 		}
 		if (local) {
 			ctx.host.spawnLocalCar(at, pitch, yaw, roll);
+			if (!placeGiven) {
+				// On a track, where it starts.
+				ctx.host.changeWorld([&](game::Arena& arena) {
+					game::CarState* car = ctx.host.localCar();
+					if (arena.course() != nullptr && car != nullptr) {
+						arena.course()->placeAtSpawn(*car, 0);
+					}
+				});
+			}
 			return;
 		}
 		// Another player's car: the game steps it, nobody drives it.

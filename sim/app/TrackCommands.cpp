@@ -41,6 +41,7 @@ std::string number(double value, const char* format = "%.0f") {
 	return text;
 }
 
+#if BRANTEL_TRACK_FILES
 double lineLength(const std::vector<game::Vec3>& line) {
 	double total = 0.0;
 	for (std::size_t i = 1; i < line.size(); ++i) {
@@ -48,6 +49,7 @@ double lineLength(const std::vector<game::Vec3>& line) {
 	}
 	return total;
 }
+#endif
 
 void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
@@ -89,7 +91,7 @@ void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 		+ (closed ? " (closed)" : (line > 0.0 ? " (open)" : "")) + "; the cars at the spawn (" + number(spawn.x) + ", "
 		+ number(spawn.y) + ", " + number(spawn.z) + ")");
 #else
-	throw ScriptError("sim_arena: " + file.string() + ": this build reads no track files (Linux builds do)");
+	throw ScriptError("sim_arena: " + name + " (" + file.string() + "): this build reads no track files (Linux builds do)");
 #endif
 }
 

@@ -107,7 +107,20 @@ void Arena::stepCar(CarState& car) {
 void Arena::stepBalls() {
 	goalsOfLastTick_.clear();
 	if (physicsEnabled) {
+		std::vector<int> spawnsBefore;
+		if (course_) {
+			for (const CarState& c : cars_) {
+				spawnsBefore.push_back(c.spawnCount);
+			}
+		}
 		physics_.step(cars_, balls_, rules);
+		// A demolished car comes back at the track's spawn, not on the
+		// standard arena's spots, which lie nowhere near the track.
+		for (std::size_t i = 0; i < spawnsBefore.size() && i < cars_.size(); ++i) {
+			if (cars_[i].spawnCount != spawnsBefore[i]) {
+				course_->placeAtSpawn(cars_[i], 0);
+			}
+		}
 		for (BallState& ball : balls_) {
 			if (ball.ticksUntilKickoff > 0) {
 				// In the net after a goal; then back to the centre, at rest.

@@ -262,8 +262,9 @@ void World::setPlace(Place where) {
 		arena_.resetScore();
 	}
 	localCarId_ = 0;
-	if (where != Place::Menu) {
-		spawnBall(); // a game starts with its ball
+	// A game starts with its ball, but not on a track, which has no goals.
+	if (where != Place::Menu && !onTrack()) {
+		spawnBall();
 	}
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "sim/game/Figures.h"
 #include "tests/game/CarFixture.h"
@@ -195,6 +196,43 @@ TEST(Spawning, TheHitboxTurnsAndGrowsWithTheCar) {
 	EXPECT_FALSE(touches(car, aside));
 	car.scale = 1.0f;
 	EXPECT_FALSE(touches(car, ahead));
+}
+
+// A road far from where the standard arena's spots are, its spawn on it.
+std::unique_ptr<Course> farRoad() {
+	Track track;
+	track.surface.vertices = {{50000, 50000, 0}, {54000, 50000, 0}, {54000, 51000, 0}, {50000, 51000, 0}};
+	track.surface.indices = {0, 1, 2, 0, 2, 3};
+	track.spawn = {50500.0f, 50500.0f, 17.0f};
+	track.gates = {TrackGate{{Vec3{51000, 50000, -50}, Vec3{51000, 51000, -50}, Vec3{51000, 51000, 300},
+		Vec3{51000, 50000, 300}}}};
+	return std::make_unique<Course>("far", track);
+}
+
+TEST(Tracks, TheCarsDriveOnTheTracksSurfaceAndADemolishedOneComesBackAtItsSpawn) {
+	Arena arena;
+	arena.setTrack(farRoad());
+	EXPECT_FALSE(arena.standardLayout());
+	CarState& added = arena.addCar({52000.0f, 50500.0f, 60.0f});
+	const std::uint32_t id = added.id;
+	for (int i = 0; i < 120; ++i) {
+		arena.stepCar(*arena.car(id));
+		arena.stepBalls();
+	}
+	// Landed on the road, where the standard arena has no floor.
+	EXPECT_NEAR(arena.car(id)->location.z, 17.0f, 1.0f);
+	EXPECT_TRUE(arena.car(id)->onGround);
+	CarState& car = *arena.car(id);
+	car.demolished = true;
+	car.memory.respawnSeconds = 0.5f * figures::kTickSeconds;
+	arena.stepCar(car);
+	arena.stepBalls();
+	EXPECT_FALSE(arena.car(id)->demolished);
+	EXPECT_EQ(arena.car(id)->location.x, 50500.0f);
+	EXPECT_EQ(arena.car(id)->location.y, 50500.0f);
+	arena.setStandardLayout();
+	EXPECT_TRUE(arena.standardLayout());
+	EXPECT_EQ(arena.course(), nullptr);
 }
 
 TEST(Trails, KeepTheLastThreeSecondsOfEachCar) {

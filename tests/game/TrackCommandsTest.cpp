@@ -88,6 +88,14 @@ TEST_F(TrackCommands, ATrackOfTheRootReplacesTheArenaAndTheCarStandsAtItsSpawn) 
 	// The road is 4000 long and the car stands on it, 17 over it.
 	host.tick(120);
 	EXPECT_NEAR(car().location.z, 17.0f, 1.0f);
+	// A new game on the track has no ball; a car spawned without a place
+	// stands at the spawn.
+	host.setPlace(sim::Place::Online);
+	host.withWorld([](const sim::game::Arena& arena) { EXPECT_TRUE(arena.balls().empty()); });
+	sim::app::addFieldCommands(table);
+	ASSERT_EQ(refusal("sim_car", {"spawn"}), "");
+	EXPECT_EQ(car().location.x, -1500.0f);
+	EXPECT_EQ(car().location.y, -250.0f);
 	ASSERT_EQ(refusal("sim_arena", {"standard"}), "");
 	EXPECT_FALSE(host.lapState().onTrack);
 	host.withWorld([](const sim::game::Arena& arena) {

@@ -129,7 +129,7 @@ float Autopilot::holdLimit(Vec3 up, float gravity, float speed) const {
 	}
 	const float g = std::fabs(gravity);
 	// Never nothing at all: a car on a ceiling is not held, but is not to stop.
-	const float hold = std::max(g * (1.5f - std::fabs(up.z)) - gravity * up.z, 0.1f * g + 1.0f);
+	const float hold = kHoldShare * std::max(g * (1.5f - std::fabs(up.z)) - gravity * up.z, 0.1f * g + 1.0f);
 	// As far ahead as the car needs to brake from its speed, and a little more.
 	const float reach = std::max(speed, 0.0f) * std::max(speed, 0.0f) / (2.0f * kBraking) + 500.0f;
 	float allowed = kNoLimit;
@@ -241,6 +241,18 @@ CarControls Autopilot::drive(const CarState& car, float tickSeconds, float gravi
 		// The game's brakes do not depend on how far the pedal goes; a
 		// setting that divides the speed by the pedal does.
 		c.throttle = -std::clamp((-short_ - kBrakeAfter) / kBrakeSpan, 0.01f, 1.0f);
+	}
+	stuckSeconds_ = c.throttle > 0.5f && speed < kStuckSpeed ? stuckSeconds_ + tickSeconds : 0.0f;
+	if (stuckSeconds_ > kStuckSeconds) {
+		stuckSeconds_ = 0.0f;
+		backingOff_ = kBackOffSeconds;
+	}
+	if (backingOff_ > 0.0f) {
+		backingOff_ -= tickSeconds;
+		c.throttle = -1.0f;
+		c.steer = -c.steer;
+		c.yaw = c.steer;
+		return c;
 	}
 	if (settings_.boost && car.onGround && short_ > 100.0f
 		&& speedLimitAt(along_ + std::max(speed, 1000.0f)) >= kFullSpeed && allowed >= kFullSpeed) {

@@ -28,7 +28,9 @@ public:
 	// a wall), no faster than keeps the wheels on it, sqrt(a / curvature): a
 	// is what holds the car to the road, the game's gravity into it and the
 	// sticky force (|g| × (1.5 − |up.z|)), taken with the car's roof as the
-	// road's up. A car in the air cannot steer.
+	// road's up. A car in the air cannot steer. Only this share of it is
+	// counted on: the road ahead is not where the roof is now.
+	static constexpr float kHoldShare = 0.6f;
 	// Throttle with no speed asked: the car's top speed on the ground
 	// without boost, a little over it.
 	static constexpr float kFullSpeed = 2400.0f; // uu/s
@@ -37,6 +39,12 @@ public:
 	// Braking from this far over the speed wanted, fully this much further.
 	static constexpr float kBrakeAfter = 100.0f; // uu/s
 	static constexpr float kBrakeSpan = 3000.0f; // uu/s
+
+	// Held up (below kStuckSpeed with the throttle down for kStuckSeconds,
+	// against a rail), it backs off for kBackOffSeconds, steering the other way.
+	static constexpr float kStuckSpeed = 100.0f; // uu/s
+	static constexpr float kStuckSeconds = 1.0f;
+	static constexpr float kBackOffSeconds = 1.0f;
 
 	struct Settings {
 		std::optional<float> speed; // uu/s; none: full throttle where the line allows
@@ -89,6 +97,8 @@ private:
 	float along_ = 0.0f;
 	float offLine_ = 0.0f;
 	float offSeconds_ = 0.0f;
+	float stuckSeconds_ = 0.0f;
+	float backingOff_ = 0.0f; // seconds of backing off left
 	bool gaveUp_ = false;
 };
 
