@@ -17,7 +17,6 @@
 namespace sim::render {
 namespace {
 
-constexpr float kUnitsToRadians = 3.14159265358979f / 32768.0f;
 // A car's footprint, uu: the common body's hitbox.
 constexpr float kCarLength = 118.0f;
 constexpr float kCarWidth = 84.0f;
@@ -124,7 +123,7 @@ void paintVelocity(ImDrawList& list, const Projection& project, const GameViewSn
 }
 
 void paintCar(ImDrawList& list, const Projection& project, const GameViewSnapshot::Car& car) {
-	const float heading = car.yaw * kUnitsToRadians;
+	const float heading = car.yaw * game::kRadiansPerUnit;
 	// Screen y runs down like the world's y, so the heading maps as it is.
 	const ImVec2 forward(std::cos(heading), std::sin(heading));
 	const ImVec2 side(-forward.y, forward.x);
@@ -148,7 +147,7 @@ void paintGhost(ImDrawList& list, const Projection& project, const GameViewSnaps
 		list.AddLine(project(ghost.trail[i - 1].x, ghost.trail[i - 1].y), project(ghost.trail[i].x, ghost.trail[i].y),
 			IM_COL32(230, 230, 255, 90), 3.0f);
 	}
-	const float heading = ghost.yaw * kUnitsToRadians;
+	const float heading = ghost.yaw * game::kRadiansPerUnit;
 	const ImVec2 forward(std::cos(heading), std::sin(heading));
 	const ImVec2 side(-forward.y, forward.x);
 	const float size = project.pixelsPerUnit * project.magnification();
@@ -233,6 +232,10 @@ GameViewSnapshot takeGameViewSnapshot(Host& host) {
 			snapshot.balls.push_back(ball.location);
 		}
 		snapshot.score = arena.score();
+		if (const game::Course* course = arena.course()) {
+			snapshot.trackSurface = course->surface();
+			snapshot.laps = course->state();
+		}
 		snapshot.tick = host.tickCount();
 		snapshot.place = placeName(host.place());
 	});

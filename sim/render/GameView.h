@@ -1,12 +1,15 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <imgui.h>
 
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
+#include "sim/game/arena/StandardArena.h"
+#include "sim/game/track/Course.h"
 
 namespace sim {
 class Host;
@@ -51,6 +54,9 @@ struct GameViewSnapshot {
 	game::Vec3 localLocation;
 	float localForwardSpeed = 0.0f; // uu/s
 	long tick = 0; // the game's ticks so far: its clock
+	// The track's surface, or none on the standard arena; and its laps.
+	std::shared_ptr<const game::arena::ArenaGeometry> trackSurface;
+	game::LapState laps;
 	const char* place = "";
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "sim/game/Figures.h"
 #include "sim/text/ShownNumber.h"
@@ -94,7 +96,32 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 	textAt(list, base, ImVec2(right - extent.x - padsExtent.x - 12.0f, bottom - padsExtent.y - 3.0f),
 		IM_COL32(230, 230, 230, 255), pads);
 	bottom -= extent.y + 2.0f;
-	// A lap line (the lap and its time) will go here, above the boost.
+	// On a track: the lap under way and its time, then the last and the best.
+	if (snapshot.laps.onTrack) {
+		const game::LapState& laps = snapshot.laps;
+		const auto clock = [](std::optional<double> lapSeconds) {
+			if (!lapSeconds) {
+				return std::string("-");
+			}
+			char shown[32];
+			const int minutes = static_cast<int>(*lapSeconds / 60.0);
+			std::snprintf(shown, sizeof shown, "%d:%06.3f", minutes, *lapSeconds - 60.0 * minutes);
+			return std::string(shown);
+		};
+		std::snprintf(text, sizeof text, "best %s  last %s", clock(laps.bestLap).c_str(), clock(laps.lastLap).c_str());
+		extent = measure(base, text);
+		textAt(list, base, ImVec2(right - extent.x, bottom - extent.y), IM_COL32(230, 230, 230, 255), text);
+		bottom -= extent.y + 2.0f;
+		if (laps.lapStarted) {
+			std::snprintf(text, sizeof text, "LAP %d  %s  gate %d/%d", laps.laps + 1, clock(laps.currentLap).c_str(),
+				laps.nextGate, laps.gates);
+		} else {
+			std::snprintf(text, sizeof text, "to the start line");
+		}
+		extent = measure(medium, text);
+		textAt(list, medium, ImVec2(right - extent.x, bottom - extent.y), IM_COL32(255, 235, 120, 255), text);
+		bottom -= extent.y + 2.0f;
+	}
 	const double speed = static_cast<double>(snapshot.localForwardSpeed);
 	std::snprintf(text, sizeof text, "%.0f km/h  %.0f uu/s", shownNumber(speed * kUuPerSecondToKmH, 0),
 		shownNumber(speed, 0));

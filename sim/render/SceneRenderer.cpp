@@ -225,9 +225,9 @@ struct Mesh {
 	}
 };
 
-std::vector<Vertex> arenaVertices() {
+std::vector<Vertex> arenaVertices(const game::arena::ArenaGeometry& geometry) {
 	std::vector<Vertex> out;
-	for (const auto& t : game::arena::surfaceTriangles(game::arena::standardArena())) {
+	for (const auto& t : game::arena::surfaceTriangles(geometry)) {
 		addTriangle(out, t.a, t.b, t.c);
 	}
 	return out;
@@ -269,6 +269,9 @@ struct SceneRenderer::Gl {
 	GLuint program = 0;
 	GLint viewProjection = -1, model = -1, colour = -1, shading = -1;
 	Mesh arena, box, sphere, wheel, disc, flame, trail;
+	// What the arena's mesh was made from: a track's surface, or none for
+	// the standard arena.
+	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
 
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
 	void drawMesh(const Mesh& mesh, const Model& m, Colour c, int shade) const {
@@ -327,7 +330,7 @@ bool SceneRenderer::start() {
 	glUniform1f(glGetUniformLocation(gl->program, "centreCircle"), kCentreCircleRadius);
 	glUniform2f(glGetUniformLocation(gl->program, "goalArea"), kGoalAreaHalfWidth, kGoalAreaDepth);
 	glUseProgram(0);
-	gl->arena.make(arenaVertices());
+	gl->arena.make(arenaVertices(game::arena::standardArena()));
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
@@ -353,6 +356,11 @@ void SceneRenderer::stop() {
 void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height) {
 	if (!gl_) {
 		return;
+	}
+	if (gl_->arenaSource != snapshot.trackSurface) {
+		gl_->arenaSource = snapshot.trackSurface;
+		gl_->arena.update(arenaVertices(snapshot.trackSurface ? *snapshot.trackSurface : game::arena::standardArena()),
+			GL_STATIC_DRAW);
 	}
 	const Gl& gl = *gl_;
 	glViewport(0, 0, width, height);
@@ -427,7 +435,12 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 
 	// The arena last of the solid things: what stands in front of it hides
 	// its pixels before they are shaded.
-	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
+	// A track is a road, without the field's markings and goals.
+	if (snapshot.trackSurface) {
+		gl.drawMesh(gl.arena, identity, {0.46f, 0.47f, 0.50f, 1}, 0);
+	} else {
+		gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
+	}
 
 	// See-through over the solid scene: shadows, ghosts and trails.
 	glEnable(GL_BLEND);

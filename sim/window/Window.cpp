@@ -24,7 +24,9 @@
 #include "sim/console/Binds.h"
 #include "sim/game/Arena.h"
 #include "sim/game/VecMath.h"
+#include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
+#include "sim/game/track/Course.h"
 #include "sim/host/Host.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/text/ShownNumber.h"
@@ -96,7 +98,7 @@ private:
 		// Short of the ball, facing it and the orange goal beyond.
 		if (host_.localCarId() == 0) {
 			const game::Vec3 at = host_.withWorld([](const game::Arena& arena) {
-				return arena.clearOfBalls({0.0f, -1500.0f, 17.0f}, 16384.0f);
+				return arena.clearOfBalls({0.0f, -1500.0f, game::figures::kCarRestHeight}, 16384.0f);
 			});
 			host_.spawnLocalCar(at, 0.0f, 16384.0f, 0.0f);
 		}
@@ -229,17 +231,26 @@ void pushWheel(SDL_Window* window, long notches) {
 // The local car at rest on a kickoff spot of its team, the next one each
 // time; game thread.
 void resetToKickoff(Host& host, std::size_t& nextSpot) {
-	host.withLocalCar([&](game::CarState& car) {
+	host.changeWorld([&](game::Arena& arena) {
+		game::CarState* local = host.localCar();
+		if (local == nullptr) {
+			return;
+		}
+		game::CarState& car = *local;
+		// On a track the start is its spawn.
+		if (const game::Course* course = arena.course()) {
+			course->placeAtSpawn(car, 0);
+			return;
+		}
 		const auto spots = game::arena::kickoffSpots(car.team);
 		const game::arena::CarStart spot = spots[nextSpot % spots.size()];
 		++nextSpot;
-		constexpr float kRadiansToUnits = 32768.0f / 3.14159265358979f;
 		// At the car's resting height, as the window puts the first car.
-		car.location = {spot.location.x, spot.location.y, 17.0f};
+		car.location = {spot.location.x, spot.location.y, game::figures::kCarRestHeight};
 		car.velocity = {};
 		car.angularVelocity = {};
 		car.pitch = 0.0f;
-		car.yaw = spot.yaw * kRadiansToUnits;
+		car.yaw = spot.yaw * game::kUnitsPerRadian;
 		car.roll = 0.0f;
 		// The angles are new: the body takes them up on the next tick.
 		car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();

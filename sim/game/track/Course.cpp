@@ -32,7 +32,10 @@ constexpr float kCarSpacing = 250.0f; // uu
 } // namespace
 
 Course::Course(std::string name, Track track)
-	: name_(std::move(name)), track_(std::move(track)), timer_(track_.gates) {}
+	: name_(std::move(name)), track_(std::move(track)),
+	  surface_(std::make_shared<const arena::ArenaGeometry>(
+		  arena::ArenaGeometry{track_.surface.vertices, track_.surface.indices, {}})),
+	  timer_(track_.gates) {}
 
 void Course::placeAtSpawn(CarState& car, int behind) const {
 	const float heading = track_.spawnYaw * kRadiansPerUnit;

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/game/GameState.h"
+#include "sim/game/arena/StandardArena.h"
 #include "sim/game/track/Autopilot.h"
 #include "sim/game/track/LapTimer.h"
 #include "sim/game/track/TrackFile.h"
@@ -34,6 +36,8 @@ public:
 
 	const std::string& name() const { return name_; }
 	const Track& track() const { return track_; }
+	// The track's surface as a view draws an arena's: made once, shared.
+	const std::shared_ptr<const arena::ArenaGeometry>& surface() const { return surface_; }
 
 	// Puts a car at the track's spawn, at rest, facing the way it faces;
 	// `behind` cars back from it (the first at the spawn itself).
@@ -57,6 +61,7 @@ public:
 private:
 	std::string name_;
 	Track track_;
+	std::shared_ptr<const arena::ArenaGeometry> surface_;
 	LapTimer timer_;
 	std::optional<Autopilot> autopilot_;
 	std::vector<std::string> messages_;
