@@ -281,28 +281,31 @@ void printLocalCar(Host& host) {
 }
 
 
-} // namespace
-
-int runWindow(Host& host, std::function<void(const std::string&)> simCommands, std::vector<WindowStep> firstSteps) {
-	trace::setThreadName("render");
-
-	std::vector<WindowStep> steps = std::move(firstSteps);
-	if (const char* scriptFile = std::getenv("BRANTEL_WINDOW_SCRIPT"); scriptFile != nullptr && *scriptFile != '\0') {
-		std::string error;
-		std::vector<WindowStep> more;
-		if (!readWindowScript(scriptFile, more, error)) {
-			std::cerr << "brantel-sim: " << error << "\n";
-			return 2;
-		}
-		steps.insert(steps.end(), more.begin(), more.end());
+// The --script's steps, then those of the window script BRANTEL_WINDOW_SCRIPT
+// names, if any; false with the reason printed.
+bool gatherSteps(std::vector<WindowStep>& steps) {
+	const char* scriptFile = std::getenv("BRANTEL_WINDOW_SCRIPT");
+	if (scriptFile == nullptr || *scriptFile == '\0') {
+		return true;
 	}
+	std::string error;
+	std::vector<WindowStep> more;
+	if (!readWindowScript(scriptFile, more, error)) {
+		std::cerr << "brantel-sim: " << error << "\n";
+		return false;
+	}
+	steps.insert(steps.end(), more.begin(), more.end());
+	return true;
+}
 
+// The window with its OpenGL 3.3 context current; false with the reason
+// printed.
+bool openWindow(SdlWindow& sdl) {
 	if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
 		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError()
 				  << "); without a display use --headless --script FILE\n";
-		return 2;
+		return false;
 	}
-	SdlWindow sdl;
 	// With no display SDL falls back to drivers that show nothing; a window
 	// nobody can see would run until killed. Asked for by name, they are fine.
 	const char* driver = SDL_GetCurrentVideoDriver();
@@ -310,7 +313,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 		driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
 	if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
 		std::cerr << "brantel-sim: no display to open a window on; use --headless --script FILE\n";
-		return 2;
+		return false;
 	}
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
 	SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -321,16 +324,227 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 		SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
 	if (sdl.window == nullptr) {
 		std::cerr << "brantel-sim: cannot open a window (" << SDL_GetError() << ")\n";
-		return 2;
+		return false;
 	}
 	sdl.gl = SDL_GL_CreateContext(sdl.window);
 	if (sdl.gl == nullptr) {
 		std::cerr << "brantel-sim: cannot create an OpenGL 3.3 context (" << SDL_GetError() << ")\n";
-		return 2;
+		return false;
 	}
 	SDL_GL_MakeCurrent(sdl.window, sdl.gl);
 	SDL_GL_SetSwapInterval(1);
+	return true;
+}
 
+// One run of the window once it is open: what a frame does, in order.
+class PlaySession {
+public:
+	PlaySession(Host& host, SdlWindow& sdl, FrameRenderer& renderer, RealTimeGame& game, DriveRecorder& drives,
+		std::vector<WindowStep> steps)
+		: host_(host), sdl_(sdl), renderer_(renderer), game_(game), drives_(drives), menus_(host),
+		  steps_(std::move(steps)) {}
+	~PlaySession() {
+		for (SDL_GameController* pad : pads_) {
+			SDL_GameControllerClose(pad);
+		}
+	}
+	PlaySession(const PlaySession&) = delete;
+	PlaySession& operator=(const PlaySession&) = delete;
+
+	bool quit() const { return quit_; }
+	int exitCode() const { return exitCode_; }
+
+	// Keys, pad, mouse and text of the frame: to the host windows, the key
+	// map and binds, the menus and the camera.
+	void takeEvents();
+	// The window script's steps, up to the next that waits.
+	void runSteps();
+	// The frame drawn, the menus' requests taken, a screenshot the steps
+	// asked for written, the frame shown.
+	void showFrame();
+
+private:
+	void takeEvent(const SDL_Event& event);
+	void resetCar() {
+		game_.post([this] { resetToKickoff(host_, nextKickoffSpot_); });
+	}
+	// False when the rest of the steps wait (for ticks, frames, or a key to
+	// reach the game).
+	bool runStep(const WindowStep& step);
+
+	Host& host_;
+	SdlWindow& sdl_;
+	FrameRenderer& renderer_;
+	RealTimeGame& game_;
+	DriveRecorder& drives_;
+	DriverInput input_;
+	PlayMenus menus_;
+	std::vector<SDL_GameController*> pads_;
+	std::size_t nextKickoffSpot_ = 0;
+	std::vector<WindowStep> steps_;
+	std::size_t nextStep_ = 0;
+	long waitUntilTick_ = -1;
+	long waitUntilFrame_ = -1;
+	long frames_ = 0;
+	std::string pendingScreenshot_;
+	bool quit_ = false;
+	int exitCode_ = 0;
+};
+
+void PlaySession::takeEvents() {
+	SDL_Event event;
+	while (SDL_PollEvent(&event)) {
+		takeEvent(event);
+	}
+	game_.setControls(input_.controls());
+	game_.setPaused(menus_.paused());
+}
+
+void PlaySession::takeEvent(const SDL_Event& event) {
+	// Text Dear ImGui would spoil goes straight to the console's line.
+	if (event.type != SDL_TEXTINPUT || !ui::hostWindows().console().takeTypedText(event.text.text)) {
+		ImGui_ImplSDL2_ProcessEvent(&event);
+	}
+	if (event.type == SDL_QUIT) {
+		quit_ = true;
+	}
+	if (event.type == SDL_CONTROLLERDEVICEADDED) {
+		if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+			pads_.push_back(pad);
+		}
+	}
+	if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) {
+		return;
+	}
+	if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) {
+		drives_.toggle();
+	}
+	// Keys pressed while typing into a host window write text; they do not
+	// drive. Releases always pass, so no key sticks.
+	if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
+		return;
+	}
+	if (const KeyRow* row = pressedAction(event)) {
+		if (row->action == KeyAction::Pause) {
+			menus_.setPaused(!menus_.paused());
+		} else if (row->action == KeyAction::Help) {
+			menus_.setHelpShown(!menus_.helpShown());
+		} else if (row->action == KeyAction::ResetCar) {
+			resetCar();
+		} else if (row->action == KeyAction::SwitchCamera) {
+			renderer_.viewCamera().cycle();
+		}
+	}
+	const DriverInput::KeyChange change = input_.handle(event);
+	if (change.hostName.empty()) {
+		return;
+	}
+	game_.setKey(change.hostName, change.held);
+	// A bound key runs its line, unless the keys are typing into a text field.
+	if (change.held && !ImGui::GetIO().WantTextInput) {
+		game_.post([this, key = change.hostName] { host_.binds().press(key); });
+	}
+}
+
+void PlaySession::runSteps() {
+	while (nextStep_ < steps_.size() && pendingScreenshot_.empty() && !quit_) {
+		if (!runStep(steps_[nextStep_])) {
+			break;
+		}
+	}
+}
+
+bool PlaySession::runStep(const WindowStep& step) {
+	if (step.kind == WindowStep::Kind::Wait) {
+		if (waitUntilTick_ < 0) {
+			waitUntilTick_ = game_.ticks() + step.count;
+		}
+		if (game_.ticks() < waitUntilTick_) {
+			return false;
+		}
+		waitUntilTick_ = -1;
+	} else if (step.kind == WindowStep::Kind::Frames) {
+		if (waitUntilFrame_ < 0) {
+			waitUntilFrame_ = frames_ + step.count;
+		}
+		if (frames_ < waitUntilFrame_) {
+			return false;
+		}
+		waitUntilFrame_ = -1;
+	} else if (step.kind == WindowStep::Kind::Key) {
+		const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
+		if (key == SDLK_UNKNOWN) {
+			std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text << "\"\n";
+			exitCode_ = 2;
+			quit_ = true;
+			return false;
+		}
+		pushKeyEvent(sdl_.window, key, step.down);
+	} else if (step.kind == WindowStep::Kind::Console) {
+		game_.console(step.text);
+	} else if (step.kind == WindowStep::Kind::Screenshot) {
+		pendingScreenshot_ = step.text; // taken after this iteration's frame
+	} else if (step.kind == WindowStep::Kind::Print) {
+		printLocalCar(host_);
+	} else if (step.kind == WindowStep::Kind::Type) {
+		pushTextEvents(step.text);
+	} else if (step.kind == WindowStep::Kind::MouseMove) {
+		SDL_WarpMouseInWindow(sdl_.window, step.x, step.y);
+	} else if (step.kind == WindowStep::Kind::MouseButton) {
+		pushMouseButton(sdl_.window, step.down);
+	} else if (step.kind == WindowStep::Kind::Wheel) {
+		pushWheel(sdl_.window, step.count);
+	} else if (step.kind == WindowStep::Kind::Camera) {
+		renderer_.viewCamera().mode = *cameraModeNamed(step.text);
+	} else {
+		quit_ = true;
+	}
+	++nextStep_;
+	// A pushed key reaches the game on the next poll.
+	return step.kind != WindowStep::Kind::Key;
+}
+
+void PlaySession::showFrame() {
+	int width = 0, height = 0;
+	SDL_GetWindowSize(sdl_.window, &width, &height);
+	renderer_.setSize(width, height);
+	ImGui_ImplSDL2_NewFrame();
+	renderer_.frame();
+	++frames_;
+	switch (menus_.takeRequest()) {
+	case PlayMenus::Request::Reset:
+		resetCar();
+		break;
+	case PlayMenus::Request::Quit:
+		quit_ = true;
+		break;
+	case PlayMenus::Request::None:
+		break;
+	}
+	game_.setPaused(menus_.paused());
+	if (!pendingScreenshot_.empty()) {
+		std::string error;
+		if (!renderer_.screenshot(pendingScreenshot_, error)) {
+			std::cerr << "brantel-sim: screenshot " << pendingScreenshot_ << ": " << error << "\n";
+			exitCode_ = 1;
+		}
+		pendingScreenshot_.clear();
+	}
+	SDL_GL_SwapWindow(sdl_.window);
+}
+
+} // namespace
+
+int runWindow(Host& host, std::function<void(const std::string&)> simCommands, std::vector<WindowStep> firstSteps) {
+	trace::setThreadName("render");
+	std::vector<WindowStep> steps = std::move(firstSteps);
+	if (!gatherSteps(steps)) {
+		return 2;
+	}
+	SdlWindow sdl;
+	if (!openWindow(sdl)) {
+		return 2;
+	}
 	int exitCode = 0;
 	{
 		// Made before the plug-ins load, so that their pages bind its context.
@@ -343,7 +557,6 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 			ImGui_ImplSDL2_Shutdown();
 			return 2;
 		}
-
 		// What the console prints shows in the terminal too, as in a script run.
 		host.setConsoleEcho([](const ConsoleMessage& message) {
 			std::FILE* out = message.error ? stderr : stdout;
@@ -353,158 +566,21 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 		RealTimeGame game(host, std::move(simCommands));
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
-		DriverInput input;
-		PlayMenus menus(host);
-		std::size_t nextKickoffSpot = 0;
-		const auto resetCar = [&] { game.post([&host, &nextKickoffSpot] { resetToKickoff(host, nextKickoffSpot); }); };
-		std::vector<SDL_GameController*> pads;
-		std::size_t nextStep = 0;
-		long waitUntilTick = -1;
-		long waitUntilFrame = -1;
-		long frames = 0;
-		std::string pendingScreenshot;
-		const auto frameLength = std::chrono::microseconds(1000000 / 60);
-		bool quit = false;
-		while (!quit) {
-			const auto frameStart = Clock::now();
-			SDL_Event event;
-			while (SDL_PollEvent(&event)) {
-				// Text Dear ImGui would spoil goes straight to the console's line.
-				if (event.type != SDL_TEXTINPUT || !ui::hostWindows().console().takeTypedText(event.text.text)) {
-					ImGui_ImplSDL2_ProcessEvent(&event);
-				}
-				if (event.type == SDL_QUIT) {
-					quit = true;
-				}
-				if (event.type == SDL_CONTROLLERDEVICEADDED) {
-					if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-						pads.push_back(pad);
-					}
-				}
-				if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat != 0) {
-					continue;
-				}
-				if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F5) {
-					drives.toggle();
-				}
-				// Keys pressed while typing into a host window write text; they
-				// do not drive. Releases always pass, so no key sticks.
-				if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
-					continue;
-				}
-				if (const KeyRow* row = pressedAction(event)) {
-					if (row->action == KeyAction::Pause) {
-						menus.setPaused(!menus.paused());
-					} else if (row->action == KeyAction::Help) {
-						menus.setHelpShown(!menus.helpShown());
-					} else if (row->action == KeyAction::ResetCar) {
-						resetCar();
-					} else if (row->action == KeyAction::SwitchCamera) {
-						renderer.viewCamera().cycle();
-					}
-				}
-				const DriverInput::KeyChange change = input.handle(event);
-				if (change.hostName.empty()) {
-					continue;
-				}
-				game.setKey(change.hostName, change.held);
-				// A bound key runs its line, unless the keys are typing into a text field.
-				if (change.held && !ImGui::GetIO().WantTextInput) {
-					game.post([&host, key = change.hostName] { host.binds().press(key); });
-				}
+		{
+			PlaySession session(host, sdl, renderer, game, drives, std::move(steps));
+			const auto frameLength = std::chrono::microseconds(1000000 / 60);
+			while (!session.quit()) {
+				const auto frameStart = Clock::now();
+				session.takeEvents();
+				session.runSteps();
+				session.showFrame();
+				// Without vertical sync (a virtual display) keep to about 60 frames a second.
+				std::this_thread::sleep_until(frameStart + frameLength);
 			}
-			game.setControls(input.controls());
-			game.setPaused(menus.paused());
-
-			// Script steps; a wait holds the rest back.
-			while (nextStep < steps.size() && pendingScreenshot.empty() && !quit) {
-				const WindowStep& step = steps[nextStep];
-				if (step.kind == WindowStep::Kind::Wait) {
-					if (waitUntilTick < 0) {
-						waitUntilTick = game.ticks() + step.count;
-					}
-					if (game.ticks() < waitUntilTick) {
-						break;
-					}
-					waitUntilTick = -1;
-				} else if (step.kind == WindowStep::Kind::Frames) {
-					if (waitUntilFrame < 0) {
-						waitUntilFrame = frames + step.count;
-					}
-					if (frames < waitUntilFrame) {
-						break;
-					}
-					waitUntilFrame = -1;
-				} else if (step.kind == WindowStep::Kind::Key) {
-					const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
-					if (key == SDLK_UNKNOWN) {
-						std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text
-								  << "\"\n";
-						exitCode = 2;
-						quit = true;
-						break;
-					}
-					pushKeyEvent(sdl.window, key, step.down);
-				} else if (step.kind == WindowStep::Kind::Console) {
-					game.console(step.text);
-				} else if (step.kind == WindowStep::Kind::Screenshot) {
-					pendingScreenshot = step.text; // taken after this iteration's frame
-				} else if (step.kind == WindowStep::Kind::Print) {
-					printLocalCar(host);
-				} else if (step.kind == WindowStep::Kind::Type) {
-					pushTextEvents(step.text);
-				} else if (step.kind == WindowStep::Kind::MouseMove) {
-					SDL_WarpMouseInWindow(sdl.window, step.x, step.y);
-				} else if (step.kind == WindowStep::Kind::MouseButton) {
-					pushMouseButton(sdl.window, step.down);
-				} else if (step.kind == WindowStep::Kind::Wheel) {
-					pushWheel(sdl.window, step.count);
-				} else if (step.kind == WindowStep::Kind::Camera) {
-					renderer.viewCamera().mode = *cameraModeNamed(step.text);
-				} else {
-					quit = true;
-				}
-				++nextStep;
-				// A pushed key reaches the game on the next poll.
-				if (step.kind == WindowStep::Kind::Key) {
-					break;
-				}
-			}
-
-			int width = 0, height = 0;
-			SDL_GetWindowSize(sdl.window, &width, &height);
-			renderer.setSize(width, height);
-			ImGui_ImplSDL2_NewFrame();
-			renderer.frame();
-			++frames;
-			switch (menus.takeRequest()) {
-			case PlayMenus::Request::Reset:
-				resetCar();
-				break;
-			case PlayMenus::Request::Quit:
-				quit = true;
-				break;
-			case PlayMenus::Request::None:
-				break;
-			}
-			game.setPaused(menus.paused());
-			if (!pendingScreenshot.empty()) {
-				if (!renderer.screenshot(pendingScreenshot, error)) {
-					std::cerr << "brantel-sim: screenshot " << pendingScreenshot << ": " << error << "\n";
-					exitCode = 1;
-				}
-				pendingScreenshot.clear();
-			}
-			SDL_GL_SwapWindow(sdl.window);
-			// Without vertical sync (a virtual display) keep to about 60 frames a second.
-			std::this_thread::sleep_until(frameStart + frameLength);
-		}
-
-		game.stop();
-		drives.finish(); // a drive under way ends with the window
-		host.setConsoleEcho(nullptr);
-		for (SDL_GameController* pad : pads) {
-			SDL_GameControllerClose(pad);
+			exitCode = session.exitCode();
+			game.stop();
+			drives.finish(); // a drive under way ends with the window
+			host.setConsoleEcho(nullptr);
 		}
 		renderer.detachGl();
 		ImGui_ImplSDL2_Shutdown();
