@@ -246,17 +246,9 @@ void resetToKickoff(Host& host, std::size_t& nextSpot) {
 		const game::arena::CarStart spot = spots[nextSpot % spots.size()];
 		++nextSpot;
 		// At the car's resting height, as the window puts the first car.
-		car.location = {spot.location.x, spot.location.y, game::figures::kCarRestHeight};
-		car.velocity = {};
-		car.angularVelocity = {};
-		car.pitch = 0.0f;
-		car.yaw = spot.yaw * game::kUnitsPerRadian;
-		car.roll = 0.0f;
-		// The angles are new: the body takes them up on the next tick.
-		car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+		game::arena::putAtStart(car, {spot.location.x, spot.location.y, game::figures::kCarRestHeight},
+			spot.yaw * game::kUnitsPerRadian);
 		car.onGround = true;
-		car.pendingTorque = {};
-		car.memory = {};
 	});
 }
 

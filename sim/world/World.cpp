@@ -359,15 +359,8 @@ void World::driveOnStandardArena() {
 			const std::size_t team = car.team == 1 ? 1 : 0;
 			const auto spots = game::arena::kickoffSpots(car.team);
 			const game::arena::CarStart spot = spots[next[team]++ % spots.size()];
-			car.location = {spot.location.x, spot.location.y, game::figures::kCarRestHeight};
-			car.velocity = {};
-			car.angularVelocity = {};
-			car.pitch = 0.0f;
-			car.yaw = spot.yaw * game::kUnitsPerRadian;
-			car.roll = 0.0f;
-			car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
-			car.pendingTorque = {};
-			car.memory = {};
+			game::arena::putAtStart(car, {spot.location.x, spot.location.y, game::figures::kCarRestHeight},
+				spot.yaw * game::kUnitsPerRadian);
 			car.onGround = false;
 		}
 		needsBall = hasGameState() && arena_.balls().empty();

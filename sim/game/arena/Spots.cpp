@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 
 namespace sim::game::arena {
@@ -44,6 +45,18 @@ std::optional<int> scoringTeam(Vec3 ball, float radius) {
 	}
 	// In the goal at +y, orange's: blue scores.
 	return ball.y > 0.0f ? 0 : 1;
+}
+
+void putAtStart(CarState& car, Vec3 location, float yaw) {
+	car.location = location;
+	car.velocity = {};
+	car.angularVelocity = {};
+	car.pitch = 0.0f;
+	car.yaw = yaw;
+	car.roll = 0.0f;
+	car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+	car.pendingTorque = {};
+	car.memory = {};
 }
 
 } // namespace sim::game::arena

@@ -18,6 +18,12 @@ struct CarStart {
 std::array<CarStart, figures::kKickoffSpots.size()> kickoffSpots(int team);
 std::array<CarStart, figures::kRespawnSpots.size()> respawnSpots(int team);
 
+// The car put at a start at rest: at location, facing along yaw (rotation
+// units), level, nothing left of how it moved before. Its angles are new,
+// so its body takes them up on the next tick; whether it touches the ground
+// is the caller's to say.
+void putAtStart(CarState& car, Vec3 location, float yaw);
+
 // The team that scores with the ball's centre at `ball`: the whole ball past
 // a goal line (its centre beyond it by more than its radius), inside that
 // goal's mouth. None while it is not.

@@ -7,6 +7,7 @@
 
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
+#include "sim/game/arena/Spots.h"
 
 namespace sim::game {
 
@@ -40,16 +41,7 @@ Course::Course(std::string name, Track track)
 void Course::placeAtSpawn(CarState& car, int behind) const {
 	const float heading = track_.spawnYaw * kRadiansPerUnit;
 	const Vec3 back{-std::cos(heading), -std::sin(heading), 0.0f};
-	car.location = track_.spawn + back * (kCarSpacing * static_cast<float>(behind));
-	car.velocity = {};
-	car.angularVelocity = {};
-	car.pitch = 0.0f;
-	car.yaw = track_.spawnYaw;
-	car.roll = 0.0f;
-	// New angles: the body takes them up on the next tick.
-	car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
-	car.pendingTorque = {};
-	car.memory = {};
+	arena::putAtStart(car, track_.spawn + back * (kCarSpacing * static_cast<float>(behind)), track_.spawnYaw);
 	car.onGround = false;
 }
 
