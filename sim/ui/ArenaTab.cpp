@@ -59,13 +59,7 @@ void ArenaTab::refresh() {
 }
 
 void ArenaTab::run(const std::string& line) {
-	if (!runner_) {
-		status_ = "Only the window switches arenas (" + line + ")";
-		return;
-	}
-	status_ = line;
-	host_.print("> " + line);
-	host_.execute({0, [runner = runner_, line] { runner(line); }});
+	commands_.run(host_, line, "Only the window switches arenas", status_);
 }
 
 void ArenaTab::drive(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/ui/TabCommands.h"
+
 namespace sim {
 class Host;
 }
@@ -20,9 +22,9 @@ class ArenaTab {
 public:
 	explicit ArenaTab(Host& host) : host_(host) {}
 
-	using CommandRunner = std::function<void(const std::string& line)>;
+	using CommandRunner = TabCommands::Runner;
 	// Without one (headless), the buttons say that the window runs them.
-	void setCommandRunner(CommandRunner runner) { runner_ = std::move(runner); }
+	void setCommandRunner(CommandRunner runner) { commands_.setRunner(std::move(runner)); }
 
 	// Render thread, inside the settings window's tab bar; hidden() in the
 	// frames where the tab is not in view.
@@ -43,7 +45,7 @@ private:
 	void run(const std::string& line);
 
 	Host& host_;
-	CommandRunner runner_;
+	TabCommands commands_;
 	std::vector<std::string> names_;
 	std::string folderProblem_;
 	std::string status_;

@@ -39,18 +39,12 @@ void DrivesTab::refresh() {
 }
 
 void DrivesTab::run(const std::string& line) {
-	if (!runner_) {
-		status_ = "Only the window runs drives (" + line + ")";
-		return;
-	}
-	status_ = line;
-	// The name goes in quotes, escaped: whatever a file is called, it is one
-	// word of one command.
-	host_.print("> " + line);
-	host_.execute({0, [runner = runner_, line] { runner(line); }});
+	commands_.run(host_, line, "Only the window runs drives", status_);
 }
 
 namespace {
+// The name goes in quotes, escaped: whatever a file is called, it is one
+// word of one command.
 std::string quoted(const std::string& command, const std::filesystem::path& file) {
 	std::string line = command + " \"";
 	appendEscaped(line, file.string(), Escapes::Console);
