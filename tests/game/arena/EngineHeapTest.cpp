@@ -12,6 +12,7 @@
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/Spots.h"
 #include "sim/game/engine/Scene.h"
+#include "tests/game/arena/KickoffCars.h"
 
 namespace {
 
@@ -71,18 +72,7 @@ TEST(EngineHeap, ALargeBlockAndOneFromBeforeGoToTheSystemHeap) {
 TEST(EngineHeap, AMatchOfFourCarsAndTheBallTakesNothingFromTheSystemHeapOnceWarm) {
 	engine::Scene scene;
 	Rules rules;
-	std::vector<CarState> cars;
-	for (int i = 0; i < 4; ++i) {
-		const int team = i % 2;
-		const arena::CarStart spot = arena::kickoffSpots(team)[static_cast<std::size_t>(i / 2)];
-		CarState car;
-		car.id = static_cast<std::uint32_t>(i + 1);
-		car.team = team;
-		car.location = {spot.location.x, spot.location.y, 17.0f};
-		car.yaw = spot.yaw * kUnitsPerRadian;
-		car.spawnCount = 1;
-		cars.push_back(car);
-	}
+	std::vector<CarState> cars = twoCarsATeamAtKickoff();
 	std::vector<BallState> balls(1);
 	balls[0].id = 1;
 	balls[0].location = {0.0f, 0.0f, 93.0f};

@@ -14,6 +14,7 @@
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
 #include "sim/game/engine/Scene.h"
+#include "tests/game/arena/KickoffCars.h"
 
 namespace {
 
@@ -82,18 +83,7 @@ std::vector<std::vector<float>> playMatch(bool enginesOwnPasses, int ticks, Seen
 		useTheEnginesOwnPasses(scene.engine);
 	}
 	Rules rules;
-	std::vector<CarState> cars;
-	for (int i = 0; i < 4; ++i) {
-		const int team = i % 2;
-		const arena::CarStart spot = arena::kickoffSpots(team)[static_cast<std::size_t>(i / 2)];
-		CarState car;
-		car.id = static_cast<std::uint32_t>(i + 1);
-		car.team = team;
-		car.location = {spot.location.x, spot.location.y, 17.0f};
-		car.yaw = spot.yaw * kUnitsPerRadian;
-		car.spawnCount = 1;
-		cars.push_back(car);
-	}
+	std::vector<CarState> cars = twoCarsATeamAtKickoff();
 	// One car thrown on its side at the curve between the floor and a side
 	// wall, where its hitbox meets the mesh.
 	cars[0].location = {3500.0f, 0.0f, 120.0f};
