@@ -1,9 +1,10 @@
 # Dependencies of the Windows build. Debian ships no Windows builds of the
 # libraries, so the header-only ones are used from Debian's own headers, and
-# Dear ImGui, stb and Bullet are compiled here: stb from Debian's headers, Dear
-# ImGui and Bullet from Debian's source packages of the releases the Linux
-# build links, in the same configuration (ImGui's font code on the system's
-# stb, as Debian builds it; Bullet in single precision).
+# Dear ImGui, stb, Bullet and tinyobjloader are compiled here: stb from
+# Debian's headers, Dear ImGui, Bullet and tinyobjloader from Debian's source
+# packages of the releases the Linux build links, in the same configuration
+# (ImGui's font code on the system's stb, as Debian builds it; Bullet in
+# single precision; the OBJ reader's numbers in single precision).
 find_package(Threads REQUIRED)
 
 # Only the header folders named here, never /usr/include as a whole: the
@@ -72,3 +73,18 @@ foreach(part LinearMath BulletCollision BulletDynamics)
   set(previous ${part})
 endforeach()
 add_library(PkgConfig::BULLET ALIAS BulletDynamics)
+
+# tinyobjloader, the OBJ reader of the track files: its one source.
+set(BRANTEL_TINYOBJ_VERSION 2.0.0~rc10)
+set(BRANTEL_TINYOBJ_SOURCE ${CMAKE_BINARY_DIR}/_deps/tinyobjloader-${BRANTEL_TINYOBJ_VERSION})
+if(NOT EXISTS ${BRANTEL_TINYOBJ_SOURCE}/tiny_obj_loader.cc)
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh ${CMAKE_BINARY_DIR}/_deps
+    libtinyobjloader-dev tiny_obj_loader.cc RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0 OR NOT EXISTS ${BRANTEL_TINYOBJ_SOURCE}/tiny_obj_loader.cc)
+    message(FATAL_ERROR "tinyobjloader ${BRANTEL_TINYOBJ_VERSION}'s sources could not be had from Debian (scripts/debian-source.sh)")
+  endif()
+endif()
+add_library(tinyobjloader STATIC ${BRANTEL_TINYOBJ_SOURCE}/tiny_obj_loader.cc)
+target_include_directories(tinyobjloader SYSTEM PUBLIC ${BRANTEL_TINYOBJ_SOURCE})
+target_compile_options(tinyobjloader PRIVATE -w)
+add_library(PkgConfig::TINYOBJ ALIAS tinyobjloader)

@@ -41,7 +41,6 @@ std::string number(double value, const char* format = "%.0f") {
 	return text;
 }
 
-#if BRANTEL_TRACK_FILES
 double lineLength(const std::vector<game::Vec3>& line) {
 	double total = 0.0;
 	for (std::size_t i = 1; i < line.size(); ++i) {
@@ -49,7 +48,6 @@ double lineLength(const std::vector<game::Vec3>& line) {
 	}
 	return total;
 }
-#endif
 
 void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
@@ -74,7 +72,6 @@ void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 			+ " is neither a track of the root's tracks/ folder (letters, digits, - and _) nor a FILE.obj; "
 			+ kArenaUsage);
 	}
-#if BRANTEL_TRACK_FILES
 	std::string error;
 	std::optional<game::Track> track = game::readTrackFile(file, error);
 	if (!track) {
@@ -90,9 +87,6 @@ void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 		+ std::to_string(gates) + " gates, a racing line of " + number(line) + " uu"
 		+ (closed ? " (closed)" : (line > 0.0 ? " (open)" : "")) + "; the cars at the spawn (" + number(spawn.x) + ", "
 		+ number(spawn.y) + ", " + number(spawn.z) + ")");
-#else
-	throw ScriptError("sim_arena: " + name + " (" + file.string() + "): this build reads no track files (Linux builds do)");
-#endif
 }
 
 void simAutopilot(ScriptContext& ctx, const std::vector<std::string>& args) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "sim/game/Trig.h"
 #include "sim/game/VecMath.h"
 
 namespace sim::game {
@@ -21,10 +22,11 @@ CarAxes axesOf(Orientation o) {
 	return axes;
 }
 
+
 Orientation orientationOf(const CarAxes& axes) {
 	Orientation o;
 	const float noseUp = std::fmax(-1.0f, std::fmin(1.0f, axes.forward.z));
-	o.pitch = std::asin(noseUp) * kUnitsPerRadian;
+	o.pitch = asinOf(noseUp) * kUnitsPerRadian;
 	const float flat = std::hypot(axes.forward.x, axes.forward.y);
 	if (flat > 1e-5f) {
 		o.yaw = std::atan2(axes.forward.y, axes.forward.x) * kUnitsPerRadian;

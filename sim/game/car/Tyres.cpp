@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "sim/game/Trig.h"
 #include "sim/game/VecMath.h"
 #include "sim/game/car/CarTick.h"
 
@@ -50,7 +51,7 @@ Drive driveOf(const CarTick& tick) {
 Vec3 wheelForward(const CarTick& tick, const WheelContact& w, float steerAngle) {
 	Vec3 f = tick.axes.forward;
 	if (w.front && steerAngle != 0.0f) {
-		f = tick.axes.forward * std::cos(steerAngle) + tick.axes.left * std::sin(steerAngle);
+		f = tick.axes.forward * cosOf(steerAngle) + tick.axes.left * sinOf(steerAngle);
 	}
 	// Along the surface the wheel rolls on.
 	return normalized(f - w.normal * dot(f, w.normal));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "sim/game/Orientation.h"
+#include "sim/game/Trig.h"
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/Spots.h"
 
@@ -40,7 +41,7 @@ Course::Course(std::string name, Track track)
 
 void Course::placeAtSpawn(CarState& car, int behind) const {
 	const float heading = track_.spawnYaw * kRadiansPerUnit;
-	const Vec3 back{-std::cos(heading), -std::sin(heading), 0.0f};
+	const Vec3 back{-cosOf(heading), -sinOf(heading), 0.0f};
 	arena::putAtStart(car, track_.spawn + back * (kCarSpacing * static_cast<float>(behind)), track_.spawnYaw);
 	car.onGround = false;
 }
