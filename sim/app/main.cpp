@@ -115,10 +115,18 @@ int run(int argc, char** argv) {
 		// The settings UI (F2) and the console (F6) take part in every frame;
 		// sim_ lines typed on the console run there too.
 		const auto simCommands = sim::app::interactiveCommands(host);
-		sim::ui::hostWindows().console().setCommandRunner(simCommands);
-		sim::ui::hostWindows().settings().drives().setCommandRunner(simCommands);
-		sim::ui::hostWindows().settings().arena().setCommandRunner(simCommands);
-		return sim::render::runWindow(host, simCommands, std::move(scriptSteps));
+		// The page automation's frames are the window's own.
+		sim::ui::HostWindows windows(host, [] {
+			sim::render::FrameRenderer* renderer = sim::render::FrameRenderer::active();
+			if (!renderer) {
+				throw sim::ui::PageActionFailed("no frames are drawn in this process");
+			}
+			renderer->frame();
+		});
+		windows.console().setCommandRunner(simCommands);
+		windows.settings().drives().setCommandRunner(simCommands);
+		windows.settings().arena().setCommandRunner(simCommands);
+		return sim::render::runWindow(host, windows, simCommands, std::move(scriptSteps));
 	}
 
 	int result = 0;
@@ -140,7 +148,7 @@ int run(int argc, char** argv) {
 
 		// Before the first frame, so every frame a script draws has the host
 		// windows in it and keeps the page's text for sim_ui.
-		sim::ui::HostWindows& windows = sim::ui::hostWindows();
+		sim::ui::HostWindows windows(host, [&renderer] { renderer->frame(); });
 		windows.settings().setTextCapture(true);
 		const sim::app::CommandTable commands = sim::app::scriptCommands();
 		sim::app::ScriptRunner runner(host, game, render, commands);

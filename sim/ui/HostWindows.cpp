@@ -4,7 +4,6 @@
 
 #include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
-#include "sim/render/FrameRenderer.h"
 
 namespace sim::ui {
 
@@ -40,17 +39,6 @@ void HostWindows::drawWindows() {
 
 void HostWindows::afterFrame() {
 	automation_.afterFrame();
-}
-
-HostWindows& hostWindows() {
-	static HostWindows windows(Host::get(), [] {
-		render::FrameRenderer* renderer = render::FrameRenderer::active();
-		if (!renderer) {
-			throw PageActionFailed("no frames are drawn in this process");
-		}
-		renderer->frame();
-	});
-	return windows;
 }
 
 } // namespace sim::ui

@@ -41,8 +41,4 @@ private:
 	PageAutomation automation_;
 };
 
-// The host windows of this process, made and registered with the host on
-// first use; frames are drawn by the process's frame renderer.
-HostWindows& hostWindows();
-
 } // namespace sim::ui

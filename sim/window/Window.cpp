@@ -331,9 +331,9 @@ bool openWindow(SdlWindow& sdl) {
 // One run of the window once it is open: what a frame does, in order.
 class PlaySession {
 public:
-	PlaySession(Host& host, SdlWindow& sdl, FrameRenderer& renderer, RealTimeGame& game, DriveRecorder& drives,
-		std::vector<WindowStep> steps)
-		: host_(host), sdl_(sdl), renderer_(renderer), game_(game), drives_(drives), menus_(host),
+	PlaySession(Host& host, ui::HostWindows& windows, SdlWindow& sdl, FrameRenderer& renderer, RealTimeGame& game,
+		DriveRecorder& drives, std::vector<WindowStep> steps)
+		: host_(host), windows_(windows), sdl_(sdl), renderer_(renderer), game_(game), drives_(drives), menus_(host),
 		  steps_(std::move(steps)) {}
 	~PlaySession() {
 		for (SDL_GameController* pad : pads_) {
@@ -365,6 +365,7 @@ private:
 	bool runStep(const WindowStep& step);
 
 	Host& host_;
+	ui::HostWindows& windows_;
 	SdlWindow& sdl_;
 	FrameRenderer& renderer_;
 	RealTimeGame& game_;
@@ -394,7 +395,7 @@ void PlaySession::takeEvents() {
 
 void PlaySession::takeEvent(const SDL_Event& event) {
 	// Text Dear ImGui would spoil goes straight to the console's line.
-	if (event.type != SDL_TEXTINPUT || !ui::hostWindows().console().takeTypedText(event.text.text)) {
+	if (event.type != SDL_TEXTINPUT || !windows_.console().takeTypedText(event.text.text)) {
 		ImGui_ImplSDL2_ProcessEvent(&event);
 	}
 	if (event.type == SDL_QUIT) {
@@ -527,7 +528,8 @@ void PlaySession::showFrame() {
 
 } // namespace
 
-int runWindow(Host& host, std::function<void(const std::string&)> simCommands, std::vector<WindowStep> firstSteps) {
+int runWindow(Host& host, ui::HostWindows& windows, std::function<void(const std::string&)> simCommands,
+	std::vector<WindowStep> firstSteps) {
 	trace::setThreadName("render");
 	std::vector<WindowStep> steps = std::move(firstSteps);
 	if (!gatherSteps(steps)) {
@@ -559,7 +561,7 @@ int runWindow(Host& host, std::function<void(const std::string&)> simCommands, s
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
 		game.start();
 		{
-			PlaySession session(host, sdl, renderer, game, drives, std::move(steps));
+			PlaySession session(host, windows, sdl, renderer, game, drives, std::move(steps));
 			const auto frameLength = std::chrono::microseconds(1000000 / 60);
 			while (!session.quit()) {
 				const auto frameStart = Clock::now();

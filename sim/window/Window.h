@@ -8,6 +8,9 @@
 namespace sim {
 class Host;
 }
+namespace sim::ui {
+class HostWindows;
+}
 
 namespace sim::render {
 
@@ -18,7 +21,9 @@ namespace sim::render {
 // firstSteps run before those of BRANTEL_WINDOW_SCRIPT (a script given
 // with --script). Returns the program's exit code; 2 when no window can be
 // opened.
-int runWindow(Host& host, std::function<void(const std::string&)> simCommands = {},
+// The host's windows (settings UI, console, telemetry) are drawn in every
+// frame; typed text they cannot keep goes to the console's line.
+int runWindow(Host& host, ui::HostWindows& windows, std::function<void(const std::string&)> simCommands = {},
 	std::vector<WindowStep> firstSteps = {});
 
 } // namespace sim::render
