@@ -1,37 +1,19 @@
 // The settings UI's "Arena" tab: the tracks of the root listed by name, and
 // its buttons handing sim_arena and sim_autopilot lines to the game thread.
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "sim/render/FrameRenderer.h"
-#include "sim/ui/HostWindows.h"
-#include "tests/support/HostFixture.h"
+#include "tests/ui/TabFixture.h"
 
 namespace {
 
-class ArenaTab : public HostFixture {
+class ArenaTab : public TabFixture {
 protected:
 	void SetUp() override {
-		HostFixture::SetUp();
-		renderer_ = std::make_unique<sim::render::FrameRenderer>(host);
-		windows_ = std::make_unique<sim::ui::HostWindows>(host, [this] { renderer_->frame(); });
-		tab().setCommandRunner([this](const std::string& line) { ran_.push_back(line); });
-	}
-	void TearDown() override {
-		windows_.reset();
-		renderer_.reset();
-		HostFixture::TearDown();
+		TabFixture::SetUp();
+		tab().setCommandRunner(keepLines());
 	}
 	sim::ui::ArenaTab& tab() { return windows_->settings().arena(); }
-	std::vector<std::string> ranAfterATick() {
-		host.tick(1);
-		return ran_;
-	}
-
-	std::unique_ptr<sim::render::FrameRenderer> renderer_;
-	std::unique_ptr<sim::ui::HostWindows> windows_;
-	std::vector<std::string> ran_;
 };
 
 TEST_F(ArenaTab, ListsTheTracksOfTheRootByName) {

@@ -1,41 +1,22 @@
 // The settings UI's "Drives" tab: the recorded drives listed newest first,
 // and its buttons handing sim_replay and sim_ghost lines to the game thread,
 // each file name one quoted word whatever it holds.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "sim/console/ConsoleLine.h"
-#include "sim/render/FrameRenderer.h"
-#include "sim/ui/HostWindows.h"
-#include "tests/support/HostFixture.h"
+#include "tests/ui/TabFixture.h"
 
 namespace {
 
-class DrivesTab : public HostFixture {
+class DrivesTab : public TabFixture {
 protected:
 	void SetUp() override {
-		HostFixture::SetUp();
-		renderer_ = std::make_unique<sim::render::FrameRenderer>(host);
-		windows_ = std::make_unique<sim::ui::HostWindows>(host, [this] { renderer_->frame(); });
+		TabFixture::SetUp();
 		tab().setFolder(root / "out" / "drives");
-		tab().setCommandRunner([this](const std::string& line) { ran_.push_back(line); });
-	}
-	void TearDown() override {
-		windows_.reset();
-		renderer_.reset();
-		HostFixture::TearDown();
+		tab().setCommandRunner(keepLines());
 	}
 	sim::ui::DrivesTab& tab() { return windows_->settings().drives(); }
-	// The lines the game thread ran: handed over, they wait for a tick.
-	std::vector<std::string> ranAfterATick() {
-		host.tick(1);
-		return ran_;
-	}
-
-	std::unique_ptr<sim::render::FrameRenderer> renderer_;
-	std::unique_ptr<sim::ui::HostWindows> windows_;
-	std::vector<std::string> ran_;
 };
 
 TEST_F(DrivesTab, ListsTheRecordedDrivesNewestFirst) {
