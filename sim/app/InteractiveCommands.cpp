@@ -23,9 +23,9 @@ bool runsOnWindowConsole(const std::string& command) {
 	return help != nullptr && help->runs == Runs::alsoOnConsole;
 }
 
-std::function<void(const std::string& line)> interactiveCommands(Host& host) {
+std::function<void(const std::string& line)> interactiveCommands(Host& host, workbench::ShownGhost& ghost) {
 	auto table = std::make_shared<CommandTable>(consoleCommands());
-	return [&host, table](const std::string& line) {
+	return [&host, &ghost, table](const std::string& line) {
 		const ParsedLine parsed = parseConsoleLine(line);
 		if (parsed.error) {
 			host.print("Cannot read \"" + excerpt(line) + "\": " + *parsed.error, true);
@@ -46,6 +46,7 @@ std::function<void(const std::string& line)> interactiveCommands(Host& host) {
 					start = end + 1;
 				}
 			}};
+		ctx.ghost = &ghost;
 		for (const auto& words : parsed.commands) {
 			const ScriptCommand* command = table->find(words[0]);
 			if (!command) {

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "sim/app/GhostSource.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/game/VecMath.h"
 #include "sim/host/Host.h"
@@ -23,7 +23,7 @@ using workbench::DriveRow;
 using workbench::Ghost;
 using workbench::kInputColumns;
 using workbench::readDrive;
-namespace ghost = workbench::ghost;
+using workbench::ShownGhost;
 
 namespace {
 
@@ -86,28 +86,19 @@ void checkNotWritten(ScriptContext& ctx, const std::string& command, const std::
 	}
 }
 
-// The ghost is drawn from what the view reads; this hands the view the
-// shown ghost at the tick it draws.
-void ghostsAt(long tick, std::vector<render::GameViewSnapshot::Ghost>& ghosts) {
-	const std::shared_ptr<const Ghost> shown = ghost::shown();
-	if (!shown) {
-		return;
-	}
-	const DriveRow& row = shown->at(tick);
-	ghosts.push_back({row.location, row.yaw, shown->trail(tick)});
-}
-
 // The ghost starts with the game tick the command runs at: row 0 now, row N
 // N ticks later.
 void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
 		throw ScriptError(usageOf("sim_ghost", kGhostHelp));
 	}
+	if (ctx.ghost == nullptr) {
+		throw ScriptError("sim_ghost: no frames are drawn here to show a ghost in");
+	}
+	ShownGhost& shown = *ctx.ghost;
 	if (args[0] == "off") {
-		bool was = false;
 		ctx.onGameThread([&] {
-			was = ghost::shown() != nullptr;
-			ghost::hide();
+			const bool was = shown.hide();
 			ctx.host.print(was ? "sim_ghost: the ghost is gone" : "sim_ghost off: no ghost is shown");
 		});
 		return;
@@ -120,8 +111,7 @@ void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 		if (!drive.leftOut.empty()) {
 			ctx.host.print("sim_ghost: " + drive.leftOut, true);
 		}
-		render::setGhostSource(ghostsAt);
-		ghost::show(std::make_shared<const Ghost>(std::move(drive.rows), ctx.host.tickCount()));
+		shown.show(std::make_shared<const Ghost>(std::move(drive.rows), ctx.host.tickCount()));
 		ctx.host.print("sim_ghost: " + args[0] + ", " + std::to_string(rows) + " ticks");
 	});
 }
@@ -308,6 +298,17 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 } // namespace
+
+render::GhostSource ghostSourceOf(const workbench::ShownGhost& ghost) {
+	return [&ghost](long tick, std::vector<render::GameViewSnapshot::Ghost>& ghosts) {
+		const std::shared_ptr<const Ghost> shown = ghost.get();
+		if (!shown) {
+			return;
+		}
+		const DriveRow& row = shown->at(tick);
+		ghosts.push_back({row.location, row.yaw, shown->trail(tick)});
+	};
+}
 
 void addReplayCommands(CommandTable& table) {
 	table.add("sim_replay", kReplayHelp, simReplay);

@@ -19,6 +19,9 @@ class FrameRenderer;
 namespace sim::ui {
 class HostWindows;
 }
+namespace sim::workbench {
+class ShownGhost;
+}
 
 namespace sim::app {
 
@@ -60,6 +63,8 @@ struct ScriptContext {
 	// thread); none where a command cannot reach them (the window's console).
 	render::FrameRenderer* renderer = nullptr;
 	ui::HostWindows* windows = nullptr;
+	// The ghost the run shows (sim_ghost); none where no frames show one.
+	workbench::ShownGhost* ghost = nullptr;
 };
 
 using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::string>& args)>;
@@ -140,7 +145,8 @@ void checkInputArgs(const std::vector<std::string>& args);
 
 // Runs a sim_ line typed on the window's console, on the game thread: the
 // commands of consoleCommands(); their reports and errors go to the console.
-std::function<void(const std::string& line)> interactiveCommands(Host& host);
+// ghost: the one the window's frames show.
+std::function<void(const std::string& line)> interactiveCommands(Host& host, workbench::ShownGhost& ghost);
 
 using sim::shownArg;
 

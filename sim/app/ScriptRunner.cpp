@@ -74,6 +74,7 @@ int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, st
 		&commands_};
 	ctx.renderer = renderer_;
 	ctx.windows = windows_;
+	ctx.ghost = ghost_;
 	int result = 0;
 	// Lines given on the command line run first, as if they opened the script.
 	ctx.file = "command line";

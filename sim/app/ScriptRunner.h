@@ -30,6 +30,8 @@ public:
 		renderer_ = renderer;
 		windows_ = windows;
 	}
+	// The ghost the run's frames show, for sim_ghost.
+	void setGhost(workbench::ShownGhost* ghost) { ghost_ = ghost; }
 
 private:
 	int runLine(ScriptContext& ctx, const std::string& raw, std::ostream& out, std::ostream& err);
@@ -44,6 +46,7 @@ private:
 	const CommandTable& commands_;
 	render::FrameRenderer* renderer_ = nullptr;
 	ui::HostWindows* windows_ = nullptr;
+	workbench::ShownGhost* ghost_ = nullptr;
 };
 
 // The line without its comment: '#' outside quotes starts one.

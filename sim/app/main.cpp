@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sim/app/FreshRoot.h"
+#include "sim/app/GhostSource.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/app/ScriptInWindow.h"
 #include "sim/app/ScriptRunner.h"
@@ -21,6 +22,7 @@
 #include "sim/ui/HostWindows.h"
 #include "sim/window/Window.h"
 #include "sim/workbench/CarRecording.h"
+#include "sim/workbench/Ghost.h"
 
 namespace {
 
@@ -113,8 +115,9 @@ int run(int argc, char** argv) {
 		}
 		host.reset(rootFolder);
 		// The settings UI (F2) and the console (F6) take part in every frame;
-		// sim_ lines typed on the console run there too.
-		const auto simCommands = sim::app::interactiveCommands(host);
+		// sim_ lines typed on the console run there too, sim_ghost among them.
+		sim::workbench::ShownGhost ghost;
+		const auto simCommands = sim::app::interactiveCommands(host, ghost);
 		// The page automation's frames are the window's own.
 		sim::ui::HostWindows windows(host, [] {
 			sim::render::FrameRenderer* renderer = sim::render::FrameRenderer::active();
@@ -126,13 +129,14 @@ int run(int argc, char** argv) {
 		windows.console().setCommandRunner(simCommands);
 		windows.settings().drives().setCommandRunner(simCommands);
 		windows.settings().arena().setCommandRunner(simCommands);
-		return sim::render::runWindow(host, windows, simCommands, std::move(scriptSteps));
+		return sim::render::runWindow(host, windows, sim::app::ghostSourceOf(ghost), simCommands, std::move(scriptSteps));
 	}
 
 	int result = 0;
 	{
 		sim::app::Worker game("game");
 		sim::app::Worker render("render");
+		sim::workbench::ShownGhost ghost;
 		std::unique_ptr<sim::render::FrameRenderer> renderer;
 		// Call expectations need the plug-in's calls kept in memory; a script
 		// without them runs at full speed.
@@ -143,7 +147,10 @@ int run(int argc, char** argv) {
 			host.reset(rootFolder);
 			host.setGameThread();
 		});
-		render.run([&] { renderer = std::make_unique<sim::render::FrameRenderer>(host); });
+		render.run([&] {
+			renderer = std::make_unique<sim::render::FrameRenderer>(host);
+			renderer->setGhostSource(sim::app::ghostSourceOf(ghost));
+		});
 		game.run([&] { host.startup(); });
 
 		// Before the first frame, so every frame a script draws has the host
@@ -153,6 +160,7 @@ int run(int argc, char** argv) {
 		const sim::app::CommandTable commands = sim::app::scriptCommands();
 		sim::app::ScriptRunner runner(host, game, render, commands);
 		runner.setFrames(renderer.get(), &windows);
+		runner.setGhost(&ghost);
 		// The console lines first: a run whose settings were refused records nothing.
 		runner.setPrelude(consoleLines);
 		// --record has a recording of its own: the script may record and stop

@@ -70,7 +70,7 @@ void FrameRenderer::setSize(int width, int height) {
 void FrameRenderer::frame() {
 	// Copied before plug-in code runs: the world lock is never taken while
 	// waiting for a plug-in to finish loading or unloading.
-	const GameViewSnapshot game = takeGameViewSnapshot(host_);
+	const GameViewSnapshot game = takeGameViewSnapshot(host_, ghosts_);
 
 	{
 		// Plug-in pages and drawables run in here; unloading waits for the frame to end.

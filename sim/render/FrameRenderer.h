@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sim/host/Canvas.h"
 #include "sim/render/GameView.h"
@@ -51,6 +52,9 @@ public:
 	void setLiveTiming(bool live) { liveTiming_ = live; }
 	void setSize(int width, int height);
 
+	// What draws the run's ghosts (none: no ghosts); set before its frames.
+	void setGhostSource(GhostSource ghosts) { ghosts_ = std::move(ghosts); }
+
 	// How the game view looks at the arena from above (the minimap, the
 	// arena camera); render thread.
 	Camera& camera() { return camera_; }
@@ -69,6 +73,7 @@ private:
 	void takeNotice(float seconds);
 
 	Host& host_;
+	GhostSource ghosts_;
 	ImGuiContext* context_ = nullptr;
 	int width_;
 	int height_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <utility>
 
 #include "sim/game/Arena.h"
@@ -185,24 +184,13 @@ void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsho
 	list.AddText(font, large, ImVec2((size.x - scoreSize.x) * 0.5f, 10.0f), IM_COL32(255, 255, 255, 255), text);
 }
 
-std::mutex ghostSourceMutex;
-GhostSource ghostSource;
-
 } // namespace
 
-void setGhostSource(GhostSource source) {
-	std::lock_guard lock(ghostSourceMutex);
-	ghostSource = std::move(source);
-}
-
-GameViewSnapshot takeGameViewSnapshot(Host& host) {
+GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 	GameViewSnapshot snapshot;
 	host.withWorld([&](const game::Arena& arena) {
-		{
-			std::lock_guard lock(ghostSourceMutex);
-			if (ghostSource) {
-				ghostSource(host.tickCount(), snapshot.ghosts);
-			}
+		if (ghosts) {
+			ghosts(host.tickCount(), snapshot.ghosts);
 		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();

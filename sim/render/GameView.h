@@ -60,12 +60,12 @@ struct GameViewSnapshot {
 	const char* place = "";
 };
 
-GameViewSnapshot takeGameViewSnapshot(Host& host);
-
 // Where the ghosts are at a game tick; called while the snapshot is taken,
-// with the world held. One for the process (the ghost command sets it).
+// with the world held.
 using GhostSource = std::function<void(long tick, std::vector<GameViewSnapshot::Ghost>& ghosts)>;
-void setGhostSource(GhostSource source);
+
+// The ghosts from the run's source, if it has one.
+GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts = {});
 
 // How the view looks at the arena: following the local car at a zoom, or
 // the whole arena fitted into the frame.

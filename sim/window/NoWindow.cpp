@@ -6,7 +6,7 @@
 
 namespace sim::render {
 
-int runWindow(Host&, ui::HostWindows&, std::function<void(const std::string&)>, std::vector<WindowStep>) {
+int runWindow(Host&, ui::HostWindows&, GhostSource, std::function<void(const std::string&)>, std::vector<WindowStep>) {
 	std::cerr << "brantel-sim: this build has no window; run a script with --headless --script FILE\n";
 	return 2;
 }

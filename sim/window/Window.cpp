@@ -528,8 +528,8 @@ void PlaySession::showFrame() {
 
 } // namespace
 
-int runWindow(Host& host, ui::HostWindows& windows, std::function<void(const std::string&)> simCommands,
-	std::vector<WindowStep> firstSteps) {
+int runWindow(Host& host, ui::HostWindows& windows, GhostSource ghosts,
+	std::function<void(const std::string&)> simCommands, std::vector<WindowStep> firstSteps) {
 	trace::setThreadName("render");
 	std::vector<WindowStep> steps = std::move(firstSteps);
 	if (!gatherSteps(steps)) {
@@ -544,6 +544,7 @@ int runWindow(Host& host, ui::HostWindows& windows, std::function<void(const std
 		// Made before the plug-ins load, so that their pages bind its context.
 		FrameRenderer renderer(host, 1280, 720);
 		renderer.setLiveTiming(true);
+		renderer.setGhostSource(std::move(ghosts));
 		ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
 		std::string error;
 		if (!renderer.attachWindowGl(error)) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/render/GameView.h"
 #include "sim/window/WindowScript.h"
 
 namespace sim {
@@ -22,8 +23,9 @@ namespace sim::render {
 // with --script). Returns the program's exit code; 2 when no window can be
 // opened.
 // The host's windows (settings UI, console, telemetry) are drawn in every
-// frame; typed text they cannot keep goes to the console's line.
-int runWindow(Host& host, ui::HostWindows& windows, std::function<void(const std::string&)> simCommands = {},
-	std::vector<WindowStep> firstSteps = {});
+// frame; typed text they cannot keep goes to the console's line. ghosts are
+// the run's ghosts, drawn with the game.
+int runWindow(Host& host, ui::HostWindows& windows, GhostSource ghosts,
+	std::function<void(const std::string&)> simCommands = {}, std::vector<WindowStep> firstSteps = {});
 
 } // namespace sim::render

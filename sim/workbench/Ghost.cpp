@@ -1,7 +1,6 @@
 #include "sim/workbench/Ghost.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace sim::workbench {
@@ -28,26 +27,21 @@ std::vector<game::Vec3> Ghost::trail(long tick) const {
 	return points;
 }
 
-namespace ghost {
-namespace {
-std::mutex mutex;
-std::shared_ptr<const Ghost> current;
-} // namespace
-
-void show(std::shared_ptr<const Ghost> ghost) {
-	std::lock_guard lock(mutex);
-	current = std::move(ghost);
+void ShownGhost::show(std::shared_ptr<const Ghost> ghost) {
+	std::lock_guard lock(mutex_);
+	ghost_ = std::move(ghost);
 }
 
-void hide() {
-	std::lock_guard lock(mutex);
-	current.reset();
+bool ShownGhost::hide() {
+	std::lock_guard lock(mutex_);
+	const bool was = ghost_ != nullptr;
+	ghost_.reset();
+	return was;
 }
 
-std::shared_ptr<const Ghost> shown() {
-	std::lock_guard lock(mutex);
-	return current;
+std::shared_ptr<const Ghost> ShownGhost::get() const {
+	std::lock_guard lock(mutex_);
+	return ghost_;
 }
 
-} // namespace ghost
 } // namespace sim::workbench

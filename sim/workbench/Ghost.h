@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
-#include <optional>
+#include <mutex>
 #include <vector>
 
 #include "sim/game/GameState.h"
@@ -38,12 +38,19 @@ private:
 	long startTick_;
 };
 
-// The ghost of this process, if one is shown: set by sim_ghost on the game
-// thread, read by the view on the render thread.
-namespace ghost {
-void show(std::shared_ptr<const Ghost> ghost);
-void hide();
-std::shared_ptr<const Ghost> shown();
-} // namespace ghost
+// The ghost a run shows, if any: set by sim_ghost on the game thread, read
+// by the view on the render thread. brantel-sim makes one for its run and
+// hands it to the script commands and to the frames.
+class ShownGhost {
+public:
+	void show(std::shared_ptr<const Ghost> ghost);
+	// Whether one was shown.
+	bool hide();
+	std::shared_ptr<const Ghost> get() const;
+
+private:
+	mutable std::mutex mutex_;
+	std::shared_ptr<const Ghost> ghost_;
+};
 
 } // namespace sim::workbench

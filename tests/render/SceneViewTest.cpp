@@ -48,7 +48,6 @@ protected:
 		renderer = std::make_unique<sim::render::FrameRenderer>(host);
 	}
 	void TearDown() override {
-		sim::render::setGhostSource(nullptr);
 		renderer.reset();
 		PluginFixture::TearDown();
 	}
@@ -131,7 +130,7 @@ TEST_F(SceneView, TheGhostIsSeeThroughWhereItsDrivePutsIt) {
 	putBall({0, 3000, 93});
 	const Vec3 where{300, -900, 17};
 	const Image without = shot("noghost.png");
-	sim::render::setGhostSource([&](long, std::vector<sim::render::GameViewSnapshot::Ghost>& ghosts) {
+	renderer->setGhostSource([&](long, std::vector<sim::render::GameViewSnapshot::Ghost>& ghosts) {
 		ghosts.push_back({where, 0.0f, {{300, -1300, 17}, {300, -1100, 17}, where}});
 	});
 	const Image with = shot("ghost.png");

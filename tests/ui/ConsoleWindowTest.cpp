@@ -5,6 +5,7 @@
 #include "tests/support/PluginFixture.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/ui/ConsoleWindow.h"
+#include "sim/workbench/Ghost.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ TEST_F(ConsoleWindowTest, EnteredLinesRunOnTheNextTick) {
 
 TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
 	sim::ui::ConsoleWindow window(host);
-	window.setCommandRunner(sim::app::interactiveCommands(host));
+	sim::workbench::ShownGhost ghost;
+	window.setCommandRunner(sim::app::interactiveCommands(host, ghost));
 	host.setPlace(sim::Place::Freeplay);
 	host.takeConsoleOutput();
 	window.submit("sim_car add 500 300 17");
@@ -75,7 +77,8 @@ TEST_F(ConsoleWindowTest, EachLineIsEchoedAndSimLinesRunWithTheNextTick) {
 // is neither listed nor described as if it ran there.
 TEST_F(ConsoleWindowTest, HelpListsOnlyWhatTheConsoleRuns) {
 	sim::ui::ConsoleWindow window(host);
-	window.setCommandRunner(sim::app::interactiveCommands(host));
+	sim::workbench::ShownGhost ghost;
+	window.setCommandRunner(sim::app::interactiveCommands(host, ghost));
 	host.takeConsoleOutput();
 	window.submit("sim_help");
 	window.submit("sim_help sim_car_set");

@@ -6,7 +6,6 @@
 
 using sim::workbench::DriveRow;
 using sim::workbench::Ghost;
-namespace ghost = sim::workbench::ghost;
 
 namespace {
 
