@@ -13,7 +13,7 @@
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/StandardArena.h"
 #include "sim/game/arena/SurfaceTriangles.h"
-#include "sim/render/FieldMarkings.h"
+#include "sim/render/ArenaPaint.h"
 
 namespace sim::render {
 namespace {
@@ -22,101 +22,48 @@ using game::Vec3;
 
 constexpr float kPi = 3.14159265358979f;
 
+// Everything is worked out a vertex at a time, lighting too (a flat
+// surface lights the same at every point of it), so that a pixel costs the
+// software rasteriser no more than its colour. Lit 1: lit by the sun and the
+// sky; 0: the colour as it is (flames, shadows, trails).
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 paint;
 uniform mat4 viewProjection;
 uniform mat4 model;
-out vec3 worldPosition;
-out vec3 worldNormal;
+uniform vec4 colour;
+uniform int lit;
+out vec4 shade;
 void main() {
 	vec4 world = model * vec4(position, 1.0);
-	worldPosition = world.xyz;
-	worldNormal = mat3(model) * normal;
+	vec4 base = colour * paint;
+	if (lit == 1) {
+		vec3 n = normalize(mat3(model) * normal);
+		vec3 sun = normalize(vec3(0.35, -0.45, 0.82));
+		float diffuse = max(dot(n, sun), 0.0);
+		float sky = 0.5 + 0.5 * n.z;
+		base.rgb *= 0.30 + 0.25 * sky + 0.55 * diffuse;
+	}
+	shade = base;
 	gl_Position = viewProjection * world;
 }
 )";
 
-// Shading 0: lit in the colour given; 1: the arena, coloured by where the
-// surface is; 2: the colour as it is (flames, shadows, trails).
 const char* const kFragmentShader = R"(#version 330 core
-in vec3 worldPosition;
-in vec3 worldNormal;
-uniform vec4 colour;
-uniform int shading;
-uniform vec3 blue;
-uniform vec3 orange;
-uniform float backWallY;
-uniform float goalHalfWidth;
-uniform float goalHeight;
-uniform float goalBackY;
-uniform float centreCircle;
-uniform vec2 goalArea;
+in vec4 shade;
 out vec4 fragColour;
-
-float band(float distance, float halfWidth) {
-	return 1.0 - smoothstep(halfWidth - 1.5, halfWidth + 1.5, abs(distance));
-}
-
-vec3 arenaColour(vec3 p, vec3 n) {
-	vec3 team = p.y < 0.0 ? blue : orange;
-	float ay = abs(p.y);
-	if (ay > backWallY + 2.0) {
-		// Inside a goal: its colour, the net a grid at the back.
-		if (ay > goalBackY - 2.0) {
-			float grid = max(band(mod(p.x, 60.0) - 30.0, 4.0), band(mod(p.z, 60.0) - 30.0, 4.0));
-			return mix(team * 0.35, vec3(0.95), 1.0 - grid);
-		}
-		return team * 0.8;
-	}
-	if (n.z > 0.95 && p.z < 1.0) {
-		// The field: stripes, each half tinted for its team, the lines white.
-		float stripe = mod(floor(p.y / 512.0), 2.0);
-		vec3 grass = mix(vec3(0.16, 0.42, 0.20), vec3(0.19, 0.48, 0.23), stripe);
-		grass = mix(grass, team, 0.12);
-		float line = band(p.y, 10.0);
-		line = max(line, band(length(p.xy) - centreCircle, 10.0));
-		float inX = step(abs(p.x), goalArea.x + 10.0);
-		float inY = step(backWallY - goalArea.y - 10.0, ay);
-		line = max(line, inY * band(abs(p.x) - goalArea.x, 10.0));
-		line = max(line, inX * band(ay - (backWallY - goalArea.y), 10.0));
-		return mix(grass, vec3(0.93), line);
-	}
-	if (abs(n.y) > 0.9 && ay > backWallY - 2.0) {
-		// The goal's frame round the mouth, in its team's colour.
-		float post = band(abs(p.x) - goalHalfWidth - 20.0, 20.0) * step(p.z, goalHeight + 40.0);
-		float bar = band(p.z - goalHeight - 20.0, 20.0) * step(abs(p.x), goalHalfWidth + 40.0);
-		return mix(vec3(0.42, 0.45, 0.52), team, max(post, bar));
-	}
-	if (n.z < -0.95) {
-		return vec3(0.20, 0.22, 0.27);
-	}
-	return mix(vec3(0.42, 0.45, 0.52), team, 0.15);
-}
-
 void main() {
-	if (shading == 2) {
-		fragColour = colour;
-		return;
-	}
-	vec3 n = normalize(worldNormal);
-	vec3 base = shading == 1 ? arenaColour(worldPosition, n) : colour.rgb;
-	vec3 sun = normalize(vec3(0.35, -0.45, 0.82));
-	float diffuse = max(dot(n, sun), 0.0);
-	float sky = 0.5 + 0.5 * n.z;
-	fragColour = vec4(base * (0.30 + 0.25 * sky + 0.55 * diffuse), colour.a);
+	fragColour = shade;
 }
 )";
 
-struct Vertex {
-	float x, y, z;
-	float nx, ny, nz;
-};
+using Vertex = SceneVertex;
 
 void addTriangle(std::vector<Vertex>& out, Vec3 a, Vec3 b, Vec3 c) {
 	const Vec3 n = game::normalized(game::cross(b - a, c - a));
 	for (const Vec3& p : {a, b, c}) {
-		out.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+		out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, 1, 1, 1, 1});
 	}
 }
 
@@ -147,7 +94,7 @@ std::vector<Vertex> unitSphere(int rings, int segments) {
 		const float around = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
 		return Vec3{std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)};
 	};
-	const auto vertex = [](Vec3 p) { return Vertex{p.x, p.y, p.z, p.x, p.y, p.z}; };
+	const auto vertex = [](Vec3 p) { return Vertex{p.x, p.y, p.z, p.x, p.y, p.z, 1, 1, 1, 1}; };
 	for (int r = 0; r < rings; ++r) {
 		for (int s = 0; s < segments; ++s) {
 			const Vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
@@ -166,9 +113,9 @@ std::vector<Vertex> unitWheel(int segments) {
 		const Vec3 p0{std::cos(a0), 0, std::sin(a0)}, p1{std::cos(a1), 0, std::sin(a1)};
 		const Vec3 h{0, 0.5f, 0};
 		// Tread, smooth round.
-		out.insert(out.end(), {{p0.x, -0.5f, p0.z, p0.x, 0, p0.z}, {p0.x, 0.5f, p0.z, p0.x, 0, p0.z},
-								  {p1.x, 0.5f, p1.z, p1.x, 0, p1.z}, {p0.x, -0.5f, p0.z, p0.x, 0, p0.z},
-								  {p1.x, 0.5f, p1.z, p1.x, 0, p1.z}, {p1.x, -0.5f, p1.z, p1.x, 0, p1.z}});
+		const auto tread = [](Vec3 p, float y) { return Vertex{p.x, y, p.z, p.x, 0, p.z, 1, 1, 1, 1}; };
+		out.insert(out.end(), {tread(p0, -0.5f), tread(p0, 0.5f), tread(p1, 0.5f), tread(p0, -0.5f), tread(p1, 0.5f),
+								  tread(p1, -0.5f)});
 		addTriangle(out, h, p1 + h, p0 + h);
 		addTriangle(out, Vec3{} - h, p0 - h, p1 - h);
 	}
@@ -197,6 +144,8 @@ std::vector<Vertex> unitFlame(int segments) {
 	return out;
 }
 
+enum class Light { Lit, Unlit };
+
 struct Mesh {
 	GLuint array = 0;
 	GLuint buffer = 0;
@@ -211,6 +160,8 @@ struct Mesh {
 		glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
 		glEnableVertexAttribArray(1);
 		glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+		glEnableVertexAttribArray(2);
+		glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(6 * sizeof(float)));
 		update(vertices, usage);
 	}
 	void update(const std::vector<Vertex>& vertices, GLenum usage = GL_STREAM_DRAW) {
@@ -225,14 +176,6 @@ struct Mesh {
 	}
 };
 
-std::vector<Vertex> arenaVertices(const game::arena::ArenaGeometry& geometry) {
-	std::vector<Vertex> out;
-	for (const auto& t : game::arena::surfaceTriangles(geometry)) {
-		addTriangle(out, t.a, t.b, t.c);
-	}
-	return out;
-}
-
 // Column-major: x, y, z axes (scaled) and the translation.
 struct Model {
 	float m[16];
@@ -240,12 +183,7 @@ struct Model {
 		: m{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, at.x, at.y, at.z, 1} {}
 };
 
-struct Colour {
-	float r, g, b, a;
-};
-
-constexpr Colour kBlue{0.16f, 0.42f, 0.95f, 1.0f};
-constexpr Colour kOrange{1.0f, 0.50f, 0.10f, 1.0f};
+constexpr Colour kRoad{0.46f, 0.47f, 0.50f, 1};
 
 GLuint compile(GLenum kind, const char* source) {
 	const GLuint shader = glCreateShader(kind);
@@ -267,17 +205,17 @@ GLuint compile(GLenum kind, const char* source) {
 
 struct SceneRenderer::Gl {
 	GLuint program = 0;
-	GLint viewProjection = -1, model = -1, colour = -1, shading = -1;
-	Mesh arena, box, sphere, wheel, disc, flame, trail;
+	GLint viewProjection = -1, model = -1, colour = -1, lit = -1;
+	Mesh arena, markings, box, sphere, wheel, disc, flame, trail;
 	// What the arena's mesh was made from: a track's surface, or none for
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
 
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
-	void drawMesh(const Mesh& mesh, const Model& m, Colour c, int shade) const {
+	void drawMesh(const Mesh& mesh, const Model& m, Colour c, Light light) const {
 		glUniformMatrix4fv(model, 1, GL_FALSE, m.m);
 		setColour(c);
-		glUniform1i(shading, shade);
+		glUniform1i(lit, light == Light::Lit ? 1 : 0);
 		glBindVertexArray(mesh.array);
 		glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 	}
@@ -319,18 +257,10 @@ bool SceneRenderer::start() {
 	gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
 	gl->model = glGetUniformLocation(gl->program, "model");
 	gl->colour = glGetUniformLocation(gl->program, "colour");
-	gl->shading = glGetUniformLocation(gl->program, "shading");
-	glUseProgram(gl->program);
-	glUniform3f(glGetUniformLocation(gl->program, "blue"), kBlue.r, kBlue.g, kBlue.b);
-	glUniform3f(glGetUniformLocation(gl->program, "orange"), kOrange.r, kOrange.g, kOrange.b);
-	glUniform1f(glGetUniformLocation(gl->program, "backWallY"), game::Arena::kWallY);
-	glUniform1f(glGetUniformLocation(gl->program, "goalHalfWidth"), game::Arena::kGoalWidth * 0.5f);
-	glUniform1f(glGetUniformLocation(gl->program, "goalHeight"), game::Arena::kGoalHeight);
-	glUniform1f(glGetUniformLocation(gl->program, "goalBackY"), game::Arena::kWallY + game::Arena::kGoalDepth);
-	glUniform1f(glGetUniformLocation(gl->program, "centreCircle"), kCentreCircleRadius);
-	glUniform2f(glGetUniformLocation(gl->program, "goalArea"), kGoalAreaHalfWidth, kGoalAreaDepth);
-	glUseProgram(0);
-	gl->arena.make(arenaVertices(game::arena::standardArena()));
+	gl->lit = glGetUniformLocation(gl->program, "lit");
+	PaintedArena painted = paintStandardArena(game::arena::standardArena());
+	gl->arena.make(painted.surface);
+	gl->markings.make(painted.markings);
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
@@ -346,7 +276,7 @@ void SceneRenderer::stop() {
 	if (!gl_) {
 		return;
 	}
-	for (Mesh* mesh : {&gl_->arena, &gl_->box, &gl_->sphere, &gl_->wheel, &gl_->disc, &gl_->flame, &gl_->trail}) {
+	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->box, &gl_->sphere, &gl_->wheel, &gl_->disc, &gl_->flame, &gl_->trail}) {
 		mesh->release();
 	}
 	glDeleteProgram(gl_->program);
@@ -359,8 +289,14 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	}
 	if (gl_->arenaSource != snapshot.trackSurface) {
 		gl_->arenaSource = snapshot.trackSurface;
-		gl_->arena.update(arenaVertices(snapshot.trackSurface ? *snapshot.trackSurface : game::arena::standardArena()),
-			GL_STATIC_DRAW);
+		if (snapshot.trackSurface) {
+			gl_->arena.update(paintPlain(*snapshot.trackSurface, kRoad), GL_STATIC_DRAW);
+			gl_->markings.update({}, GL_STATIC_DRAW);
+		} else {
+			PaintedArena painted = paintStandardArena(game::arena::standardArena());
+			gl_->arena.update(painted.surface, GL_STATIC_DRAW);
+			gl_->markings.update(painted.markings, GL_STATIC_DRAW);
+		}
 	}
 	const Gl& gl = *gl_;
 	glViewport(0, 0, width, height);
@@ -391,13 +327,13 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		const Vec3 l{-f.y, f.x, 0};
 		const float grow = 0.6f + 0.4f * fade;
 		gl.drawMesh(gl.disc, Model(f * (halfLength * grow), l * (halfWidth * grow), {0, 0, 1}, {at.x, at.y, 1.0f}),
-			{0.0f, 0.0f, 0.0f, 0.55f * fade}, 2);
+			{0.0f, 0.0f, 0.0f, 0.55f * fade}, Light::Unlit);
 	};
 
 	const float ballRadius = game::Arena::kBallRadius;
 	for (const Vec3& ball : snapshot.balls) {
 		gl.drawMesh(gl.sphere, Model({ballRadius, 0, 0}, {0, ballRadius, 0}, {0, 0, ballRadius}, ball),
-			{0.88f, 0.88f, 0.86f, 1}, 0);
+			{0.88f, 0.88f, 0.86f, 1}, Light::Lit);
 	}
 	for (const auto& car : snapshot.cars) {
 		if (car.demolished) {
@@ -407,47 +343,43 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		const float s = car.size;
 		const Vec3 f = car.forward, l = car.left, u = car.up;
 		const Vec3 centre = car.location + f * (body.aheadOfOrigin * s) + u * (body.aboveOrigin * s);
-		const Colour team = car.team == 0 ? kBlue : kOrange;
+		const Colour team = car.team == 0 ? kBlueTeam : kOrangeTeam;
 		gl.drawMesh(gl.box, Model(f * (body.length * s), l * (body.width * s), u * (body.height * s * 0.6f),
 								centre - u * (body.height * s * 0.2f)),
-			team, 0);
+			team, Light::Lit);
 		// The cabin, darker, set back on the body.
 		gl.drawMesh(gl.box,
 			Model(f * (body.length * s * 0.5f), l * (body.width * s * 0.8f), u * (body.height * s * 0.4f),
 				centre - f * (body.length * s * 0.1f) + u * (body.height * s * 0.3f)),
-			{team.r * 0.45f, team.g * 0.45f, team.b * 0.45f, 1}, 0);
+			{team.r * 0.45f, team.g * 0.45f, team.b * 0.45f, 1}, Light::Lit);
 		for (const game::figures::WheelPair* pair : {&body.front, &body.back}) {
 			for (float side : {1.0f, -1.0f}) {
 				const Vec3 hub = car.location + f * (pair->x * s) + l * (pair->y * side * s) +
 								 u * ((pair->z - pair->restLength) * s);
 				const float r = pair->radius * s;
-				gl.drawMesh(gl.wheel, Model(f * r, l * (r * 0.8f), u * r, hub), {0.08f, 0.08f, 0.09f, 1}, 0);
+				gl.drawMesh(gl.wheel, Model(f * r, l * (r * 0.8f), u * r, hub), {0.08f, 0.08f, 0.09f, 1}, Light::Lit);
 			}
 		}
 		if (car.boosting) {
 			const Vec3 tail = centre - f * (body.length * s * 0.5f);
 			const float r = body.height * s * 0.3f;
-			gl.drawMesh(gl.flame, Model(f * (body.length * s * 0.9f), l * r, u * r, tail), {1.0f, 0.62f, 0.12f, 1}, 2);
+			gl.drawMesh(gl.flame, Model(f * (body.length * s * 0.9f), l * r, u * r, tail), {1.0f, 0.62f, 0.12f, 1}, Light::Unlit);
 			gl.drawMesh(gl.flame, Model(f * (body.length * s * 0.5f), l * (r * 0.55f), u * (r * 0.55f), tail - f * 1.0f),
-				{1.0f, 0.95f, 0.55f, 1}, 2);
+				{1.0f, 0.95f, 0.55f, 1}, Light::Unlit);
 		}
 	}
 
 	// The arena last of the solid things: what stands in front of it hides
 	// its pixels before they are shaded.
-	// A track is a road, without the field's markings and goals.
-	if (snapshot.trackSurface) {
-		gl.drawMesh(gl.arena, identity, {0.46f, 0.47f, 0.50f, 1}, 0);
-	} else {
-		gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, 1);
-	}
+	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, Light::Lit);
 
-	// See-through over the solid scene: shadows, ghosts and trails.
+	// See-through over the solid scene: the markings, shadows, ghosts and trails.
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
+	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);
 	for (const Vec3& ball : snapshot.balls) {
 		drawShadow(ball, {1, 0, 0}, ballRadius, ballRadius);
 	}
@@ -475,7 +407,7 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	if (!trail.empty()) {
 		Gl& writable = *gl_;
 		writable.trail.update(trail);
-		gl.drawMesh(gl.trail, identity, {0.92f, 0.92f, 1.0f, 0.45f}, 2);
+		gl.drawMesh(gl.trail, identity, {0.92f, 0.92f, 1.0f, 0.45f}, Light::Unlit);
 	}
 	glDisable(GL_POLYGON_OFFSET_FILL);
 	const game::figures::Body& common = game::figures::kBodies[0];
@@ -484,7 +416,7 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		const Vec3 f{std::cos(heading), std::sin(heading), 0}, l{-f.y, f.x, 0}, u{0, 0, 1};
 		const Vec3 centre = ghost.location + f * common.aheadOfOrigin + u * common.aboveOrigin;
 		gl.drawMesh(gl.box, Model(f * common.length, l * common.width, u * common.height, centre),
-			{0.92f, 0.92f, 1.0f, 0.45f}, 0);
+			{0.92f, 0.92f, 1.0f, 0.45f}, Light::Lit);
 	}
 	glDepthMask(GL_TRUE);
 	glDisable(GL_BLEND);

@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "sim/game/arena/StandardArena.h"
+
+namespace sim::render {
+
+// What the 3-D view hands OpenGL: a point, its normal, and its paint, which
+// the view's colour for the whole mesh multiplies.
+struct SceneVertex {
+	float x, y, z; // uu
+	float nx, ny, nz;
+	float r, g, b, a;
+};
+
+struct Colour {
+	float r, g, b, a;
+};
+
+inline constexpr Colour kBlueTeam{0.16f, 0.42f, 0.95f, 1.0f};
+inline constexpr Colour kOrangeTeam{1.0f, 0.50f, 0.10f, 1.0f};
+
+// The standard arena as the 3-D view paints it. A software rasteriser spends
+// most of a frame shading the arena's pixels, so nothing about the paint is
+// worked out per pixel: the surface comes as triangles of one colour each,
+// cut where a colour changes (the field's stripes and halves, the goal
+// lines), and the markings (halfway line, centre circle, goal areas, the
+// goals' frames and nets) as strips of their own that fade to nothing over
+// their last 1.5 uu each side, to be blended over the surface.
+struct PaintedArena {
+	std::vector<SceneVertex> surface;
+	std::vector<SceneVertex> markings;
+};
+PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry);
+
+// A track's surface, all of it in one colour: a road has no markings.
+std::vector<SceneVertex> paintPlain(const game::arena::ArenaGeometry& geometry, Colour colour);
+
+} // namespace sim::render
