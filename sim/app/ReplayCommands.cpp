@@ -306,7 +306,7 @@ render::GhostSource ghostSourceOf(const workbench::ShownGhost& ghost) {
 			return;
 		}
 		const DriveRow& row = shown->at(tick);
-		ghosts.push_back({row.location, row.yaw, shown->trail(tick)});
+		ghosts.push_back({row.location, {row.pitch, row.yaw, row.roll}, shown->trail(tick)});
 	};
 }
 

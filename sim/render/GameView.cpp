@@ -146,7 +146,7 @@ void paintGhost(ImDrawList& list, const Projection& project, const GameViewSnaps
 		list.AddLine(project(ghost.trail[i - 1].x, ghost.trail[i - 1].y), project(ghost.trail[i].x, ghost.trail[i].y),
 			IM_COL32(230, 230, 255, 90), 3.0f);
 	}
-	const float heading = ghost.yaw * game::kRadiansPerUnit;
+	const float heading = ghost.rotation.yaw * game::kRadiansPerUnit;
 	const ImVec2 forward(std::cos(heading), std::sin(heading));
 	const ImVec2 side(-forward.y, forward.x);
 	const float size = project.pixelsPerUnit * project.magnification();

@@ -8,6 +8,7 @@
 
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
+#include "sim/game/Orientation.h"
 #include "sim/game/arena/StandardArena.h"
 #include "sim/game/track/Course.h"
 
@@ -44,7 +45,7 @@ struct GameViewSnapshot {
 	// take part in.
 	struct Ghost {
 		game::Vec3 location; // uu
-		float yaw = 0.0f; // rotation units
+		game::Orientation rotation; // as recorded
 		std::vector<game::Vec3> trail; // oldest first, ending where the ghost is
 	};
 	std::vector<Ghost> ghosts;

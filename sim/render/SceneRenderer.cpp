@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/game/Arena.h"
+#include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/StandardArena.h"
 #include "sim/game/arena/SurfaceTriangles.h"
@@ -412,8 +413,9 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	glDisable(GL_POLYGON_OFFSET_FILL);
 	const game::figures::Body& common = game::figures::kBodies[0];
 	for (const auto& ghost : snapshot.ghosts) {
-		const float heading = ghost.yaw * kPi / 32768.0f;
-		const Vec3 f{std::cos(heading), std::sin(heading), 0}, l{-f.y, f.x, 0}, u{0, 0, 1};
+		// Turned as the recorded car was: up a wall, over a ramp, in the air.
+		const game::CarAxes axes = game::axesOf(ghost.rotation);
+		const Vec3 f = axes.forward, l = axes.left, u = axes.up;
 		const Vec3 centre = ghost.location + f * common.aheadOfOrigin + u * common.aboveOrigin;
 		gl.drawMesh(gl.box, Model(f * common.length, l * common.width, u * common.height, centre),
 			{0.92f, 0.92f, 1.0f, 0.45f}, Light::Lit);

@@ -131,7 +131,7 @@ TEST_F(SceneView, TheGhostIsSeeThroughWhereItsDrivePutsIt) {
 	const Vec3 where{300, -900, 17};
 	const Image without = shot("noghost.png");
 	renderer->setGhostSource([&](long, std::vector<sim::render::GameViewSnapshot::Ghost>& ghosts) {
-		ghosts.push_back({where, 0.0f, {{300, -1300, 17}, {300, -1100, 17}, where}});
+		ghosts.push_back({where, {}, {{300, -1300, 17}, {300, -1100, 17}, where}});
 	});
 	const Image with = shot("ghost.png");
 	ASSERT_TRUE(without.pixels && with.pixels);
@@ -149,6 +149,36 @@ TEST_F(SceneView, TheGhostIsSeeThroughWhereItsDrivePutsIt) {
 	// Far from it, the two frames agree.
 	const Rgb far0 = without.at(100, 300), far1 = with.at(100, 300);
 	EXPECT_EQ(far0.luminance(), far1.luminance());
+}
+
+TEST_F(SceneView, TheGhostIsTurnedAsTheRecordedCarWas) {
+	putBall({0, 3000, 93});
+	const Vec3 where{300, -900, 17};
+	const auto ghostTurned = [&](sim::game::Orientation rotation, const char* file) {
+		renderer->setGhostSource([=](long, std::vector<sim::render::GameViewSnapshot::Ghost>& ghosts) {
+			ghosts.push_back({where, rotation, {where}});
+		});
+		return shot(file);
+	};
+	const Image without = shot("noghost.png");
+	const Image level = ghostTurned({}, "level.png");
+	// Nose up, as on a wall: the body stands some 90 uu tall over its origin.
+	const Image upright = ghostTurned({16384.0f, 0.0f, 0.0f}, "upright.png");
+	ASSERT_TRUE(without.pixels && level.pixels && upright.pixels);
+	const ImVec2 high = onScreen({where.x, where.y, 80});
+	const auto lighterAt = [&](const Image& image) {
+		int n = 0;
+		for (int dy = -2; dy <= 2; ++dy)
+			for (int dx = -2; dx <= 2; ++dx) {
+				n += image.at(int(high.x) + dx, int(high.y) + dy).luminance() >
+							 without.at(int(high.x) + dx, int(high.y) + dy).luminance() + 15
+						 ? 1
+						 : 0;
+			}
+		return n;
+	};
+	EXPECT_EQ(lighterAt(level), 0) << "a level ghost reaches " << high.x << ", " << high.y;
+	EXPECT_GT(lighterAt(upright), 20) << "no upright ghost at " << high.x << ", " << high.y;
 }
 
 TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
