@@ -35,15 +35,21 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& t
 	std::filesystem::create_directories(file.parent_path(), ec);
 	std::filesystem::path temporary = file;
 	temporary += ".tmp." + std::to_string(platform::processId());
-	if (!platform::writeDurably(temporary, text, error)) {
+	try {
+		platform::writeDurably(temporary, text);
+		platform::replaceFile(temporary, file);
+	} catch (const Refused& e) {
+		error = e.what();
 		platform::removeFile(temporary);
 		return false;
 	}
-	if (!platform::replaceFile(temporary, file, error)) {
-		platform::removeFile(temporary);
+	try {
+		platform::syncFolder(file.parent_path());
+	} catch (const Refused& e) {
+		error = e.what();
 		return false;
 	}
-	return platform::syncFolder(file.parent_path(), error);
+	return true;
 }
 
 int removeStaleTemporaries(const std::filesystem::path& file) {
@@ -89,8 +95,10 @@ std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::s
 		return SavedFile{};
 	}
 	std::string why;
-	if (auto read = readWholeFile(file, kMaxLineFileSize, why)) {
-		return SavedFile{std::move(read->text), {}};
+	try {
+		return SavedFile{readWholeFile(file, kMaxLineFileSize).text, {}};
+	} catch (const Refused& e) {
+		why = e.what();
 	}
 	// Left where it is, it would be refused at every start and every write
 	// after this one; under a name of its own, every byte of it stays.

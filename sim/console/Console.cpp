@@ -273,13 +273,14 @@ bool Console::runFile(const std::filesystem::path& file,
 		print("exec: " + name + ": files run one another more than " + std::to_string(kMaxFileDepth) + " deep", true);
 		return false;
 	}
-	std::string error;
-	const auto read = readWholeFile(file, kMaxLineFileSize, error);
-	if (!read) {
-		print("exec: " + error, true);
+	WholeFile read;
+	try {
+		read = readWholeFile(file, kMaxLineFileSize);
+	} catch (const Refused& e) {
+		print("exec: " + std::string(e.what()), true);
 		return false;
 	}
-	const std::pair<std::uint64_t, std::uint64_t> identity{read->device, read->inode};
+	const std::pair<std::uint64_t, std::uint64_t> identity{read.device, read.inode};
 	if (guarded) {
 		if (std::find(runningFiles_.begin(), runningFiles_.end(), identity) != runningFiles_.end()) {
 			print("exec: " + name + " is already being run", true);
@@ -297,7 +298,7 @@ bool Console::runFile(const std::filesystem::path& file,
 	} leave{guarded ? &runningFiles_ : nullptr};
 
 	bool ok = true;
-	const std::string_view text = read->text;
+	const std::string_view text = read.text;
 	int number = 0;
 	for (std::size_t start = 0; start < text.size();) {
 		const std::size_t end = std::min(text.find('\n', start), text.size());

@@ -227,12 +227,13 @@ std::string presetDescription(const std::filesystem::path& root, const std::stri
 	if (presetNameProblem(name)) {
 		return {};
 	}
-	std::string error;
-	const auto read = readWholeFile(presetFile(root, name), kMaxLineFileSize, error);
-	if (!read) {
+	WholeFile read;
+	try {
+		read = readWholeFile(presetFile(root, name), kMaxLineFileSize);
+	} catch (const Refused&) {
 		return {};
 	}
-	const std::string_view text = read->text;
+	const std::string_view text = read.text;
 	for (std::size_t start = 0; start < text.size();) {
 		const std::size_t end = std::min(text.find('\n', start), text.size());
 		std::string_view line = text.substr(start, end - start);

@@ -37,10 +37,11 @@ std::filesystem::path PluginLoader::find(const std::filesystem::path& folder, co
 }
 
 std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& file, std::string& error) {
-	std::string why;
-	void* library = platform::openLibrary(file, why);
-	if (!library) {
-		error = "cannot open " + file.string() + ": " + why;
+	void* library = nullptr;
+	try {
+		library = platform::openLibrary(file);
+	} catch (const Refused& e) {
+		error = "cannot open " + file.string() + ": " + e.what();
 		return nullptr;
 	}
 	auto* info = static_cast<const BakkesMod::Plugin::PluginInfo*>(platform::findSymbol(library, "exports"));

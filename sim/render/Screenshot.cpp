@@ -44,7 +44,13 @@ bool writeFramebufferPng(const std::filesystem::path& file, int width, int heigh
 		error = "cannot encode the frame as PNG";
 		return false;
 	}
-	return writeWholeFile(file, png, error);
+	try {
+		writeWholeFile(file, png);
+	} catch (const Refused& e) {
+		error = e.what();
+		return false;
+	}
+	return true;
 }
 
 } // namespace sim::render

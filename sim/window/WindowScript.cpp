@@ -56,11 +56,14 @@ constexpr std::string_view kBlanks = " \t\r";
 } // namespace
 
 bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error) {
-	const std::optional<WholeFile> read = readWholeFile(file, kMaxLineFileSize, error);
-	if (!read) {
+	WholeFile read;
+	try {
+		read = readWholeFile(file, kMaxLineFileSize);
+	} catch (const Refused& e) {
+		error = e.what();
 		return false;
 	}
-	std::istringstream in(read->text);
+	std::istringstream in(read.text);
 	std::string raw;
 	int lineNumber = 0;
 	while (std::getline(in, raw)) {

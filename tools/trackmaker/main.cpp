@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
 			return 1;
 		}
 		const auto file = std::filesystem::path(output) / (track.name + ".obj");
-		std::string error;
-		if (!sim::writeWholeFile(file, trackmaker::objText(track.model, track.header), error)) {
-			std::fprintf(stderr, "trackmaker: %s\n", error.c_str());
+		try {
+			sim::writeWholeFile(file, trackmaker::objText(track.model, track.header));
+		} catch (const sim::Refused& e) {
+			std::fprintf(stderr, "trackmaker: %s\n", e.what());
 			return 1;
 		}
 		double low = track.model.vertices.front().z, high = low;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
 		if (pictures.empty()) {
 			continue;
 		}
+		std::string error;
 		const std::optional<sim::game::Track> read = sim::game::readTrackFile(file, error);
 		if (!read) {
 			std::fprintf(stderr, "trackmaker: %s\n", error.c_str());

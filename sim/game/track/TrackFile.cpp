@@ -509,11 +509,14 @@ std::optional<Track> parseTrack(std::string_view text, const std::string& shownN
 }
 
 std::optional<Track> readTrackFile(const std::filesystem::path& file, std::string& error) {
-	const std::optional<WholeFile> read = readWholeFile(file, kMaxTrackFileSize, error);
-	if (!read) {
+	WholeFile read;
+	try {
+		read = readWholeFile(file, kMaxTrackFileSize);
+	} catch (const Refused& e) {
+		error = e.what();
 		return std::nullopt;
 	}
-	return parseTrack(read->text, shownName(file), error);
+	return parseTrack(read.text, shownName(file), error);
 }
 
 } // namespace sim::game
