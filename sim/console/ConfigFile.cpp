@@ -25,11 +25,10 @@ std::string timeStamp() {
 }
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+void writeFileAtomically(const std::filesystem::path& file, const std::string& text) {
 	if (text.size() > kMaxLineFileSize) {
-		error = file.filename().string() + " would be " + std::to_string(text.size()) + " bytes, more than the "
-			+ std::to_string(kMaxLineFileSize >> 20) + " MB that are read back; nothing written";
-		return false;
+		throw Refused(file.filename().string() + " would be " + std::to_string(text.size()) + " bytes, more than the "
+			+ std::to_string(kMaxLineFileSize >> 20) + " MB that are read back; nothing written");
 	}
 	std::error_code ec;
 	std::filesystem::create_directories(file.parent_path(), ec);
@@ -38,18 +37,11 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& t
 	try {
 		platform::writeDurably(temporary, text);
 		platform::replaceFile(temporary, file);
-	} catch (const Refused& e) {
-		error = e.what();
+	} catch (const Refused&) {
 		platform::removeFile(temporary);
-		return false;
+		throw;
 	}
-	try {
-		platform::syncFolder(file.parent_path());
-	} catch (const Refused& e) {
-		error = e.what();
-		return false;
-	}
-	return true;
+	platform::syncFolder(file.parent_path());
 }
 
 int removeStaleTemporaries(const std::filesystem::path& file) {
@@ -89,7 +81,7 @@ int removeStaleTemporaries(const std::filesystem::path& folder,
 	return removed;
 }
 
-std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::string& error) {
+SavedFile readSavedFile(const std::filesystem::path& file) {
 	std::error_code ec;
 	if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
 		return SavedFile{};
@@ -109,8 +101,7 @@ std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::s
 	}
 	std::filesystem::rename(file, aside, ec);
 	if (ec) {
-		error = why + "; it cannot be put aside either: " + ec.message();
-		return std::nullopt;
+		throw Refused(why + "; it cannot be put aside either: " + ec.message());
 	}
 	return SavedFile{{}, why + "; put aside as " + aside.filename().string()};
 }

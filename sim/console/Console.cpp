@@ -344,17 +344,20 @@ bool Console::runFile(const std::filesystem::path& file,
 bool Console::writeConfig() {
 	// Lines of variables this run does not know, and saved values nobody
 	// changed, are written back as they were.
-	std::string error;
-	const auto saved = readSavedFile(configFile(), error);
-	if (!saved) {
-		print("writeconfig: " + error + "; nothing written", true);
+	SavedFile saved;
+	try {
+		saved = readSavedFile(configFile());
+	} catch (const Refused& e) {
+		print("writeconfig: " + std::string(e.what()) + "; nothing written", true);
 		return false;
 	}
-	if (!saved->putAside.empty()) {
-		print("writeconfig: " + saved->putAside + "; writing a new " + configFile().filename().string(), true);
+	if (!saved.putAside.empty()) {
+		print("writeconfig: " + saved.putAside + "; writing a new " + configFile().filename().string(), true);
 	}
-	if (!writeFileAtomically(configFile(), variables_.configText(saved->text), error)) {
-		print("writeconfig: " + error, true);
+	try {
+		writeFileAtomically(configFile(), variables_.configText(saved.text));
+	} catch (const Refused& e) {
+		print("writeconfig: " + std::string(e.what()), true);
 		return false;
 	}
 	return true;

@@ -73,9 +73,10 @@ bool savePreset(ConsoleAround& host, const std::vector<std::string>& words) {
 	for (const ConsoleVariable* variable : settings) {
 		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
 	}
-	std::string error;
-	if (!writeFileAtomically(presetFile(host.root(), *name), text, error)) {
-		host.print("preset_save " + *name + ": " + error, true);
+	try {
+		writeFileAtomically(presetFile(host.root(), *name), text);
+	} catch (const Refused& e) {
+		host.print("preset_save " + *name + ": " + e.what(), true);
 		return false;
 	}
 	host.print("Saved preset " + *name + " (" + std::to_string(settings.size()) + " settings)");
