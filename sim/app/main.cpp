@@ -168,21 +168,19 @@ int run(int argc, char** argv) {
 		if (!recordFile.empty()) {
 			runner.atStart([&](sim::app::ScriptContext& ctx) {
 				const std::string file = ctx.resolvePath(recordFile);
-				std::string error;
-				bool started = false;
-				ctx.onGameThread([&] { started = sim::recording::start(host, file, error, sim::recording::Channel::Run); });
-				if (!started) {
-					throw sim::app::ScriptError("--record: " + error);
+				try {
+					ctx.onGameThread([&] { sim::recording::start(host, file, sim::recording::Channel::Run); });
+				} catch (const sim::Refused& e) {
+					throw sim::app::ScriptError("--record: " + std::string(e.what()));
 				}
 			});
 		}
 		result = runner.run(script, std::cout, std::cerr);
 		if (!recordFile.empty()) {
-			std::string error;
-			bool written = true;
-			game.run([&] { written = sim::recording::finish(host, error, nullptr, sim::recording::Channel::Run); });
-			if (!written) {
-				std::cerr << "brantel-sim: --record: " << error << "\n";
+			try {
+				game.run([&] { sim::recording::finish(host, nullptr, sim::recording::Channel::Run); });
+			} catch (const sim::Refused& e) {
+				std::cerr << "brantel-sim: --record: " << e.what() << "\n";
 				result = 2;
 			}
 		}
