@@ -280,13 +280,13 @@ bool gatherSteps(std::vector<WindowStep>& steps) {
 	if (scriptFile == nullptr || *scriptFile == '\0') {
 		return true;
 	}
-	std::string error;
-	std::vector<WindowStep> more;
-	if (!readWindowScript(scriptFile, more, error)) {
-		std::cerr << "brantel-sim: " << error << "\n";
+	try {
+		const std::vector<WindowStep> more = readWindowScript(scriptFile);
+		steps.insert(steps.end(), more.begin(), more.end());
+	} catch (const Refused& e) {
+		std::cerr << "brantel-sim: " << e.what() << "\n";
 		return false;
 	}
-	steps.insert(steps.end(), more.begin(), more.end());
 	return true;
 }
 
