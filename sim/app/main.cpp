@@ -97,9 +97,13 @@ int run(int argc, char** argv) {
 
 	sim::Host& host = sim::Host::get();
 	auto& trace = sim::trace::Trace::get();
-	if (!traceFile.empty() && !trace.open(traceFile, traceReads)) {
-		std::cerr << "brantel-sim: " << trace.error() << "\n";
-		return 2;
+	if (!traceFile.empty()) {
+		try {
+			trace.open(traceFile, traceReads);
+		} catch (const sim::Refused& e) {
+			std::cerr << "brantel-sim: " << e.what() << "\n";
+			return 2;
+		}
 	}
 
 	if (!headless) {
@@ -196,8 +200,10 @@ int run(int argc, char** argv) {
 		}
 		render.run([&] { renderer.reset(); });
 	}
-	if (!trace.close()) {
-		std::cerr << "brantel-sim: the trace is incomplete: " << trace.error() << "\n";
+	try {
+		trace.close();
+	} catch (const sim::Refused& e) {
+		std::cerr << "brantel-sim: the trace is incomplete: " << e.what() << "\n";
 		return 2;
 	}
 	return result;

@@ -190,7 +190,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 TEST_F(PhysicsCommands, AGoalIsMarkedInTheTraceAndTheBallComesBack) {
 	const auto file = root / "trace.jsonl";
 	auto& trace = sim::trace::Trace::get();
-	ASSERT_TRUE(trace.open(file, false));
+	ASSERT_NO_THROW(trace.open(file, false));
 	run("sim_ball_set", {"location", "0", "-4800", "92.75"});
 	run("sim_ball_set", {"velocity", "0", "-3000", "0"});
 	host.tick(60);
