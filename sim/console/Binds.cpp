@@ -251,8 +251,10 @@ bool Binds::toggle(const std::vector<std::string>& words) {
 	std::string clamped;
 	{
 		PluginCodeGuard guard;
-		if (auto refused = host_.variables().set(*variable, next, &clamped)) {
-			host_.print(words[1] + ": " + *refused, true);
+		try {
+			host_.variables().set(*variable, next, &clamped);
+		} catch (const Refused& e) {
+			host_.print(words[1] + ": " + e.what(), true);
 			return false;
 		}
 	}

@@ -231,8 +231,10 @@ bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
 	std::string clamped;
 	{
 		PluginCodeGuard guard;
-		if (auto refused = variables_.set(variable, value, &clamped)) {
-			print(variable.name + ": " + *refused, true);
+		try {
+			variables_.set(variable, value, &clamped);
+		} catch (const Refused& e) {
+			print(variable.name + ": " + e.what(), true);
 			return false;
 		}
 	}

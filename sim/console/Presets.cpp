@@ -87,8 +87,10 @@ bool loadDefaults(ConsoleAround& host) {
 	bool ok = true;
 	PluginCodeGuard guard; // the change handlers are plug-in code
 	for (ConsoleVariable* variable : pluginSettings(host, false)) {
-		if (auto refused = host.variables().set(*variable, variable->defaultValue)) {
-			host.print(variable->name + ": " + *refused, true);
+		try {
+			host.variables().set(*variable, variable->defaultValue);
+		} catch (const Refused& e) {
+			host.print(variable->name + ": " + e.what(), true);
 			ok = false;
 		}
 	}
