@@ -123,13 +123,11 @@ void keepOnTrack(const sim::game::Course& course, std::span<sim::game::CarState>
 // each other at its spawn.
 void startOnCircuit(benchmark::State& state, int others) {
 	startGame(others, false);
-	std::string error;
-	auto track = sim::game::readTrackFile(kCircuitFile, error);
-	if (!track) {
-		state.SkipWithError(error.c_str());
-		return;
+	try {
+		sim::Host::get().driveOnTrack("circuit", sim::game::readTrackFile(kCircuitFile));
+	} catch (const sim::Refused& e) {
+		state.SkipWithError(e.what());
 	}
-	sim::Host::get().driveOnTrack("circuit", std::move(*track));
 }
 
 // Whether the count of the engine's allocations is the one of the allocator

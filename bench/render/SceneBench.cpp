@@ -37,10 +37,15 @@ void BM_SceneFrame(benchmark::State& state) {
 	{
 		sim::render::FrameRenderer renderer(host, 1280, 720);
 		renderer.frame();
-		std::string error;
 		// The first screenshot makes the offscreen context; frames draw into it from then on.
-		if (!renderer.screenshot(root / "first.png", error)) {
-			state.SkipWithError(error.c_str());
+		std::string refused;
+		try {
+			renderer.screenshot(root / "first.png");
+		} catch (const sim::Refused& e) {
+			refused = e.what();
+		}
+		if (!refused.empty()) {
+			state.SkipWithError(refused.c_str());
 		} else {
 			for (auto _ : state) {
 				drawFrame(renderer);

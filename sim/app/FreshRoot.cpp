@@ -18,9 +18,10 @@ FreshRoot::~FreshRoot() {
 }
 
 bool FreshRoot::make(const fs::path& root, std::string& error) {
-	std::string why;
-	if (!platform::makeTemporaryFolder("brantel-fresh-", folder_, why)) {
-		error = "cannot make a folder for a fresh run: " + why;
+	try {
+		folder_ = platform::makeTemporaryFolder("brantel-fresh-");
+	} catch (const Refused& e) {
+		error = "cannot make a folder for a fresh run: " + std::string(e.what());
 		return false;
 	}
 	std::error_code ec;

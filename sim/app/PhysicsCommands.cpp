@@ -123,11 +123,10 @@ void simInput(ScriptContext& ctx, const std::vector<std::string>& args) {
 
 // Ends the recording; rows that could not be written fail the script.
 void stopRecording(ScriptContext& ctx) {
-	std::string error;
-	bool written = true;
-	ctx.onGameThread([&] { written = recording::finish(ctx.host, error); });
-	if (!written) {
-		throw ScriptError("sim_record: " + error);
+	try {
+		ctx.onGameThread([&] { recording::finish(ctx.host); });
+	} catch (const Refused& e) {
+		throw ScriptError("sim_record: " + std::string(e.what()));
 	}
 }
 
@@ -149,11 +148,10 @@ void simRecord(ScriptContext& ctx, const std::vector<std::string>& args) {
 		throw ScriptError("sim_record: " + args[0] + " is recorded for the whole run (--record); a recording needs a file of its own");
 	}
 	stopRecording(ctx); // a recording still running ends, and is checked, first
-	std::string error;
-	bool started = false;
-	ctx.onGameThread([&] { started = recording::start(ctx.host, file, error); });
-	if (!started) {
-		throw ScriptError("sim_record: " + error);
+	try {
+		ctx.onGameThread([&] { recording::start(ctx.host, file); });
+	} catch (const Refused& e) {
+		throw ScriptError("sim_record: " + std::string(e.what()));
 	}
 }
 

@@ -40,11 +40,10 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	}
 	const std::string file = ctx.resolvePath(args[0]);
 	render::FrameRenderer& renderer = rendererOf(ctx, "sim_screenshot");
-	std::string error;
-	bool written = false;
-	ctx.onRenderThread([&] { written = renderer.screenshot(file, error); });
-	if (!written) {
-		throw ScriptError("sim_screenshot: " + error);
+	try {
+		ctx.onRenderThread([&] { renderer.screenshot(file); });
+	} catch (const Refused& e) {
+		throw ScriptError("sim_screenshot: " + std::string(e.what()));
 	}
 }
 

@@ -60,13 +60,14 @@ WindowStep stepOf(const std::vector<std::string>& words, const std::string& line
 } // namespace
 
 bool windowStepsOfScript(const std::filesystem::path& script, std::vector<WindowStep>& steps, std::string& error) {
-	std::string why;
-	const std::optional<WholeFile> read = readWholeFile(script, kMaxLineFileSize, why);
-	if (!read) {
-		error = "not a script file: " + why;
+	WholeFile read;
+	try {
+		read = readWholeFile(script, kMaxLineFileSize);
+	} catch (const Refused& e) {
+		error = "not a script file: " + std::string(e.what());
 		return false;
 	}
-	std::istringstream in(read->text);
+	std::istringstream in(read.text);
 	std::string raw;
 	int lineNumber = 0;
 	while (std::getline(in, raw)) {

@@ -26,12 +26,13 @@ std::string withoutComment(const std::string& line) {
 }
 
 bool scriptExpectsCalls(const std::filesystem::path& script) {
-	std::string error;
-	const std::optional<WholeFile> read = readWholeFile(script, kMaxLineFileSize, error);
-	if (!read) {
+	WholeFile read;
+	try {
+		read = readWholeFile(script, kMaxLineFileSize);
+	} catch (const Refused&) {
 		return false; // the run says why
 	}
-	std::istringstream in(read->text);
+	std::istringstream in(read.text);
 	std::string line;
 	while (std::getline(in, line)) {
 		const ParsedLine parsed = parseConsoleLine(withoutComment(line));
@@ -56,13 +57,14 @@ void ScriptRunner::flushConsole(std::ostream& out, std::ostream& err) {
 int ScriptRunner::run(const std::filesystem::path& script, std::ostream& out, std::ostream& err) {
 	// Read as exec reads a file: a pipe, a device or a huge file is refused
 	// before anything of it is read or waited for.
-	std::string error;
-	const std::optional<WholeFile> read = readWholeFile(script, kMaxLineFileSize, error);
-	if (!read) {
-		err << "not a script file: " << error << '\n';
+	WholeFile read;
+	try {
+		read = readWholeFile(script, kMaxLineFileSize);
+	} catch (const Refused& e) {
+		err << "not a script file: " << e.what() << '\n';
 		return 2;
 	}
-	std::istringstream in(read->text);
+	std::istringstream in(read.text);
 	ScriptContext ctx{host_, "", 0, [this](std::function<void()> f) { game_.run(f); },
 		[this](std::function<void()> f) { render_.run(f); },
 		[](const std::string& p) {

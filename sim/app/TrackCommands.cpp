@@ -72,17 +72,18 @@ void simArena(ScriptContext& ctx, const std::vector<std::string>& args) {
 			+ " is neither a track of the root's tracks/ folder (letters, digits, - and _) nor a FILE.obj; "
 			+ kArenaUsage);
 	}
-	std::string error;
-	std::optional<game::Track> track = game::readTrackFile(file, error);
-	if (!track) {
-		throw ScriptError("sim_arena: " + error);
+	game::Track track;
+	try {
+		track = game::readTrackFile(file);
+	} catch (const Refused& e) {
+		throw ScriptError("sim_arena: " + std::string(e.what()));
 	}
-	const std::size_t triangles = track->surface.indices.size() / 3;
-	const std::size_t gates = track->gates.size();
-	const double line = lineLength(track->line);
-	const bool closed = track->lineClosed;
-	const game::Vec3 spawn = track->spawn;
-	ctx.onGameThread([&] { ctx.host.driveOnTrack(name, std::move(*track)); });
+	const std::size_t triangles = track.surface.indices.size() / 3;
+	const std::size_t gates = track.gates.size();
+	const double line = lineLength(track.line);
+	const bool closed = track.lineClosed;
+	const game::Vec3 spawn = track.spawn;
+	ctx.onGameThread([&] { ctx.host.driveOnTrack(name, std::move(track)); });
 	ctx.host.print("sim_arena: " + name + " (" + file.string() + "): " + std::to_string(triangles) + " triangles, "
 		+ std::to_string(gates) + " gates, a racing line of " + number(line) + " uu"
 		+ (closed ? " (closed)" : (line > 0.0 ? " (open)" : "")) + "; the cars at the spawn (" + number(spawn.x) + ", "

@@ -57,9 +57,10 @@ void writeText(ScriptContext& ctx, const std::string& target, const std::string&
 		return;
 	}
 	const std::string file = ctx.resolvePath(target);
-	std::string error;
-	if (!writeWholeFile(file, text, error)) {
-		throw ScriptError("sim_ui text: " + error);
+	try {
+		writeWholeFile(file, text);
+	} catch (const Refused& e) {
+		throw ScriptError("sim_ui text: " + std::string(e.what()));
 	}
 }
 

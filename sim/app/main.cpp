@@ -97,9 +97,13 @@ int run(int argc, char** argv) {
 
 	sim::Host& host = sim::Host::get();
 	auto& trace = sim::trace::Trace::get();
-	if (!traceFile.empty() && !trace.open(traceFile, traceReads)) {
-		std::cerr << "brantel-sim: " << trace.error() << "\n";
-		return 2;
+	if (!traceFile.empty()) {
+		try {
+			trace.open(traceFile, traceReads);
+		} catch (const sim::Refused& e) {
+			std::cerr << "brantel-sim: " << e.what() << "\n";
+			return 2;
+		}
 	}
 
 	if (!headless) {
@@ -168,21 +172,19 @@ int run(int argc, char** argv) {
 		if (!recordFile.empty()) {
 			runner.atStart([&](sim::app::ScriptContext& ctx) {
 				const std::string file = ctx.resolvePath(recordFile);
-				std::string error;
-				bool started = false;
-				ctx.onGameThread([&] { started = sim::recording::start(host, file, error, sim::recording::Channel::Run); });
-				if (!started) {
-					throw sim::app::ScriptError("--record: " + error);
+				try {
+					ctx.onGameThread([&] { sim::recording::start(host, file, sim::recording::Channel::Run); });
+				} catch (const sim::Refused& e) {
+					throw sim::app::ScriptError("--record: " + std::string(e.what()));
 				}
 			});
 		}
 		result = runner.run(script, std::cout, std::cerr);
 		if (!recordFile.empty()) {
-			std::string error;
-			bool written = true;
-			game.run([&] { written = sim::recording::finish(host, error, nullptr, sim::recording::Channel::Run); });
-			if (!written) {
-				std::cerr << "brantel-sim: --record: " << error << "\n";
+			try {
+				game.run([&] { sim::recording::finish(host, nullptr, sim::recording::Channel::Run); });
+			} catch (const sim::Refused& e) {
+				std::cerr << "brantel-sim: --record: " << e.what() << "\n";
 				result = 2;
 			}
 		}
@@ -198,8 +200,10 @@ int run(int argc, char** argv) {
 		}
 		render.run([&] { renderer.reset(); });
 	}
-	if (!trace.close()) {
-		std::cerr << "brantel-sim: the trace is incomplete: " << trace.error() << "\n";
+	try {
+		trace.close();
+	} catch (const sim::Refused& e) {
+		std::cerr << "brantel-sim: the trace is incomplete: " << e.what() << "\n";
 		return 2;
 	}
 	return result;

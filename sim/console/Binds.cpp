@@ -178,27 +178,26 @@ bool Binds::save(std::map<std::string, std::string> before) {
 	if (loading_) {
 		return true;
 	}
-	std::string error;
-	const auto saved = readSavedFile(file(), error);
-	if (saved && !saved->putAside.empty()) {
-		host_.print(file().filename().string() + ": " + saved->putAside + "; writing a new one", true);
-	}
-	if (saved) {
+	try {
+		const SavedFile saved = readSavedFile(file());
+		if (!saved.putAside.empty()) {
+			host_.print(file().filename().string() + ": " + saved.putAside + "; writing a new one", true);
+		}
 		std::map<std::string, std::string> lines;
 		{
 			std::lock_guard lock(mutex_);
 			lines = lines_;
 		}
-		if (writeFileAtomically(file(), bindsText(saved->text, lines), error)) {
-			return true;
+		writeFileAtomically(file(), bindsText(saved.text, lines));
+		return true;
+	} catch (const Refused& e) {
+		{
+			std::lock_guard lock(mutex_);
+			lines_ = std::move(before);
 		}
+		host_.print("binds not changed: " + std::string(e.what()), true);
+		return false;
 	}
-	{
-		std::lock_guard lock(mutex_);
-		lines_ = std::move(before);
-	}
-	host_.print("binds not changed: " + error, true);
-	return false;
 }
 
 std::string bindsText(std::string_view saved, const std::map<std::string, std::string>& lines) {
@@ -252,8 +251,10 @@ bool Binds::toggle(const std::vector<std::string>& words) {
 	std::string clamped;
 	{
 		PluginCodeGuard guard;
-		if (auto refused = host_.variables().set(*variable, next, &clamped)) {
-			host_.print(words[1] + ": " + *refused, true);
+		try {
+			host_.variables().set(*variable, next, &clamped);
+		} catch (const Refused& e) {
+			host_.print(words[1] + ": " + e.what(), true);
 			return false;
 		}
 	}

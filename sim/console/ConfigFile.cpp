@@ -25,25 +25,23 @@ std::string timeStamp() {
 }
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+void writeFileAtomically(const std::filesystem::path& file, const std::string& text) {
 	if (text.size() > kMaxLineFileSize) {
-		error = file.filename().string() + " would be " + std::to_string(text.size()) + " bytes, more than the "
-			+ std::to_string(kMaxLineFileSize >> 20) + " MB that are read back; nothing written";
-		return false;
+		throw Refused(file.filename().string() + " would be " + std::to_string(text.size()) + " bytes, more than the "
+			+ std::to_string(kMaxLineFileSize >> 20) + " MB that are read back; nothing written");
 	}
 	std::error_code ec;
 	std::filesystem::create_directories(file.parent_path(), ec);
 	std::filesystem::path temporary = file;
 	temporary += ".tmp." + std::to_string(platform::processId());
-	if (!platform::writeDurably(temporary, text, error)) {
+	try {
+		platform::writeDurably(temporary, text);
+		platform::replaceFile(temporary, file);
+	} catch (const Refused&) {
 		platform::removeFile(temporary);
-		return false;
+		throw;
 	}
-	if (!platform::replaceFile(temporary, file, error)) {
-		platform::removeFile(temporary);
-		return false;
-	}
-	return platform::syncFolder(file.parent_path(), error);
+	platform::syncFolder(file.parent_path());
 }
 
 int removeStaleTemporaries(const std::filesystem::path& file) {
@@ -83,14 +81,16 @@ int removeStaleTemporaries(const std::filesystem::path& folder,
 	return removed;
 }
 
-std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::string& error) {
+SavedFile readSavedFile(const std::filesystem::path& file) {
 	std::error_code ec;
 	if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
 		return SavedFile{};
 	}
 	std::string why;
-	if (auto read = readWholeFile(file, kMaxLineFileSize, why)) {
-		return SavedFile{std::move(read->text), {}};
+	try {
+		return SavedFile{readWholeFile(file, kMaxLineFileSize).text, {}};
+	} catch (const Refused& e) {
+		why = e.what();
 	}
 	// Left where it is, it would be refused at every start and every write
 	// after this one; under a name of its own, every byte of it stays.
@@ -101,8 +101,7 @@ std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::s
 	}
 	std::filesystem::rename(file, aside, ec);
 	if (ec) {
-		error = why + "; it cannot be put aside either: " + ec.message();
-		return std::nullopt;
+		throw Refused(why + "; it cannot be put aside either: " + ec.message());
 	}
 	return SavedFile{{}, why + "; put aside as " + aside.filename().string()};
 }

@@ -1,9 +1,10 @@
 #pragma once
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "sim/text/Refused.h"
 
 namespace sim {
 
@@ -11,8 +12,9 @@ namespace sim {
 // any moment, finds either the old file or the new one, never a mix; the
 // folder is synced after the rename, so the new file survives a power cut.
 // What is written so is a file of console lines, read back only up to
-// kMaxLineFileSize: a larger text is refused and nothing is written.
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
+// kMaxLineFileSize: a larger text is refused and nothing is written. What
+// fails throws Refused, the old file left as it was.
+void writeFileAtomically(const std::filesystem::path& file, const std::string& text);
 
 // Removes the temporary files that writeFileAtomically of FILE left behind
 // in processes that were killed while writing (FILE.tmp.PID of a PID that no
@@ -31,8 +33,7 @@ struct SavedFile {
 	// under, so that the next write starts afresh and loses nothing of it.
 	std::string putAside;
 };
-// Nothing, with the reason in error, only when the file could neither be
-// read nor put aside.
-std::optional<SavedFile> readSavedFile(const std::filesystem::path& file, std::string& error);
+// Refused only when the file could neither be read nor put aside.
+SavedFile readSavedFile(const std::filesystem::path& file);
 
 } // namespace sim

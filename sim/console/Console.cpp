@@ -231,8 +231,10 @@ bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
 	std::string clamped;
 	{
 		PluginCodeGuard guard;
-		if (auto refused = variables_.set(variable, value, &clamped)) {
-			print(variable.name + ": " + *refused, true);
+		try {
+			variables_.set(variable, value, &clamped);
+		} catch (const Refused& e) {
+			print(variable.name + ": " + e.what(), true);
 			return false;
 		}
 	}
@@ -273,13 +275,14 @@ bool Console::runFile(const std::filesystem::path& file,
 		print("exec: " + name + ": files run one another more than " + std::to_string(kMaxFileDepth) + " deep", true);
 		return false;
 	}
-	std::string error;
-	const auto read = readWholeFile(file, kMaxLineFileSize, error);
-	if (!read) {
-		print("exec: " + error, true);
+	WholeFile read;
+	try {
+		read = readWholeFile(file, kMaxLineFileSize);
+	} catch (const Refused& e) {
+		print("exec: " + std::string(e.what()), true);
 		return false;
 	}
-	const std::pair<std::uint64_t, std::uint64_t> identity{read->device, read->inode};
+	const std::pair<std::uint64_t, std::uint64_t> identity{read.device, read.inode};
 	if (guarded) {
 		if (std::find(runningFiles_.begin(), runningFiles_.end(), identity) != runningFiles_.end()) {
 			print("exec: " + name + " is already being run", true);
@@ -297,7 +300,7 @@ bool Console::runFile(const std::filesystem::path& file,
 	} leave{guarded ? &runningFiles_ : nullptr};
 
 	bool ok = true;
-	const std::string_view text = read->text;
+	const std::string_view text = read.text;
 	int number = 0;
 	for (std::size_t start = 0; start < text.size();) {
 		const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -343,17 +346,20 @@ bool Console::runFile(const std::filesystem::path& file,
 bool Console::writeConfig() {
 	// Lines of variables this run does not know, and saved values nobody
 	// changed, are written back as they were.
-	std::string error;
-	const auto saved = readSavedFile(configFile(), error);
-	if (!saved) {
-		print("writeconfig: " + error + "; nothing written", true);
+	SavedFile saved;
+	try {
+		saved = readSavedFile(configFile());
+	} catch (const Refused& e) {
+		print("writeconfig: " + std::string(e.what()) + "; nothing written", true);
 		return false;
 	}
-	if (!saved->putAside.empty()) {
-		print("writeconfig: " + saved->putAside + "; writing a new " + configFile().filename().string(), true);
+	if (!saved.putAside.empty()) {
+		print("writeconfig: " + saved.putAside + "; writing a new " + configFile().filename().string(), true);
 	}
-	if (!writeFileAtomically(configFile(), variables_.configText(saved->text), error)) {
-		print("writeconfig: " + error, true);
+	try {
+		writeFileAtomically(configFile(), variables_.configText(saved.text));
+	} catch (const Refused& e) {
+		print("writeconfig: " + std::string(e.what()), true);
 		return false;
 	}
 	return true;

@@ -120,12 +120,11 @@ std::vector<std::string> ConsoleVariables::names() const {
 	return out;
 }
 
-std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, const std::string& text,
-	std::string* clamped) {
+void ConsoleVariables::set(ConsoleVariable& variable, const std::string& text, std::string* clamped) {
 	if (text.size() > kLongestValue) {
 		// What could not be read back from the configuration is not taken.
-		return "a value of " + std::to_string(text.size()) + " bytes is longer than the "
-			+ std::to_string(kLongestValue) + " a value holds; " + variable.name + " keeps its value";
+		throw Refused("a value of " + std::to_string(text.size()) + " bytes is longer than the "
+			+ std::to_string(kLongestValue) + " a value holds; " + variable.name + " keeps its value");
 	}
 	std::string oldValue;
 	{
@@ -141,7 +140,7 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 				reason += variable.name;
 				reason += " keeps ";
 				reason += variable.value;
-				return reason;
+				throw Refused(reason);
 			}
 			float v = *number;
 			const bool below = variable.hasMin && v < variable.min;
@@ -162,7 +161,6 @@ std::optional<std::string> ConsoleVariables::set(ConsoleVariable& variable, cons
 		variable.changed = true;
 	}
 	runHandlers(variable, oldValue);
-	return std::nullopt;
 }
 
 void ConsoleVariables::notify(ConsoleVariable& variable) {

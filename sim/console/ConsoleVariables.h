@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/text/Refused.h"
 // quoteValue, which writes a value so that it reads back as it was.
 #include "sim/text/TextEscape.h"
 #include "src/host/wrappers/CVarWrapper.h"
@@ -65,12 +66,12 @@ public:
 	ConsoleVariable* find(std::string_view name);
 	std::vector<std::string> names() const;
 
-	// Stores the value and runs the handlers on the calling thread. Returns
-	// the reason when the value is refused (not a number where one is due,
-	// or longer than kLongestValue); the old value then stays. A number
+	// Stores the value and runs the handlers on the calling thread. Refused,
+	// with the reason, when the value is not taken (not a number where one is
+	// due, or longer than kLongestValue); the old value then stays. A number
 	// brought into the variable's range is stored as the bound; clamped then
 	// tells so, and to what.
-	std::optional<std::string> set(ConsoleVariable& variable, const std::string& text, std::string* clamped = nullptr);
+	void set(ConsoleVariable& variable, const std::string& text, std::string* clamped = nullptr);
 	void notify(ConsoleVariable& variable);
 	// Puts a value back without running the handlers: for a handler that
 	// refuses what was set.

@@ -73,9 +73,10 @@ bool savePreset(ConsoleAround& host, const std::vector<std::string>& words) {
 	for (const ConsoleVariable* variable : settings) {
 		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
 	}
-	std::string error;
-	if (!writeFileAtomically(presetFile(host.root(), *name), text, error)) {
-		host.print("preset_save " + *name + ": " + error, true);
+	try {
+		writeFileAtomically(presetFile(host.root(), *name), text);
+	} catch (const Refused& e) {
+		host.print("preset_save " + *name + ": " + e.what(), true);
 		return false;
 	}
 	host.print("Saved preset " + *name + " (" + std::to_string(settings.size()) + " settings)");
@@ -86,8 +87,10 @@ bool loadDefaults(ConsoleAround& host) {
 	bool ok = true;
 	PluginCodeGuard guard; // the change handlers are plug-in code
 	for (ConsoleVariable* variable : pluginSettings(host, false)) {
-		if (auto refused = host.variables().set(*variable, variable->defaultValue)) {
-			host.print(variable->name + ": " + *refused, true);
+		try {
+			host.variables().set(*variable, variable->defaultValue);
+		} catch (const Refused& e) {
+			host.print(variable->name + ": " + e.what(), true);
 			ok = false;
 		}
 	}
@@ -227,12 +230,13 @@ std::string presetDescription(const std::filesystem::path& root, const std::stri
 	if (presetNameProblem(name)) {
 		return {};
 	}
-	std::string error;
-	const auto read = readWholeFile(presetFile(root, name), kMaxLineFileSize, error);
-	if (!read) {
+	WholeFile read;
+	try {
+		read = readWholeFile(presetFile(root, name), kMaxLineFileSize);
+	} catch (const Refused&) {
 		return {};
 	}
-	const std::string_view text = read->text;
+	const std::string_view text = read.text;
 	for (std::size_t start = 0; start < text.size();) {
 		const std::size_t end = std::min(text.find('\n', start), text.size());
 		std::string_view line = text.substr(start, end - start);

@@ -61,15 +61,16 @@ namespace {
 // is put aside, with a message: left in place, it would be refused at every
 // start, and every later write of it would fail.
 bool savedFileToRun(Host& host, const std::filesystem::path& file, const char* without) {
-	std::string error;
-	const auto saved = readSavedFile(file, error);
 	const std::string name = file.filename().string();
-	if (!saved) {
-		host.print(name + " not run: " + error, true);
+	SavedFile saved;
+	try {
+		saved = readSavedFile(file);
+	} catch (const Refused& e) {
+		host.print(name + " not run: " + e.what(), true);
 		return false;
 	}
-	if (!saved->putAside.empty()) {
-		host.print(name + " not run: " + saved->putAside + " (" + without + ")", true);
+	if (!saved.putAside.empty()) {
+		host.print(name + " not run: " + saved.putAside + " (" + without + ")", true);
 		return false;
 	}
 	std::error_code ec;

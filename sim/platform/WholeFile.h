@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "sim/text/Refused.h"
 
 namespace sim {
 
@@ -19,11 +20,12 @@ struct WholeFile {
 inline constexpr std::uintmax_t kMaxLineFileSize = 16u << 20;
 
 // Reads a regular file of at most maxSize bytes. A directory, a device, a
-// pipe or a larger file is refused without reading it; the reason names it.
-std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error);
+// pipe or a larger file is refused (Refused, naming it) without reading it.
+WholeFile readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize);
 
 // Writes the bytes to the file (created or truncated), every write checked,
-// so that a full disk or a broken device is reported and not claimed done.
-bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+// so that a full disk or a broken device is reported (Refused) and not
+// claimed done.
+void writeWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace sim

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace sim {
@@ -15,8 +14,8 @@ inline constexpr const char* kNoFileName = "no file name given (\"\")";
 // The file's name for a message; "" shown as such.
 std::string shownName(const std::filesystem::path& file);
 
-// Why a file of this kind and size is not read whole, or nothing when it is.
-std::optional<std::string> refusalToRead(const std::filesystem::path& file, FileKind kind, std::uintmax_t size,
-	std::uintmax_t maxSize);
+// Refuses (Refused, saying why) a file of this kind and size that is not
+// read whole.
+void checkReadable(const std::filesystem::path& file, FileKind kind, std::uintmax_t size, std::uintmax_t maxSize);
 
 } // namespace sim

@@ -36,24 +36,23 @@ std::filesystem::path PluginLoader::find(const std::filesystem::path& folder, co
 	return {};
 }
 
-std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& file, std::string& error) {
-	std::string why;
-	void* library = platform::openLibrary(file, why);
-	if (!library) {
-		error = "cannot open " + file.string() + ": " + why;
-		return nullptr;
+std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& file) {
+	void* library = nullptr;
+	try {
+		library = platform::openLibrary(file);
+	} catch (const Refused& e) {
+		throw Refused("cannot open " + file.string() + ": " + e.what());
 	}
 	auto* info = static_cast<const BakkesMod::Plugin::PluginInfo*>(platform::findSymbol(library, "exports"));
 	auto* factory = reinterpret_cast<std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* (*)()>(
 		platform::findSymbol(library, "getPlugin"));
 	auto* deleter = reinterpret_cast<void (*)()>(platform::findSymbol(library, "deleteMe"));
 	if (!info || !factory || !deleter) {
-		error = file.filename().string() + " is not a plug-in: it lacks the exported "
+		platform::closeLibrary(library);
+		throw Refused(file.filename().string() + " is not a plug-in: it lacks the exported "
 			+ std::string(!info ? "exports"
 					: !factory  ? "getPlugin"
-								: "deleteMe");
-		platform::closeLibrary(library);
-		return nullptr;
+								: "deleteMe"));
 	}
 	auto plugin = std::make_unique<LoadedPlugin>();
 	plugin->file = file;
@@ -63,10 +62,9 @@ std::unique_ptr<LoadedPlugin> PluginLoader::open(const std::filesystem::path& fi
 	plugin->id = nextId_++;
 	std::shared_ptr<BakkesMod::Plugin::BakkesModPlugin>* handle = factory();
 	if (!handle || !*handle) {
-		error = plugin->name + ": getPlugin gave no plug-in object";
 		deleter();
 		platform::closeLibrary(library);
-		return nullptr;
+		throw Refused(plugin->name + ": getPlugin gave no plug-in object");
 	}
 	plugin->object = *handle;
 	plugin->settingsWindow = dynamic_cast<BakkesMod::Plugin::PluginSettingsWindow*>(plugin->object.get());

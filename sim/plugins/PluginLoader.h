@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/text/Refused.h"
 #include "src/host/plugin/PluginSettingsWindow.h"
 #include "src/host/plugin/bakkesmodplugin.h"
 
@@ -28,8 +29,9 @@ public:
 	// anything that could leave the folder is refused.
 	static bool validName(const std::string& name);
 	std::filesystem::path find(const std::filesystem::path& folder, const std::string& name) const;
-	// Opens the library and asks it for its plug-in object; the reason on failure.
-	std::unique_ptr<LoadedPlugin> open(const std::filesystem::path& file, std::string& error);
+	// Opens the library and asks it for its plug-in object, never null;
+	// Refused with the reason, the library closed again.
+	std::unique_ptr<LoadedPlugin> open(const std::filesystem::path& file);
 	// Drops the host's copy, calls deleteMe and closes the library.
 	void close(LoadedPlugin& plugin);
 

@@ -81,11 +81,11 @@ bool Plugins::load(const std::string& name) {
 	std::unique_ptr<LoadedPlugin> plugin;
 	{
 		std::unique_lock exclusive(pluginCodeLock());
-		std::string error;
-		plugin = loader_->open(file, error);
-		if (!plugin) {
+		try {
+			plugin = loader_->open(file);
+		} catch (const Refused& e) {
 			exclusive.unlock();
-			site_.print("plugin load: " + error, true);
+			site_.print("plugin load: " + std::string(e.what()), true);
 			return false;
 		}
 		trace::Trace::get().marker("load", "plugin", plugin->name);

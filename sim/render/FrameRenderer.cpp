@@ -154,26 +154,20 @@ void FrameRenderer::drawWithGl() {
 	textures_->collect(true);
 }
 
-bool FrameRenderer::startGl(std::string& error) {
+void FrameRenderer::startGl() {
 	if (!gl_->start(*textures_)) {
-		error = "the OpenGL renderer of Dear ImGui did not start";
-		return false;
+		throw Refused("the OpenGL renderer of Dear ImGui did not start");
 	}
 	if (!scene_->start()) {
 		gl_->stop(*textures_);
-		error = "the 3-D view's shaders did not build";
-		return false;
+		throw Refused("the 3-D view's shaders did not build");
 	}
-	return true;
 }
 
-bool FrameRenderer::attachWindowGl(std::string& error) {
+void FrameRenderer::attachWindowGl() {
 	ImGui::SetCurrentContext(context_);
-	if (!startGl(error)) {
-		return false;
-	}
+	startGl();
 	windowGl_ = true;
-	return true;
 }
 
 void FrameRenderer::detachGl() {
@@ -186,28 +180,28 @@ void FrameRenderer::detachGl() {
 	windowGl_ = false;
 }
 
-bool FrameRenderer::screenshot(const std::filesystem::path& file, std::string& error) {
+void FrameRenderer::screenshot(const std::filesystem::path& file) {
 	if (framesBuilt_ == 0) {
-		error = "no frame has been drawn yet (sim_frame draws one)";
-		return false;
+		throw Refused("no frame has been drawn yet (sim_frame draws one)");
 	}
 	ImGui::SetCurrentContext(context_);
 	if (!gl_->started()) {
-		std::string reason;
-		offscreen_ = OffscreenContext::create(width_, height_, reason);
-		if (!offscreen_) {
-			error = "no display and no offscreen OpenGL context: " + reason;
-			return false;
+		try {
+			offscreen_ = OffscreenContext::create(width_, height_);
+		} catch (const Refused& e) {
+			throw Refused("no display and no offscreen OpenGL context: " + std::string(e.what()));
 		}
-		if (!startGl(error)) {
+		try {
+			startGl();
+		} catch (const Refused&) {
 			offscreen_.reset();
-			return false;
+			throw;
 		}
 	}
 	// The last frame's draw data stays valid until the next frame begins, so
 	// drawing it again gives the frame as it was, with or without OpenGL then.
 	drawWithGl();
-	return writeFramebufferPng(file, width_, height_, error);
+	writeFramebufferPng(file, width_, height_);
 }
 
 } // namespace sim::render

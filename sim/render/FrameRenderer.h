@@ -8,6 +8,7 @@
 #include "sim/render/GameView.h"
 #include "sim/render/Hud.h"
 #include "sim/render/ViewCamera.h"
+#include "sim/text/Refused.h"
 
 struct ImGuiContext;
 
@@ -40,12 +41,12 @@ public:
 	// unless the window feeds real time (setLiveTiming).
 	void frame();
 	// Writes the last frame as a person sees it; needs OpenGL (offscreen is
-	// made on first use). The reason on failure.
-	bool screenshot(const std::filesystem::path& file, std::string& error);
+	// made on first use). Refused with the reason.
+	void screenshot(const std::filesystem::path& file);
 
 	// The window's OpenGL context is current on this thread; frames draw into
-	// its default framebuffer from now on.
-	bool attachWindowGl(std::string& error);
+	// its default framebuffer from now on. Refused when OpenGL does not start.
+	void attachWindowGl();
 	// Before the window's context goes away.
 	void detachGl();
 	// The window feeds display size and time step through the SDL backend.
@@ -69,7 +70,7 @@ public:
 private:
 	void drawWithGl();
 	void makeGlCurrent();
-	bool startGl(std::string& error);
+	void startGl();
 	void takeNotice(float seconds);
 
 	Host& host_;

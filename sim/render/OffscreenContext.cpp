@@ -28,30 +28,26 @@ bool hasExtension(const char* list, const char* name) {
 
 } // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height, std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height) {
 	const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
 	if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-		error = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)";
-		return nullptr;
+		throw Refused("EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless)");
 	}
 	auto getPlatformDisplay =
 		reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
 	if (getPlatformDisplay == nullptr) {
-		error = "EGL has no eglGetPlatformDisplayEXT";
-		return nullptr;
+		throw Refused("EGL has no eglGetPlatformDisplayEXT");
 	}
 	EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 	if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) == EGL_FALSE) {
-		error = "cannot open the surfaceless EGL display";
-		return nullptr;
+		throw Refused("cannot open the surfaceless EGL display");
 	}
-	auto fail = [&](const char* reason) -> std::unique_ptr<OffscreenContext> {
-		error = reason;
+	const auto refused = [&](const char* reason) {
 		eglTerminate(display);
-		return nullptr;
+		return Refused(reason);
 	};
 	if (eglBindAPI(EGL_OPENGL_API) == EGL_FALSE) {
-		return fail("EGL cannot bind desktop OpenGL");
+		throw refused("EGL cannot bind desktop OpenGL");
 	}
 	const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
 		EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
@@ -61,18 +57,18 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 		// Surfaceless contexts need no surface type; some drivers list none.
 		const EGLint anyConfig[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
 		if (eglChooseConfig(display, anyConfig, &config, 1, &configCount) == EGL_FALSE || configCount == 0) {
-			return fail("EGL has no OpenGL configuration");
+			throw refused("EGL has no OpenGL configuration");
 		}
 	}
 	const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
 		EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 	EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
 	if (context == EGL_NO_CONTEXT) {
-		return fail("cannot create an OpenGL 3.3 core context");
+		throw refused("cannot create an OpenGL 3.3 core context");
 	}
 	if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) == EGL_FALSE) {
 		eglDestroyContext(display, context);
-		return fail("cannot make the OpenGL context current without a surface");
+		throw refused("cannot make the OpenGL context current without a surface");
 	}
 
 	std::unique_ptr<OffscreenContext> offscreen(new OffscreenContext());
@@ -92,8 +88,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(int width, int height
 	glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
 	glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offscreen->depthBuffer_);
 	if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-		error = "the offscreen framebuffer is incomplete";
-		return nullptr; // the destructor releases what was made
+		throw Refused("the offscreen framebuffer is incomplete"); // the destructor releases what was made
 	}
 	return offscreen;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
-#include <optional>
-#include <string>
+
+#include "sim/text/Refused.h"
 
 namespace sim::render {
 
@@ -9,8 +9,8 @@ namespace sim::render {
 // drawing into a framebuffer object of a fixed size.
 class OffscreenContext {
 public:
-	// Null, with the reason in `error`, when the machine offers no such context.
-	static std::unique_ptr<OffscreenContext> create(int width, int height, std::string& error);
+	// Never null; Refused with the reason when the machine offers no such context.
+	static std::unique_ptr<OffscreenContext> create(int width, int height);
 	~OffscreenContext();
 	OffscreenContext(const OffscreenContext&) = delete;
 	OffscreenContext& operator=(const OffscreenContext&) = delete;

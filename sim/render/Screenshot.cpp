@@ -11,18 +11,16 @@
 
 namespace sim::render {
 
-bool writeFramebufferPng(const std::filesystem::path& file, int width, int height, std::string& error) {
+void writeFramebufferPng(const std::filesystem::path& file, int width, int height) {
 	if (width <= 0 || height <= 0) {
-		error = "the frame has no pixels";
-		return false;
+		throw Refused("the frame has no pixels");
 	}
 	const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
 	std::vector<unsigned char> pixels(rowBytes * static_cast<std::size_t>(height));
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 	if (glGetError() != GL_NO_ERROR) {
-		error = "cannot read the frame back from OpenGL";
-		return false;
+		throw Refused("cannot read the frame back from OpenGL");
 	}
 	// OpenGL's rows run bottom to top.
 	std::vector<unsigned char> flipped(pixels.size());
@@ -41,10 +39,9 @@ bool writeFramebufferPng(const std::filesystem::path& file, int width, int heigh
 		static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 	};
 	if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(rowBytes)) == 0) {
-		error = "cannot encode the frame as PNG";
-		return false;
+		throw Refused("cannot encode the frame as PNG");
 	}
-	return writeWholeFile(file, png, error);
+	writeWholeFile(file, png);
 }
 
 } // namespace sim::render

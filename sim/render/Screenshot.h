@@ -1,11 +1,12 @@
 #pragma once
 #include <filesystem>
-#include <string>
+
+#include "sim/text/Refused.h"
 
 namespace sim::render {
 
 // Reads the bound framebuffer (OpenGL current) and writes it as an opaque PNG,
-// top row first. The reason on failure.
-bool writeFramebufferPng(const std::filesystem::path& file, int width, int height, std::string& error);
+// top row first; Refused with the reason.
+void writeFramebufferPng(const std::filesystem::path& file, int width, int height);
 
 } // namespace sim::render

@@ -61,8 +61,14 @@ bool ImageWrapper::LoadForCanvas() {
 		int width = 0, height = 0, channels = 0;
 		// Read as every file the host reads: never a blocking open, a
 		// pipe or a device refused, a picture no larger than a limit.
+		// The plug-in's call answers; a refusal goes no further than here.
 		std::string error;
-		const std::optional<sim::WholeFile> file = sim::readWholeFile(impl_->path, kMaxPictureFileSize, error);
+		std::optional<sim::WholeFile> file;
+		try {
+			file = sim::readWholeFile(impl_->path, kMaxPictureFileSize);
+		} catch (const sim::Refused& e) {
+			error = e.what();
+		}
 		unsigned char* pixels = file ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file->text.data()),
 										   static_cast<int>(file->text.size()), &width, &height, &channels, 4)
 									 : nullptr;

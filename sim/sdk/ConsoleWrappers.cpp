@@ -62,8 +62,11 @@ void setText(std::uintptr_t address, const std::string& text) {
 		return;
 	}
 	auto& host = Host::get();
-	if (auto refused = host.variables().set(*variableOf(address), text)) {
-		host.print(variableOf(address)->name + ": " + *refused, true);
+	// The plug-in's call returns whatever is refused; the console tells why.
+	try {
+		host.variables().set(*variableOf(address), text);
+	} catch (const sim::Refused& e) {
+		host.print(variableOf(address)->name + ": " + e.what(), true);
 	}
 }
 } // namespace

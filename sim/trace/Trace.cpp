@@ -97,7 +97,7 @@ std::string formatFloat(float f) {
 	return buf;
 }
 
-bool Trace::open(const std::filesystem::path& file, bool withReads) {
+void Trace::open(const std::filesystem::path& file, bool withReads) {
 	std::lock_guard lock(mutex_);
 	if (file_) {
 		std::fclose(file_);
@@ -110,7 +110,9 @@ bool Trace::open(const std::filesystem::path& file, bool withReads) {
 	}
 	reads_ = withReads;
 	active_ = file_ != nullptr || capture_;
-	return file_ != nullptr;
+	if (!file_) {
+		throw Refused(failure());
+	}
 }
 
 void Trace::capture(bool on, bool withReads) {
@@ -128,7 +130,7 @@ std::vector<std::string> Trace::takeCaptured() {
 	return std::exchange(captured_, {});
 }
 
-bool Trace::close() {
+void Trace::close() {
 	std::lock_guard lock(mutex_);
 	if (file_) {
 		if (std::fflush(file_) != 0 || std::ferror(file_)) {
@@ -141,7 +143,9 @@ bool Trace::close() {
 	file_ = nullptr;
 	active_ = capture_;
 	seq_ = 0;
-	return writeError_.empty();
+	if (!writeError_.empty()) {
+		throw Refused(failure());
+	}
 }
 
 std::string Trace::file() const {
@@ -149,9 +153,8 @@ std::string Trace::file() const {
 	return file_ ? path_ : std::string();
 }
 
-std::string Trace::error() const {
-	std::lock_guard lock(mutex_);
-	return writeError_.empty() ? std::string() : "cannot write " + path_ + ": " + writeError_;
+std::string Trace::failure() const {
+	return "cannot write " + path_ + ": " + writeError_;
 }
 
 void Trace::noteWriteError() {

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "sim/text/Refused.h"
 #include "src/host/wrappers/WrapperStructs.h"
 
 namespace sim::trace {
@@ -45,15 +46,16 @@ public:
 	// The one trace of the process, defined in the host library (see Host::get).
 	static Trace& get();
 
-	bool open(const std::filesystem::path& file, bool withReads);
+	// Refused, naming the file and the reason, when it cannot be written.
+	void open(const std::filesystem::path& file, bool withReads);
 	// Keeps the call lines in memory besides the file (the most recent
 	// 200,000 at most); for tests and script expectations.
 	void capture(bool on, bool withReads = false);
 	std::vector<std::string> takeCaptured();
-	// False when a line could not be written (a full disk, a broken device);
-	// error() then names the file and the reason.
-	bool close();
-	std::string error() const;
+	// Refused, once closed, when a line could not be written (a full disk, a
+	// broken device), naming the file and the reason: lines are written as
+	// the calls come, and the first failure among them is told here.
+	void close();
 	// The file the trace is written to; empty when it is written to none.
 	std::string file() const;
 	bool active() const { return active_.load(std::memory_order_relaxed); }
@@ -69,6 +71,7 @@ public:
 private:
 	void emit(std::string line);
 	void noteWriteError(); // with mutex_ held
+	std::string failure() const; // the first failure, with mutex_ held
 	mutable std::mutex mutex_;
 	std::FILE* file_ = nullptr;
 	std::string path_; // for messages

@@ -58,16 +58,17 @@ void DriveRecorder::toggle() {
 	std::filesystem::create_directories(folder, ec);
 	const std::filesystem::path file = newDriveFile(folder);
 	onGameThread_([this, file] {
-		std::string error;
-		if (recording::start(host_, file, error)) {
-			{
-				std::lock_guard lock(mutex_);
-				file_ = file.string();
-			}
-			setStatus("recording " + file.string(), true);
-		} else {
-			setStatus("cannot record the drive: " + error, false, true);
+		try {
+			recording::start(host_, file);
+		} catch (const Refused& e) {
+			setStatus("cannot record the drive: " + std::string(e.what()), false, true);
+			return;
 		}
+		{
+			std::lock_guard lock(mutex_);
+			file_ = file.string();
+		}
+		setStatus("recording " + file.string(), true);
 	});
 }
 
@@ -79,19 +80,23 @@ void DriveRecorder::finish() {
 }
 
 void DriveRecorder::save() {
-	std::string error;
 	long rows = 0;
-	const bool written = recording::finish(host_, error, &rows);
+	std::string failure;
+	try {
+		recording::finish(host_, &rows);
+	} catch (const Refused& e) {
+		failure = e.what();
+	}
 	std::string file;
 	{
 		std::lock_guard lock(mutex_);
 		file = file_;
 	}
 	// A disk that filled up leaves a drive cut short: never told as saved.
-	if (written) {
+	if (failure.empty()) {
 		setStatus("drive saved: " + file + ", " + std::to_string(rows) + " ticks", false);
 	} else {
-		setStatus("the drive is not saved whole: " + error, false, true);
+		setStatus("the drive is not saved whole: " + failure, false, true);
 	}
 }
 

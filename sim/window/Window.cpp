@@ -280,13 +280,13 @@ bool gatherSteps(std::vector<WindowStep>& steps) {
 	if (scriptFile == nullptr || *scriptFile == '\0') {
 		return true;
 	}
-	std::string error;
-	std::vector<WindowStep> more;
-	if (!readWindowScript(scriptFile, more, error)) {
-		std::cerr << "brantel-sim: " << error << "\n";
+	try {
+		const std::vector<WindowStep> more = readWindowScript(scriptFile);
+		steps.insert(steps.end(), more.begin(), more.end());
+	} catch (const Refused& e) {
+		std::cerr << "brantel-sim: " << e.what() << "\n";
 		return false;
 	}
-	steps.insert(steps.end(), more.begin(), more.end());
 	return true;
 }
 
@@ -516,9 +516,10 @@ void PlaySession::showFrame() {
 	}
 	game_.setPaused(menus_.paused());
 	if (!pendingScreenshot_.empty()) {
-		std::string error;
-		if (!renderer_.screenshot(pendingScreenshot_, error)) {
-			std::cerr << "brantel-sim: screenshot " << pendingScreenshot_ << ": " << error << "\n";
+		try {
+			renderer_.screenshot(pendingScreenshot_);
+		} catch (const Refused& e) {
+			std::cerr << "brantel-sim: screenshot " << pendingScreenshot_ << ": " << e.what() << "\n";
 			exitCode_ = 1;
 		}
 		pendingScreenshot_.clear();
@@ -546,9 +547,10 @@ int runWindow(Host& host, ui::HostWindows& windows, GhostSource ghosts,
 		renderer.setLiveTiming(true);
 		renderer.setGhostSource(std::move(ghosts));
 		ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
-		std::string error;
-		if (!renderer.attachWindowGl(error)) {
-			std::cerr << "brantel-sim: " << error << "\n";
+		try {
+			renderer.attachWindowGl();
+		} catch (const Refused& e) {
+			std::cerr << "brantel-sim: " << e.what() << "\n";
 			ImGui_ImplSDL2_Shutdown();
 			return 2;
 		}

@@ -55,12 +55,9 @@ constexpr std::string_view kBlanks = " \t\r";
 
 } // namespace
 
-bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error) {
-	const std::optional<WholeFile> read = readWholeFile(file, kMaxLineFileSize, error);
-	if (!read) {
-		return false;
-	}
-	std::istringstream in(read->text);
+std::vector<WindowStep> readWindowScript(const std::filesystem::path& file) {
+	std::vector<WindowStep> steps;
+	std::istringstream in(readWholeFile(file, kMaxLineFileSize).text);
 	std::string raw;
 	int lineNumber = 0;
 	while (std::getline(in, raw)) {
@@ -75,45 +72,44 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 		const std::string rest = trimmed(line.substr(command.size()), kBlanks);
 		WindowStep step;
 		step.line = lineNumber;
-		auto fail = [&](const std::string& why) {
-			error = file.string() + ":" + std::to_string(lineNumber) + ": " + why;
-			return false;
+		const auto refused = [&](const std::string& why) {
+			return Refused(file.string() + ":" + std::to_string(lineNumber) + ": " + why);
 		};
 		if (command == "key") {
 			const auto space = rest.find_last_of(' ');
 			const std::string state = space == std::string::npos ? "" : rest.substr(space + 1);
 			if (state != "down" && state != "up") {
-				return fail("usage: key NAME down|up");
+				throw refused("usage: key NAME down|up");
 			}
 			step.kind = WindowStep::Kind::Key;
 			step.text = trimmed(rest.substr(0, space), kBlanks);
 			step.down = state == "down";
 		} else if (command == "wait" || command == "frames") {
 			if (!parseCount(rest, step.count)) {
-				return fail("usage: " + command + " N");
+				throw refused("usage: " + command + " N");
 			}
 			step.kind = command == "wait" ? WindowStep::Kind::Wait : WindowStep::Kind::Frames;
 		} else if (command == "console") {
 			if (rest.empty()) {
-				return fail("usage: console LINE");
+				throw refused("usage: console LINE");
 			}
 			step.kind = WindowStep::Kind::Console;
 			step.text = rest;
 		} else if (command == "camera") {
 			if (!render::cameraModeNamed(rest)) {
-				return fail("usage: camera car|ball|arena");
+				throw refused("usage: camera car|ball|arena");
 			}
 			step.kind = WindowStep::Kind::Camera;
 			step.text = rest;
 		} else if (command == "screenshot") {
 			if (rest.empty()) {
-				return fail("usage: screenshot FILE");
+				throw refused("usage: screenshot FILE");
 			}
 			step.kind = WindowStep::Kind::Screenshot;
 			step.text = rest;
 		} else if (command == "type") {
 			if (rest.empty()) {
-				return fail("usage: type TEXT");
+				throw refused("usage: type TEXT");
 			}
 			step.kind = WindowStep::Kind::Type;
 			step.text = rest;
@@ -122,7 +118,7 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 			continue;
 		} else if (command == "mouse") {
 			if (!parsePoint(rest, step.x, step.y)) {
-				return fail("usage: mouse X Y (whole pixels from the top left)");
+				throw refused("usage: mouse X Y (whole pixels from the top left)");
 			}
 			step.kind = WindowStep::Kind::MouseMove;
 			steps.push_back(step);
@@ -132,7 +128,7 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 			if (!rest.empty()) {
 				WindowStep move = step;
 				if (!parsePoint(rest, move.x, move.y)) {
-					return fail("usage: click [X Y]");
+					throw refused("usage: click [X Y]");
 				}
 				move.kind = WindowStep::Kind::MouseMove;
 				steps.push_back(move);
@@ -149,7 +145,7 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 			continue;
 		} else if (command == "wheel") {
 			if (!parseNumber(rest, step.count) || step.count == 0 || step.count < -100 || step.count > 100) {
-				return fail("usage: wheel N (notches, -100 … 100, not 0)");
+				throw refused("usage: wheel N (notches, -100 … 100, not 0)");
 			}
 			step.kind = WindowStep::Kind::Wheel;
 			steps.push_back(step);
@@ -160,11 +156,11 @@ bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>
 		} else if (command == "quit" && rest.empty()) {
 			step.kind = WindowStep::Kind::Quit;
 		} else {
-			return fail("unknown step \"" + line + "\"");
+			throw refused("unknown step \"" + line + "\"");
 		}
 		steps.push_back(std::move(step));
 	}
-	return true;
+	return steps;
 }
 
 } // namespace sim::render

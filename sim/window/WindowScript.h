@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/text/Refused.h"
+
 namespace sim::render {
 
 // Drives a window as a person would, for tests under a virtual display: the
@@ -32,7 +34,7 @@ struct WindowStep {
 	int line = 0;
 };
 
-// The steps of the file, or the reason (FILE:LINE) it cannot be read.
-bool readWindowScript(const std::filesystem::path& file, std::vector<WindowStep>& steps, std::string& error);
+// The steps of the file; Refused with the reason (FILE:LINE) it cannot be read.
+std::vector<WindowStep> readWindowScript(const std::filesystem::path& file);
 
 } // namespace sim::render

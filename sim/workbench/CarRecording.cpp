@@ -53,24 +53,18 @@ void follow(Host& host, game::Arena& world) {
 
 } // namespace
 
-bool start(Host& host, const std::filesystem::path& file, std::string& error, Channel channel) {
+void start(Host& host, const std::filesystem::path& file, Channel channel) {
 	Recorder& r = recorder(channel);
-	return host.changeWorld([&](game::Arena& world) {
-		const bool started = r.telemetry->start(file);
-		if (!started) {
-			error = r.telemetry->error();
-		}
+	host.changeWorld([&](game::Arena& world) {
 		r.startTick = world.ticksEnded();
+		try {
+			r.telemetry->start(file);
+		} catch (const Refused&) {
+			follow(host, world); // the recording it replaced has ended all the same
+			throw;
+		}
 		follow(host, world);
-		return started;
 	});
-}
-
-long stop(Host& host, Channel channel) {
-	std::string error;
-	long rows = 0;
-	finish(host, error, &rows, channel);
-	return rows;
 }
 
 bool active(Channel channel) {
@@ -82,18 +76,19 @@ std::filesystem::path file(Channel channel) {
 	return telemetry.recording() ? telemetry.file() : std::filesystem::path();
 }
 
-bool finish(Host& host, std::string& error, long* rows, Channel channel) {
+void finish(Host& host, long* rows, Channel channel) {
 	game::Telemetry& telemetry = *recorder(channel).telemetry;
-	return host.changeWorld([&](game::Arena& world) {
+	host.changeWorld([&](game::Arena& world) {
 		if (rows != nullptr) {
 			*rows = telemetry.recording() ? telemetry.rows() : 0;
 		}
-		const bool written = telemetry.stop();
-		follow(host, world);
-		if (!written) {
-			error = telemetry.error();
+		try {
+			telemetry.stop();
+		} catch (const Refused&) {
+			follow(host, world); // closed all the same
+			throw;
 		}
-		return written;
+		follow(host, world);
 	});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <string>
+
+#include "sim/text/Refused.h"
 
 namespace sim {
 
@@ -15,18 +16,16 @@ namespace recording {
 // the script records or stops.
 enum class Channel { Script, Run };
 
-// Starts a recording into file, replacing the channel's one under way. False,
-// with the reason in error, when the file cannot be written.
-bool start(Host& host, const std::filesystem::path& file, std::string& error, Channel channel = Channel::Script);
-// Ends the channel's recording; returns the rows it wrote (0 when none was under way).
-long stop(Host& host, Channel channel = Channel::Script);
+// Starts a recording into file, replacing the channel's one under way;
+// Refused when the file cannot be written (the one under way has ended).
+void start(Host& host, const std::filesystem::path& file, Channel channel = Channel::Script);
 bool active(Channel channel = Channel::Script);
 // The file the channel records into; empty when it records nothing.
 std::filesystem::path file(Channel channel = Channel::Script);
-// Ends the channel's recording as stop does; false, with the file and the
-// reason in error, when a row could not be written (a full disk).
-// rows, when given, is set to the rows the recording took.
-bool finish(Host& host, std::string& error, long* rows = nullptr, Channel channel = Channel::Script);
+// Ends the channel's recording as stop does; Refused, naming the file and
+// the reason, when a row could not be written (a full disk). rows, when
+// given, is set to the rows the recording took.
+void finish(Host& host, long* rows = nullptr, Channel channel = Channel::Script);
 
 } // namespace recording
 } // namespace sim

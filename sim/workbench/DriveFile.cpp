@@ -95,12 +95,13 @@ std::string renamed(std::string message, const std::filesystem::path& file, cons
 } // namespace
 
 Drive readDrive(const std::filesystem::path& file, const std::string& shownName, const InputCheck& checkInputs) {
-	std::string error;
-	const std::optional<WholeFile> read = readWholeFile(file, kMaxDriveFileSize, error);
-	if (!read) {
-		throw Refused(renamed(error, file, shownName));
+	WholeFile read;
+	try {
+		read = readWholeFile(file, kMaxDriveFileSize);
+	} catch (const Refused& e) {
+		throw Refused(renamed(e.what(), file, shownName));
 	}
-	std::string_view text = read->text;
+	std::string_view text = read.text;
 	if (text.substr(0, 3) == "\xEF\xBB\xBF") {
 		text.remove_prefix(3);
 	}

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "sim/game/Arena.h"
 #include "sim/game/Orientation.h"
@@ -13,7 +14,7 @@
 namespace sim::game {
 
 Telemetry::~Telemetry() {
-	stop();
+	close();
 }
 
 const char* Telemetry::header() {
@@ -23,29 +24,34 @@ const char* Telemetry::header() {
 		   "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,lap,gate,keys\n";
 }
 
-bool Telemetry::start(const std::filesystem::path& file) {
-	stop();
+void Telemetry::start(const std::filesystem::path& file) {
+	close();
 	error_.clear();
 	rows_ = 0;
 	path_ = file;
 	file_ = platform::openFile(file, "wb");
 	if (file_ == nullptr) {
-		error_ = "cannot write " + file.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot write " + file.string() + ": " + std::strerror(errno));
 	}
 	// Written through at once: a file that cannot take the header is known now.
 	if (std::fputs(header(), file_) == EOF || std::fflush(file_) != 0) {
 		noteWriteError();
 		std::fclose(file_);
 		file_ = nullptr;
-		return false;
+		throw Refused(error_);
 	}
-	return true;
 }
 
-bool Telemetry::stop() {
+void Telemetry::stop() {
+	const std::string failure = close();
+	if (!failure.empty()) {
+		throw Refused(failure);
+	}
+}
+
+std::string Telemetry::close() {
 	if (file_ == nullptr) {
-		return true; // nothing recorded since the last stop
+		return {}; // nothing recorded since the last stop
 	}
 	if (std::fflush(file_) != 0 || std::ferror(file_)) {
 		noteWriteError();
@@ -54,7 +60,7 @@ bool Telemetry::stop() {
 		noteWriteError();
 	}
 	file_ = nullptr;
-	return error_.empty();
+	return std::exchange(error_, {});
 }
 
 void Telemetry::noteWriteError() {

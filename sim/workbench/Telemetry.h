@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "sim/game/GameState.h"
+#include "sim/text/Refused.h"
 
 namespace sim::game {
 
@@ -21,14 +22,14 @@ public:
 	Telemetry& operator=(const Telemetry&) = delete;
 	~Telemetry();
 
-	// Starts a new file (replacing an old one) and writes the header line.
-	// Returns false, with the reason in error(), when it cannot be created.
-	bool start(const std::filesystem::path& file);
-	// Flushes and closes the file; recording ends. False, with the reason in
-	// error(), when a row or the header could not be written.
-	bool stop();
+	// Starts a new file (replacing an old one) and writes the header line;
+	// Refused when it cannot be created.
+	void start(const std::filesystem::path& file);
+	// Flushes and closes the file; recording ends. Refused, once closed, when
+	// a row could not be written: rows are written a tick at a time, and the
+	// first failure among them is told here.
+	void stop();
 	bool recording() const { return file_ != nullptr; }
-	const std::string& error() const { return error_; }
 	// The file of the recording under way, or of the last one.
 	const std::filesystem::path& file() const { return path_; }
 	long rows() const { return rows_; }
@@ -44,9 +45,11 @@ public:
 
 private:
 	void noteWriteError();
+	// Closes the file; the first failure of the recording, if any.
+	std::string close();
 	std::FILE* file_ = nullptr;
 	std::filesystem::path path_;
-	std::string error_; // the first failure; kept until the next start
+	std::string error_; // the first failure of the recording under way
 	long rows_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
+#include "sim/workbench/Ghost.h"
 #include "tests/support/TestRoot.h"
 
 // A host on a root of its own, no plug-in, and a table of script commands
@@ -31,10 +32,12 @@ protected:
 		ASSERT_NE(command, nullptr) << name;
 		sim::app::ScriptContext ctx{host, "test.sim", 1, [](std::function<void()> f) { f(); },
 			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
+		ctx.ghost = &ghost;
 		(*command)(ctx, args);
 	}
 
 	sim::Host& host = sim::Host::get();
 	std::filesystem::path root;
 	sim::app::CommandTable table;
+	sim::workbench::ShownGhost ghost; // the one this test's commands show
 };

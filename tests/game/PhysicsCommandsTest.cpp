@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/app/GhostSource.h"
 #include "sim/app/ScriptCommands.h"
 #include "sim/host/Host.h"
 #include "sim/trace/Trace.h"
@@ -157,6 +158,41 @@ TEST_F(PhysicsCommands, RecordWritesARowPerTickUntilStopped) {
 	EXPECT_THROW(run("sim_record", {}), ScriptError);
 }
 
+// sim_ghost shows the drive in the run's own ghost, which the run's frames
+// draw: the drive's row N N ticks after the command; no other run's frames
+// see it, and sim_ghost off takes it away.
+TEST_F(PhysicsCommands, TheGhostIsTheRunsOwnAndFollowsItsDrive) {
+	sim::app::addReplayCommands(table);
+	run("sim_input", {"throttle", "1"});
+	run("sim_record", {"drive.csv"});
+	host.tick(30);
+	run("sim_record", {"stop"});
+	std::ifstream in(root / "drive.csv");
+	std::vector<std::string> rows;
+	for (std::string line; std::getline(in, line);)
+		rows.push_back(line);
+	ASSERT_EQ(rows.size(), 31u);
+
+	host.tick(7);
+	run("sim_ghost", {"drive.csv"});
+	host.tick(12);
+	const auto drawn = [&](const sim::workbench::ShownGhost& shown) {
+		std::vector<sim::render::GameViewSnapshot::Ghost> ghosts;
+		sim::app::ghostSourceOf(shown)(host.tickCount(), ghosts);
+		return ghosts;
+	};
+	const auto ghosts = drawn(ghost);
+	ASSERT_EQ(ghosts.size(), 1u);
+	const std::string& row12 = rows[1 + 12]; // time,x,...
+	const std::size_t x = row12.find(',') + 1;
+	EXPECT_EQ(ghosts[0].location.x, std::stof(row12.substr(x))) << row12;
+	EXPECT_EQ(ghosts[0].trail.back().x, ghosts[0].location.x);
+
+	EXPECT_TRUE(drawn(sim::workbench::ShownGhost()).empty());
+	run("sim_ghost", {"off"});
+	EXPECT_TRUE(drawn(ghost).empty());
+}
+
 TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 	int raised = 0;
 	host.addHook({0, sim::kEventSetVehicleInput, [&raised](std::string) { ++raised; }});
@@ -190,7 +226,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 TEST_F(PhysicsCommands, AGoalIsMarkedInTheTraceAndTheBallComesBack) {
 	const auto file = root / "trace.jsonl";
 	auto& trace = sim::trace::Trace::get();
-	ASSERT_TRUE(trace.open(file, false));
+	ASSERT_NO_THROW(trace.open(file, false));
 	run("sim_ball_set", {"location", "0", "-4800", "92.75"});
 	run("sim_ball_set", {"velocity", "0", "-3000", "0"});
 	host.tick(60);

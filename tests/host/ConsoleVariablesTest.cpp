@@ -36,8 +36,13 @@ TEST_P(RangedVariable, ClampsOrRefuses) {
 	auto& v = vars.add(ranged("speed", "2300", true, 1, true, 5000));
 	int handlerRuns = 0;
 	vars.addHandler(v, {1, [&](std::string, CVarWrapper) { ++handlerRuns; }});
-	const auto refused = vars.set(v, GetParam().input);
-	EXPECT_EQ(!refused, GetParam().accepted);
+	bool accepted = true;
+	try {
+		vars.set(v, GetParam().input);
+	} catch (const sim::Refused&) {
+		accepted = false;
+	}
+	EXPECT_EQ(accepted, GetParam().accepted);
 	EXPECT_EQ(vars.value(v), GetParam().stored);
 	EXPECT_EQ(handlerRuns, GetParam().accepted ? 1 : 0);
 }

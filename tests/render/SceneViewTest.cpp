@@ -54,8 +54,7 @@ protected:
 	Image shot(const char* name, int frames = 3) {
 		for (int i = 0; i < frames; ++i) renderer->frame();
 		const auto file = root / name;
-		std::string error;
-		EXPECT_TRUE(renderer->screenshot(file, error)) << error;
+		EXPECT_NO_THROW(renderer->screenshot(file));
 		Image image;
 		int channels = 0;
 		image.pixels.reset(stbi_load(file.c_str(), &image.width, &image.height, &channels, 3));

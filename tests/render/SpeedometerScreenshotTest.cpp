@@ -58,8 +58,7 @@ TEST_F(SpeedometerScreenshot, ShowsNeedleAndLabelWhereTheCallsPutThem) {
 	sim::render::FrameRenderer renderer(host);
 	renderer.frame();
 	const auto file = root / "frame.png";
-	std::string error;
-	ASSERT_TRUE(renderer.screenshot(file, error)) << error;
+	ASSERT_NO_THROW(renderer.screenshot(file));
 	const Image image = load(file);
 	ASSERT_TRUE(image.pixels) << stbi_failure_reason();
 	ASSERT_EQ(image.width, renderer.width());

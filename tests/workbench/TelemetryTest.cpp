@@ -54,7 +54,7 @@ TEST_F(TelemetryFile, OneRowPerTickWithEveryColumn) {
 	arena.rules.maxSpeed = std::numeric_limits<float>::infinity();
 
 	Telemetry telemetry;
-	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
+	ASSERT_NO_THROW(telemetry.start(file));
 	for (int tick = 1; tick <= 3; ++tick) {
 		arena.stepCar(arena.cars().front());
 		arena.stepBalls();
@@ -118,7 +118,7 @@ TEST_F(TelemetryFile, AnglesSetByHandHaveNoOrientationBesideThem) {
 	Arena arena;
 	CarState& car = arena.addCar({0.0f, 0.0f, 17.0f}, 0.0f, 8192.0f, 0.0f);
 	Telemetry telemetry;
-	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
+	ASSERT_NO_THROW(telemetry.start(file));
 	telemetry.record(0.0, &car, arena.rules);
 	telemetry.stop();
 	const std::vector<std::string> row = splitCsv(readLines(file)[1]);
@@ -146,7 +146,7 @@ TEST_F(TelemetryFile, OnATrackTheLapUnderWayAndTheGateDueAreKept) {
 	arena.lapCar = added.id;
 
 	Telemetry telemetry;
-	ASSERT_TRUE(telemetry.start(file)) << telemetry.error();
+	ASSERT_NO_THROW(telemetry.start(file));
 	// From -50, 40 uu a tick from the second: through gate_0 in the third
 	// tick, gate_1 in the fifth.
 	for (int tick = 1; tick <= 6; ++tick) {
@@ -158,7 +158,7 @@ TEST_F(TelemetryFile, OnATrackTheLapUnderWayAndTheGateDueAreKept) {
 		arena.stepBalls();
 		telemetry.record(tick / 120.0, &car, arena.rules, "", arena.course());
 	}
-	ASSERT_TRUE(telemetry.stop()) << telemetry.error();
+	ASSERT_NO_THROW(telemetry.stop());
 	const std::vector<std::string> lines = readLines(file);
 	ASSERT_EQ(lines.size(), 7u);
 	const std::vector<std::pair<std::string, std::string>> expected = {
@@ -172,9 +172,13 @@ TEST_F(TelemetryFile, OnATrackTheLapUnderWayAndTheGateDueAreKept) {
 
 TEST_F(TelemetryFile, AFolderThatDoesNotExistIsReported) {
 	Telemetry telemetry;
-	EXPECT_FALSE(telemetry.start(file / "no" / "such.csv"));
+	try {
+		telemetry.start(file / "no" / "such.csv");
+		ADD_FAILURE() << "started on a folder that does not exist";
+	} catch (const sim::Refused& e) {
+		EXPECT_NE(std::string(e.what()).find("cannot write"), std::string::npos) << e.what();
+	}
 	EXPECT_FALSE(telemetry.recording());
-	EXPECT_NE(telemetry.error().find("cannot write"), std::string::npos);
 }
 
 } // namespace

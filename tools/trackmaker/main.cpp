@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
 			return 1;
 		}
 		const auto file = std::filesystem::path(output) / (track.name + ".obj");
-		std::string error;
-		if (!sim::writeWholeFile(file, trackmaker::objText(track.model, track.header), error)) {
-			std::fprintf(stderr, "trackmaker: %s\n", error.c_str());
+		try {
+			sim::writeWholeFile(file, trackmaker::objText(track.model, track.header));
+		} catch (const sim::Refused& e) {
+			std::fprintf(stderr, "trackmaker: %s\n", e.what());
 			return 1;
 		}
 		double low = track.model.vertices.front().z, high = low;
@@ -62,12 +63,14 @@ int main(int argc, char** argv) {
 		if (pictures.empty()) {
 			continue;
 		}
-		const std::optional<sim::game::Track> read = sim::game::readTrackFile(file, error);
-		if (!read) {
-			std::fprintf(stderr, "trackmaker: %s\n", error.c_str());
+		sim::game::Track read;
+		try {
+			read = sim::game::readTrackFile(file);
+		} catch (const sim::Refused& e) {
+			std::fprintf(stderr, "trackmaker: %s\n", e.what());
 			return 1;
 		}
-		const trackmaker::Picture picture = trackmaker::pictureOf(*read, 1400);
+		const trackmaker::Picture picture = trackmaker::pictureOf(read, 1400);
 		const auto png = std::filesystem::path(pictures) / (track.name + ".png");
 		if (stbi_write_png(png.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)
 			== 0) {

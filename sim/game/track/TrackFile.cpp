@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "sim/game/Orientation.h"
@@ -483,7 +484,7 @@ Track build(const FileText& file, const std::vector<ReadObject>& objects, const 
 
 } // namespace
 
-std::optional<Track> parseTrack(std::string_view text, const std::string& shownName, std::string& error) {
+Track parseTrack(std::string_view text, const std::string& shownName) {
 	try {
 		const FileText file = scan(text);
 		tinyobj::ObjReaderConfig config;
@@ -503,17 +504,12 @@ std::optional<Track> parseTrack(std::string_view text, const std::string& shownN
 		}
 		return build(file, matchShapes(file, reader.GetShapes()), vertices);
 	} catch (const Refusal& refusal) {
-		error = shownName + ":" + std::to_string(refusal.line) + ": " + refusal.why;
-		return std::nullopt;
+		throw Refused(shownName + ":" + std::to_string(refusal.line) + ": " + refusal.why);
 	}
 }
 
-std::optional<Track> readTrackFile(const std::filesystem::path& file, std::string& error) {
-	const std::optional<WholeFile> read = readWholeFile(file, kMaxTrackFileSize, error);
-	if (!read) {
-		return std::nullopt;
-	}
-	return parseTrack(read->text, shownName(file), error);
+Track readTrackFile(const std::filesystem::path& file) {
+	return parseTrack(readWholeFile(file, kMaxTrackFileSize).text, shownName(file));
 }
 
 } // namespace sim::game

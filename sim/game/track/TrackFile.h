@@ -2,12 +2,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sim/game/GameState.h"
+#include "sim/text/Refused.h"
 
 namespace sim::game {
 
@@ -43,11 +43,11 @@ struct Track {
 inline constexpr std::uintmax_t kMaxTrackFileSize = 64u << 20;
 
 // Reads a Wavefront OBJ track under the host's rules for whole files. A
-// file that cannot be a track is refused whole, with FILE:LINE and the
-// reason in error; nothing of it is returned.
-std::optional<Track> readTrackFile(const std::filesystem::path& file, std::string& error);
+// file that cannot be a track is refused whole (Refused, with FILE:LINE and
+// the reason); nothing of it is kept.
+Track readTrackFile(const std::filesystem::path& file);
 
 // The same from text already read; shownName names it in messages.
-std::optional<Track> parseTrack(std::string_view text, const std::string& shownName, std::string& error);
+Track parseTrack(std::string_view text, const std::string& shownName);
 
 } // namespace sim::game

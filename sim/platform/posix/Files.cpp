@@ -14,11 +14,10 @@ std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
 	return std::fopen(file.c_str(), mode);
 }
 
-bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
+void writeDurably(const std::filesystem::path& file, const std::string& text) {
 	const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 	if (fd < 0) {
-		error = "cannot write " + file.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot write " + file.string() + ": " + std::strerror(errno));
 	}
 	std::size_t written = 0;
 	while (written < text.size()) {
@@ -27,59 +26,52 @@ bool writeDurably(const std::filesystem::path& file, const std::string& text, st
 			if (errno == EINTR) {
 				continue;
 			}
-			error = "cannot write " + file.string() + ": " + std::strerror(errno);
+			const std::string why = "cannot write " + file.string() + ": " + std::strerror(errno);
 			::close(fd);
-			return false;
+			throw Refused(why);
 		}
 		written += static_cast<std::size_t>(n);
 	}
 	if (::fsync(fd) != 0) {
-		error = "cannot flush " + file.string() + ": " + std::strerror(errno);
+		const std::string why = "cannot flush " + file.string() + ": " + std::strerror(errno);
 		::close(fd);
-		return false;
+		throw Refused(why);
 	}
 	if (::close(fd) != 0) {
-		error = "cannot flush " + file.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot flush " + file.string() + ": " + std::strerror(errno));
 	}
-	return true;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
 	if (::rename(from.c_str(), to.c_str()) != 0) {
-		error = "cannot replace " + to.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot replace " + to.string() + ": " + std::strerror(errno));
 	}
-	return true;
 }
 
 bool removeFile(const std::filesystem::path& file) {
 	return ::unlink(file.c_str()) == 0;
 }
 
-bool syncFolder(const std::filesystem::path& folder, std::string& error) {
+void syncFolder(const std::filesystem::path& folder) {
 	const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fd < 0 || ::fsync(fd) != 0) {
-		error = "cannot sync the folder " + folder.string() + ": " + std::strerror(errno);
+		const std::string why = "cannot sync the folder " + folder.string() + ": " + std::strerror(errno);
 		if (fd >= 0) {
 			::close(fd);
 		}
-		return false;
+		throw Refused(why);
 	}
 	::close(fd);
-	return true;
 }
 
-bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folder, std::string& error) {
+std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
 	std::error_code ec;
 	const auto temporary = std::filesystem::temp_directory_path(ec);
 	std::string pattern = (temporary / (prefix + "XXXXXX")).string();
 	if (ec || ::mkdtemp(pattern.data()) == nullptr) {
-		error = "cannot make a folder in " + temporary.string();
-		return false;
+		throw Refused("cannot make a folder in " + temporary.string());
 	}
-	folder = pattern;
-	return true;
+	return pattern;
 }
 
 void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path& name, std::error_code& ec) {

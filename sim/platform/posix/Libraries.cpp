@@ -14,15 +14,12 @@ const char* libraryExtension() {
 	return ".so";
 }
 
-void* openLibrary(const std::filesystem::path& file, std::string& error) {
-	if (const auto problem = sharedObjectProblem(file)) {
-		error = *problem;
-		return nullptr;
-	}
+void* openLibrary(const std::filesystem::path& file) {
+	checkSharedObject(file);
 	void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 	if (!library) {
 		const char* why = dlerror();
-		error = why ? why : "unknown reason";
+		throw Refused(why ? why : "unknown reason");
 	}
 	return library;
 }

@@ -7,7 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "sim/text/Refused.h"
 
 namespace sim {
 
@@ -98,14 +102,16 @@ std::optional<std::string> problemOf(int fd, const std::filesystem::path& file) 
 }
 } // namespace
 
-std::optional<std::string> sharedObjectProblem(const std::filesystem::path& file) {
+void checkSharedObject(const std::filesystem::path& file) {
 	const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
 	if (fd < 0) {
-		return "cannot open " + file.string() + ": " + std::strerror(errno);
+		throw Refused("cannot open " + file.string() + ": " + std::strerror(errno));
 	}
-	auto problem = problemOf(fd, file);
+	const std::optional<std::string> problem = problemOf(fd, file);
 	::close(fd);
-	return problem;
+	if (problem) {
+		throw Refused(*problem);
+	}
 }
 
 } // namespace sim

@@ -23,29 +23,23 @@ struct Descriptor {
 };
 } // namespace
 
-std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize, std::string& error) {
+WholeFile readWholeFile(const std::filesystem::path& file, std::uintmax_t maxSize) {
 	if (file.empty()) {
-		error = kNoFileName;
-		return std::nullopt;
+		throw Refused(kNoFileName);
 	}
 	// Not blocking: opening a pipe nobody writes to must not hang the host.
 	const Descriptor in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
 	if (in.fd < 0) {
-		error = "cannot open " + shownName(file) + ": " + std::strerror(errno);
-		return std::nullopt;
+		throw Refused("cannot open " + shownName(file) + ": " + std::strerror(errno));
 	}
 	struct stat about {};
 	if (::fstat(in.fd, &about) != 0) {
-		error = "cannot read " + shownName(file) + ": " + std::strerror(errno);
-		return std::nullopt;
+		throw Refused("cannot read " + shownName(file) + ": " + std::strerror(errno));
 	}
 	const FileKind kind = S_ISDIR(about.st_mode) ? FileKind::Folder
 		: S_ISREG(about.st_mode)                 ? FileKind::Regular
 												 : FileKind::Other;
-	if (auto refused = refusalToRead(file, kind, static_cast<std::uintmax_t>(about.st_size), maxSize)) {
-		error = *refused;
-		return std::nullopt;
-	}
+	checkReadable(file, kind, static_cast<std::uintmax_t>(about.st_size), maxSize);
 	WholeFile out;
 	out.device = static_cast<std::uint64_t>(about.st_dev);
 	out.inode = static_cast<std::uint64_t>(about.st_ino);
@@ -62,8 +56,7 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 			if (errno == EINTR) {
 				continue;
 			}
-			error = "cannot read " + shownName(file) + ": " + std::strerror(errno);
-			return std::nullopt;
+			throw Refused("cannot read " + shownName(file) + ": " + std::strerror(errno));
 		}
 		if (n == 0) {
 			break;
@@ -74,15 +67,13 @@ std::optional<WholeFile> readWholeFile(const std::filesystem::path& file, std::u
 	return out;
 }
 
-bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+void writeWholeFile(const std::filesystem::path& file, std::string_view bytes) {
 	if (file.empty()) {
-		error = kNoFileName;
-		return false;
+		throw Refused(kNoFileName);
 	}
 	Descriptor out{::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644)};
 	if (out.fd < 0) {
-		error = "cannot write " + file.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot write " + file.string() + ": " + std::strerror(errno));
 	}
 	std::size_t written = 0;
 	while (written < bytes.size()) {
@@ -91,17 +82,14 @@ bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, s
 			if (errno == EINTR) {
 				continue;
 			}
-			error = "cannot write " + file.string() + ": " + std::strerror(errno);
-			return false;
+			throw Refused("cannot write " + file.string() + ": " + std::strerror(errno));
 		}
 		written += static_cast<std::size_t>(n);
 	}
 	const int fd = std::exchange(out.fd, -1);
 	if (::close(fd) != 0) {
-		error = "cannot write " + file.string() + ": " + std::strerror(errno);
-		return false;
+		throw Refused("cannot write " + file.string() + ": " + std::strerror(errno));
 	}
-	return true;
 }
 
 } // namespace sim

@@ -18,43 +18,38 @@ std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
 	return _wfopen(file.c_str(), wideMode.c_str());
 }
 
-bool writeDurably(const std::filesystem::path& file, const std::string& text, std::string& error) {
+void writeDurably(const std::filesystem::path& file, const std::string& text) {
 	HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 	if (handle == INVALID_HANDLE_VALUE) {
-		error = "cannot write " + file.string() + ": " + systemMessage(GetLastError());
-		return false;
+		throw Refused("cannot write " + file.string() + ": " + systemMessage(GetLastError()));
 	}
 	std::size_t written = 0;
 	while (written < text.size()) {
 		const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1u << 30));
 		DWORD n = 0;
 		if (!WriteFile(handle, text.data() + written, chunk, &n, nullptr)) {
-			error = "cannot write " + file.string() + ": " + systemMessage(GetLastError());
+			const std::string why = "cannot write " + file.string() + ": " + systemMessage(GetLastError());
 			CloseHandle(handle);
-			return false;
+			throw Refused(why);
 		}
 		written += n;
 	}
 	if (!FlushFileBuffers(handle)) {
-		error = "cannot flush " + file.string() + ": " + systemMessage(GetLastError());
+		const std::string why = "cannot flush " + file.string() + ": " + systemMessage(GetLastError());
 		CloseHandle(handle);
-		return false;
+		throw Refused(why);
 	}
 	if (!CloseHandle(handle)) {
-		error = "cannot flush " + file.string() + ": " + systemMessage(GetLastError());
-		return false;
+		throw Refused("cannot flush " + file.string() + ": " + systemMessage(GetLastError()));
 	}
-	return true;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
 	// A plain rename refuses an existing target here; this one replaces it in
 	// a single step and returns only once the change is on the disk.
 	if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-		error = "cannot replace " + to.string() + ": " + systemMessage(GetLastError());
-		return false;
+		throw Refused("cannot replace " + to.string() + ": " + systemMessage(GetLastError()));
 	}
-	return true;
 }
 
 bool removeFile(const std::filesystem::path& file) {
@@ -62,11 +57,9 @@ bool removeFile(const std::filesystem::path& file) {
 }
 
 // MOVEFILE_WRITE_THROUGH in replaceFile already waits for the folder's entry.
-bool syncFolder(const std::filesystem::path&, std::string&) {
-	return true;
-}
+void syncFolder(const std::filesystem::path&) {}
 
-bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folder, std::string& error) {
+std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
 	std::error_code ec;
 	const auto temporary = std::filesystem::temp_directory_path(ec);
 	if (!ec) {
@@ -76,16 +69,14 @@ bool makeTemporaryFolder(const std::string& prefix, std::filesystem::path& folde
 				/ (prefix + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + "-"
 					+ std::to_string(attempt));
 			if (CreateDirectoryW(candidate.c_str(), nullptr)) {
-				folder = candidate;
-				return true;
+				return candidate;
 			}
 			if (GetLastError() != ERROR_ALREADY_EXISTS) {
 				break;
 			}
 		}
 	}
-	error = "cannot make a folder in " + temporary.string();
-	return false;
+	throw Refused("cannot make a folder in " + temporary.string());
 }
 
 void linkOrCopy(const std::filesystem::path& target, const std::filesystem::path& name, std::error_code& ec) {

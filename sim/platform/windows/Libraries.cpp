@@ -16,7 +16,7 @@ const char* libraryExtension() {
 	return ".dll";
 }
 
-void* openLibrary(const std::filesystem::path& file, std::string& error) {
+void* openLibrary(const std::filesystem::path& file) {
 	// A broken file is reported here, not in a dialog box nobody can close.
 	DWORD previous = 0;
 	SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
@@ -25,7 +25,7 @@ void* openLibrary(const std::filesystem::path& file, std::string& error) {
 	const DWORD code = GetLastError();
 	SetThreadErrorMode(previous, nullptr);
 	if (!library) {
-		error = systemMessage(code);
+		throw Refused(systemMessage(code));
 	}
 	return reinterpret_cast<void*>(library);
 }

@@ -37,16 +37,14 @@ unsigned uploadTexture(const Picture&) {
 }
 void deleteTexture(unsigned) {}
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(int, int, std::string& error) {
-	error = kNoOpenGl;
-	return nullptr;
+std::unique_ptr<OffscreenContext> OffscreenContext::create(int, int) {
+	throw Refused(kNoOpenGl);
 }
 OffscreenContext::~OffscreenContext() = default;
 void OffscreenContext::makeCurrent() {}
 
-bool writeFramebufferPng(const std::filesystem::path&, int, int, std::string& error) {
-	error = kNoOpenGl;
-	return false;
+void writeFramebufferPng(const std::filesystem::path&, int, int) {
+	throw Refused(kNoOpenGl);
 }
 
 } // namespace sim::render

@@ -83,10 +83,8 @@ double lengthOf(const std::vector<Vec3>& line) {
 class ShippedTrack : public ::testing::TestWithParam<const char*> {
 protected:
 	void SetUp() override {
-		std::string error;
 		const auto file = std::filesystem::path(BRANTEL_BUILD_ROOT) / "tracks" / (std::string(GetParam()) + ".obj");
-		track_ = sim::game::readTrackFile(file, error);
-		ASSERT_TRUE(track_) << error;
+		ASSERT_NO_THROW(track_ = sim::game::readTrackFile(file));
 	}
 	std::optional<Track> track_;
 };
@@ -159,14 +157,12 @@ TEST_P(ShippedTrack, ItsLineCrossesTheGatesInOrder) {
 INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack, ::testing::Values("hill", "banked", "wallride", "ramp", "circuit"));
 
 TEST(ShippedTracks, TheCircuitIsAboutAKilometre) {
-	std::string error;
-	const auto circuit =
-		sim::game::readTrackFile(std::filesystem::path(BRANTEL_BUILD_ROOT) / "tracks" / "circuit.obj", error);
-	ASSERT_TRUE(circuit) << error;
-	const double length = lengthOf(circuit->line);
+	const Track circuit =
+		sim::game::readTrackFile(std::filesystem::path(BRANTEL_BUILD_ROOT) / "tracks" / "circuit.obj");
+	const double length = lengthOf(circuit.line);
 	EXPECT_GE(length, 90000.0);
 	EXPECT_LE(length, 110000.0);
-	EXPECT_GE(circuit->gates.size(), 7u);
+	EXPECT_GE(circuit.gates.size(), 7u);
 }
 
 } // namespace

@@ -33,6 +33,16 @@ protected:
 	std::filesystem::path folder_;
 };
 
+// What reading the file is refused with; "" when it is a track.
+std::string refusalOf(const std::filesystem::path& file) {
+	try {
+		readTrackFile(file);
+	} catch (const sim::Refused& e) {
+		return e.what();
+	}
+	return "";
+}
+
 // A road, a spawn and a gate: what every bad case below starts from, so
 // that each one holds exactly one fault.
 const std::string kRoad = "o road\n"
@@ -72,10 +82,7 @@ class BadTrackFiles : public TrackFiles, public ::testing::WithParamInterface<Ba
 TEST_P(BadTrackFiles, AreRefusedNamingTheLine) {
 	const BadFile& bad = GetParam();
 	const auto file = write("bad.obj", bad.text);
-	std::string error;
-	const std::optional<Track> track = readTrackFile(file, error);
-	EXPECT_FALSE(track.has_value());
-	EXPECT_EQ(error, file.string() + ":" + bad.message);
+	EXPECT_EQ(refusalOf(file), file.string() + ":" + bad.message);
 }
 
 std::string manyCorners(int n) {
@@ -160,20 +167,16 @@ INSTANTIATE_TEST_SUITE_P(Table, BadTrackFiles,
 	});
 
 TEST_F(TrackFiles, WhatIsNoFileIsRefusedWithoutReadingIt) {
-	std::string error;
 	const auto missing = folder_ / "missing.obj";
-	EXPECT_FALSE(readTrackFile(missing, error));
-	EXPECT_EQ(error, "cannot open " + missing.string() + ": No such file or directory");
+	EXPECT_EQ(refusalOf(missing), "cannot open " + missing.string() + ": No such file or directory");
 
 	std::filesystem::create_directory(folder_ / "folder.obj");
-	EXPECT_FALSE(readTrackFile(folder_ / "folder.obj", error));
-	EXPECT_EQ(error, (folder_ / "folder.obj").string() + " is a folder, not a file");
+	EXPECT_EQ(refusalOf(folder_ / "folder.obj"), (folder_ / "folder.obj").string() + " is a folder, not a file");
 
 	// Nobody writes to the pipe: a blocking open would hang here.
 	const auto pipe = folder_ / "pipe.obj";
 	ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-	EXPECT_FALSE(readTrackFile(pipe, error));
-	EXPECT_EQ(error, pipe.string() + " is not a regular file");
+	EXPECT_EQ(refusalOf(pipe), pipe.string() + " is not a regular file");
 }
 
 void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
@@ -184,23 +187,21 @@ void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
 
 // The README's example, as a player would write it by hand.
 TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
-	std::string error;
-	const auto track = readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj", error);
-	ASSERT_TRUE(track) << error;
-	EXPECT_EQ(track->surface.vertices.size(), 4u);
-	EXPECT_EQ(track->surface.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
-	expectNear(track->spawn, {-1500, -250, 17});
-	EXPECT_FLOAT_EQ(track->spawnYaw, 0.0f);
-	ASSERT_EQ(track->gates.size(), 2u);
-	expectNear(track->gates[1].corners[2], {1000, 500, 300});
-	ASSERT_EQ(track->line.size(), 5u);
-	EXPECT_TRUE(track->lineClosed);
+	const Track track = readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj");
+	EXPECT_EQ(track.surface.vertices.size(), 4u);
+	EXPECT_EQ(track.surface.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+	expectNear(track.spawn, {-1500, -250, 17});
+	EXPECT_FLOAT_EQ(track.spawnYaw, 0.0f);
+	ASSERT_EQ(track.gates.size(), 2u);
+	expectNear(track.gates[1].corners[2], {1000, 500, 300});
+	ASSERT_EQ(track.line.size(), 5u);
+	EXPECT_TRUE(track.lineClosed);
 	// Round its line twice: out through both gates, back past them the
 	// other way, which does not count, and out again to finish the lap.
-	sim::game::LapTimer timer(track->gates);
+	sim::game::LapTimer timer(track.gates);
 	for (int round = 0; round < 2; ++round) {
-		for (std::size_t i = 0; i + 1 < track->line.size(); ++i) {
-			timer.tick(track->line[i], track->line[i + 1]);
+		for (std::size_t i = 0; i + 1 < track.line.size(); ++i) {
+			timer.tick(track.line[i], track.line[i + 1]);
 		}
 	}
 	EXPECT_EQ(timer.laps(), 1);
@@ -230,31 +231,26 @@ TEST_F(TrackFiles, EditorsOutputIsRead) {
 							 "o gate_0\r\n"
 							 "v 1 -1 0\r\nv 1 1 0\r\nv 1 1 2\r\nv 1 -1 2\r\n"
 							 "f 15 16 17 18";
-	std::string error;
-	const auto track = readTrackFile(write("editor.obj", text), error);
-	ASSERT_TRUE(track) << error;
+	const Track track = readTrackFile(write("editor.obj", text));
 	// Five corners, three triangles, only the road's vertices.
-	EXPECT_EQ(track->surface.vertices.size(), 5u);
-	EXPECT_EQ(track->surface.indices.size(), 9u);
-	expectNear(track->surface.vertices[2], {25, 5, 0});
-	expectNear(track->spawn, {1, 1, 0});
-	EXPECT_FLOAT_EQ(track->spawnYaw, 16384.0f);
-	ASSERT_EQ(track->gates.size(), 2u);
-	EXPECT_FLOAT_EQ(track->gates[0].corners[0].x, 1.0f);
-	EXPECT_FLOAT_EQ(track->gates[1].corners[0].x, 5.0f);
-	ASSERT_EQ(track->line.size(), 4u);
-	EXPECT_TRUE(track->lineClosed);
-	expectNear(track->line[2], {10, 10, 5});
+	EXPECT_EQ(track.surface.vertices.size(), 5u);
+	EXPECT_EQ(track.surface.indices.size(), 9u);
+	expectNear(track.surface.vertices[2], {25, 5, 0});
+	expectNear(track.spawn, {1, 1, 0});
+	EXPECT_FLOAT_EQ(track.spawnYaw, 16384.0f);
+	ASSERT_EQ(track.gates.size(), 2u);
+	EXPECT_FLOAT_EQ(track.gates[0].corners[0].x, 1.0f);
+	EXPECT_FLOAT_EQ(track.gates[1].corners[0].x, 5.0f);
+	ASSERT_EQ(track.line.size(), 4u);
+	EXPECT_TRUE(track.lineClosed);
+	expectNear(track.line[2], {10, 10, 5});
 }
 
 TEST_F(TrackFiles, ALineThatDoesNotComeBackIsOpen) {
-	std::string error;
-	const auto track =
-		readTrackFile(write("open.obj", kRoad + kSpawn + kGate0 + "o line\nv 0 0 0\nv 1 0 0\nv 2 0 0\nl 11 12 13\n"),
-			error);
-	ASSERT_TRUE(track) << error;
-	EXPECT_EQ(track->line.size(), 3u);
-	EXPECT_FALSE(track->lineClosed);
+	const Track track =
+		readTrackFile(write("open.obj", kRoad + kSpawn + kGate0 + "o line\nv 0 0 0\nv 1 0 0\nv 2 0 0\nl 11 12 13\n"));
+	EXPECT_EQ(track.line.size(), 3u);
+	EXPECT_FALSE(track.lineClosed);
 }
 
 } // namespace
