@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
 	// The teams that scored in the last tick, in order (usually none).
 	const std::vector<int>& goalsOfLastTick() const { return goalsOfLastTick_; }
 	const CarTrails& trails() const { return trails_; }
+	// The surface straight below from (uu), within depth uu; changes nothing.
+	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const {
+		return physics_.surfaceBelow(from, depth);
+	}
 
 	// Ticks ended since the arena was made; times the telemetry.
 	long ticksEnded() const { return ticksEnded_; }

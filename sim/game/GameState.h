@@ -22,6 +22,12 @@ struct Quat {
 	float z = 0.0f;
 };
 
+// A point of the arena's surface, and the way the surface faces there.
+struct SurfacePoint {
+	Vec3 at; // uu
+	Vec3 normal; // length 1
+};
+
 // What the driver holds this tick; axes -1..1.
 struct CarControls {
 	float throttle = 0.0f;

@@ -5,6 +5,10 @@
 namespace sim::game {
 
 PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<engine::Scene>()) {}
+
+std::optional<SurfacePoint> PhysicsWorld::surfaceBelow(Vec3 from, float depth) const {
+	return scene_->surfaceBelow(from, depth);
+}
 PhysicsWorld::PhysicsWorld(const arena::ArenaGeometry& layout, bool boostPads)
 	: scene_(std::make_unique<engine::Scene>(layout, boostPads)) {}
 PhysicsWorld::~PhysicsWorld() = default;

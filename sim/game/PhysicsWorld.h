@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "sim/game/GameState.h"
@@ -36,6 +37,10 @@ public:
 	// The rest of the tick: the balls' work, the engine's step, each car's
 	// work after it, the clamps.
 	void step(std::vector<CarState>& cars, std::vector<BallState>& balls, const Rules& rules);
+
+	// The arena's surface straight below from (uu), within depth uu: where a
+	// view puts a shadow. Changes nothing.
+	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const;
 
 private:
 	std::unique_ptr<engine::Scene> scene_;

@@ -184,6 +184,15 @@ void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsho
 	list.AddText(font, large, ImVec2((size.x - scoreSize.x) * 0.5f, 10.0f), IM_COL32(255, 255, 255, 255), text);
 }
 
+GameViewSnapshot::Shadow shadowBelow(const game::Arena& arena, game::Vec3 from) {
+	constexpr float kReach = 6000.0f; // uu: past the ceiling, and down most of a track's drops
+	const std::optional<game::SurfacePoint> below = arena.surfaceBelow(from, kReach);
+	if (!below) {
+		return {};
+	}
+	return {true, below->at, below->normal, from.z - below->at.z};
+}
+
 } // namespace
 
 GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
@@ -194,7 +203,8 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();
-			GameViewSnapshot::Car shown{car.location, car.velocity, car.yaw, car.scale, local};
+			GameViewSnapshot::Car shown{
+				.location = car.location, .velocity = car.velocity, .yaw = car.yaw, .scale = car.scale, .local = local};
 			const game::CarAxes axes = game::carAxes(car);
 			shown.forward = axes.forward;
 			shown.left = axes.left;
@@ -208,6 +218,9 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 			shown.demolished = car.demolished;
 			shown.boost = car.boost;
 			shown.padsTaken = car.padsTaken;
+			if (!car.demolished) {
+				shown.shadow = shadowBelow(arena, car.location);
+			}
 			snapshot.cars.push_back(shown);
 			if (local) {
 				snapshot.hasLocalCar = true;
@@ -218,6 +231,7 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 		}
 		for (const game::BallState& ball : arena.balls()) {
 			snapshot.balls.push_back(ball.location);
+			snapshot.ballShadows.push_back(shadowBelow(arena, ball.location));
 		}
 		snapshot.score = arena.score();
 		if (const game::Course* course = arena.course()) {

@@ -21,6 +21,13 @@ namespace sim::render {
 // What one frame shows of the game, copied out under the world lock so that
 // drawing does not hold up the game thread.
 struct GameViewSnapshot {
+	// Where the shadow of a car or a ball falls: on the surface straight below.
+	struct Shadow {
+		bool cast = false; // no surface below within reach: no shadow
+		game::Vec3 at; // uu
+		game::Vec3 normal{0, 0, 1};
+		float height = 0.0f; // uu above it
+	};
 	struct Car {
 		game::Vec3 location; // uu
 		game::Vec3 velocity; // uu/s
@@ -38,9 +45,11 @@ struct GameViewSnapshot {
 		bool demolished = false;
 		float boost = 0.0f; // 0 ... 100
 		int padsTaken = 0;
+		Shadow shadow{};
 	};
 	std::vector<Car> cars;
 	std::vector<game::Vec3> balls; // centres, uu
+	std::vector<Shadow> ballShadows; // one a ball
 	// Cars of recorded drives, drawn see-through over the game they do not
 	// take part in.
 	struct Ghost {

@@ -318,16 +318,22 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, matrix);
 
 	const Model identity({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {});
-	// A shadow straight below, on the floor: smaller and fainter the higher
+	// A shadow on the surface straight below: smaller and fainter the higher
 	// what casts it, so that height reads at a glance.
-	const auto drawShadow = [&gl](Vec3 at, Vec3 along, float halfLength, float halfWidth) {
-		const float above = std::max(at.z, 0.0f);
-		const float fade = std::clamp(1.0f - above / game::Arena::kCeilingZ, 0.15f, 1.0f);
-		Vec3 f{along.x, along.y, 0};
-		f = game::length(f) > 1e-3f ? game::normalized(f) : Vec3{1, 0, 0};
-		const Vec3 l{-f.y, f.x, 0};
+	const auto drawShadow = [&gl](const GameViewSnapshot::Shadow& shadow, Vec3 along, float halfLength, float halfWidth) {
+		if (!shadow.cast) {
+			return;
+		}
+		const float fade = std::clamp(1.0f - shadow.height / game::Arena::kCeilingZ, 0.15f, 1.0f);
+		const Vec3 n = shadow.normal;
+		Vec3 f = along - n * game::dot(along, n);
+		if (game::length(f) < 1e-3f) {
+			f = std::fabs(n.x) < 0.9f ? game::cross(n, Vec3{1, 0, 0}) : game::cross(n, Vec3{0, 1, 0});
+		}
+		f = game::normalized(f);
+		const Vec3 l = game::cross(n, f);
 		const float grow = 0.6f + 0.4f * fade;
-		gl.drawMesh(gl.disc, Model(f * (halfLength * grow), l * (halfWidth * grow), {0, 0, 1}, {at.x, at.y, 1.0f}),
+		gl.drawMesh(gl.disc, Model(f * (halfLength * grow), l * (halfWidth * grow), n, shadow.at + n * 1.0f),
 			{0.0f, 0.0f, 0.0f, 0.55f * fade}, Light::Unlit);
 	};
 
@@ -381,14 +387,11 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
 	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);
-	for (const Vec3& ball : snapshot.balls) {
-		drawShadow(ball, {1, 0, 0}, ballRadius, ballRadius);
+	for (const auto& shadow : snapshot.ballShadows) {
+		drawShadow(shadow, {1, 0, 0}, ballRadius, ballRadius);
 	}
 	for (const auto& car : snapshot.cars) {
-		if (!car.demolished) {
-			drawShadow(car.location, car.forward, car.body->length * car.size * 0.5f,
-				car.body->width * car.size * 0.5f);
-		}
+		drawShadow(car.shadow, car.forward, car.body->length * car.size * 0.5f, car.body->width * car.size * 0.5f);
 	}
 	std::vector<Vertex> trail;
 	for (const auto& ghost : snapshot.ghosts) {

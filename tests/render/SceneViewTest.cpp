@@ -180,6 +180,34 @@ TEST_F(SceneView, TheGhostIsTurnedAsTheRecordedCarWas) {
 	EXPECT_GT(lighterAt(upright), 20) << "no upright ghost at " << high.x << ", " << high.y;
 }
 
+TEST_F(SceneView, AShadowFallsOnTheSurfaceStraightBelow) {
+	struct Case {
+		Vec3 ball;
+		float lowest, highest; // where the shadow may lie, uu up
+		float tilt; // at least this much of its normal towards the field (-x)
+	};
+	// Over the floor; over the side wall's rounded foot, which faces up and in.
+	for (const Case& c : {Case{{0, 2000, 600}, -0.1f, 0.1f, 0.0f}, Case{{4040, 0, 1000}, 20.0f, 250.0f, 0.3f}}) {
+		putBall(c.ball);
+		const auto snapshot = sim::render::takeGameViewSnapshot(host);
+		ASSERT_FALSE(snapshot.ballShadows.empty()); // the first ball is the one put
+		const auto& shadow = snapshot.ballShadows[0];
+		ASSERT_TRUE(shadow.cast);
+		EXPECT_NEAR(shadow.at.x, c.ball.x, 0.5f);
+		EXPECT_NEAR(shadow.at.y, c.ball.y, 0.5f);
+		EXPECT_GE(shadow.at.z, c.lowest);
+		EXPECT_LE(shadow.at.z, c.highest);
+		EXPECT_NEAR(shadow.height, c.ball.z - shadow.at.z, 0.01f);
+		EXPECT_GE(-shadow.normal.x, c.tilt);
+		EXPECT_GT(shadow.normal.z, 0.3f);
+	}
+	// The car's too, on the floor at kickoff.
+	const auto snapshot = sim::render::takeGameViewSnapshot(host);
+	ASSERT_FALSE(snapshot.cars.empty());
+	EXPECT_TRUE(snapshot.cars[0].shadow.cast);
+	EXPECT_NEAR(snapshot.cars[0].shadow.at.z, 0.0f, 0.1f);
+}
+
 TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
 	const auto meterFill = [](const Image& image) {
 		const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));

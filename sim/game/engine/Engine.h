@@ -61,6 +61,7 @@ public:
 	Engine& operator=(const Engine&) = delete;
 
 	btDiscreteDynamicsWorld& world() { return world_; }
+	const btDiscreteDynamicsWorld& world() const { return world_; }
 	// Gravity along z, uu/s².
 	void setGravity(float gravity);
 	void step();

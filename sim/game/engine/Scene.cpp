@@ -101,6 +101,18 @@ void Scene::followBalls(const std::vector<BallState>& balls) {
 	}
 }
 
+std::optional<SurfacePoint> Scene::surfaceBelow(Vec3 from, float depth) const {
+	btCollisionWorld::ClosestRayResultCallback hit(toEngine(from), toEngine(from - Vec3{0, 0, depth}));
+	// As a wheel's ray: the arena's bodies alone.
+	hit.m_collisionFilterGroup = kCarGroup;
+	hit.m_collisionFilterMask = kArenaGroup;
+	arena_.rayTest(engine.world(), hit);
+	if (!hit.hasHit()) {
+		return std::nullopt;
+	}
+	return SurfacePoint{fromEngine(hit.m_hitPointWorld), normalized(fromBullet(hit.m_hitNormalWorld))};
+}
+
 void Scene::prepareCar(CarState& car, const Rules& rules) {
 	car::CarBody& body = carBody(car);
 	body.before = car;

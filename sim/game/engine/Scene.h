@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "sim/game/arena/ArenaCollision.h"
@@ -27,6 +28,8 @@ public:
 
 	Engine engine;
 	const arena::BoostPads& pads() const { return pads_; }
+	// The arena's surface straight below from, within depth uu.
+	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const;
 
 private:
 	struct BallBody {
