@@ -87,12 +87,17 @@ std::vector<Vertex> unitBox() {
 	return out;
 }
 
+// The angle at the start of segment s of a turn cut into segments, radians.
+float angleOf(int s, int segments) {
+	return 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+}
+
 // A sphere of radius 1, its normals smooth.
 std::vector<Vertex> unitSphere(int rings, int segments) {
 	std::vector<Vertex> out;
 	const auto point = [&](int ring, int segment) {
 		const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
-		const float around = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+		const float around = angleOf(segment, segments);
 		return Vec3{std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around), std::cos(polar)};
 	};
 	const auto vertex = [](Vec3 p) { return Vertex{p.x, p.y, p.z, p.x, p.y, p.z, 1, 1, 1, 1}; };
@@ -109,8 +114,7 @@ std::vector<Vertex> unitSphere(int rings, int segments) {
 std::vector<Vertex> unitWheel(int segments) {
 	std::vector<Vertex> out;
 	for (int s = 0; s < segments; ++s) {
-		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		const float a0 = angleOf(s, segments), a1 = angleOf(s + 1, segments);
 		const Vec3 p0{std::cos(a0), 0, std::sin(a0)}, p1{std::cos(a1), 0, std::sin(a1)};
 		const Vec3 h{0, 0.5f, 0};
 		// Tread, smooth round.
@@ -127,8 +131,7 @@ std::vector<Vertex> unitWheel(int segments) {
 std::vector<Vertex> unitDisc(int segments) {
 	std::vector<Vertex> out;
 	for (int s = 0; s < segments; ++s) {
-		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		const float a0 = angleOf(s, segments), a1 = angleOf(s + 1, segments);
 		addTriangle(out, {0, 0, 0}, {std::cos(a0), std::sin(a0), 0}, {std::cos(a1), std::sin(a1), 0});
 	}
 	return out;
@@ -138,8 +141,7 @@ std::vector<Vertex> unitDisc(int segments) {
 std::vector<Vertex> unitFlame(int segments) {
 	std::vector<Vertex> out;
 	for (int s = 0; s < segments; ++s) {
-		const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-		const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+		const float a0 = angleOf(s, segments), a1 = angleOf(s + 1, segments);
 		addTriangle(out, {-1, 0, 0}, {0, std::cos(a0), std::sin(a0)}, {0, std::cos(a1), std::sin(a1)});
 	}
 	return out;
@@ -212,6 +214,13 @@ struct SceneRenderer::Gl {
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
 
+	// The arena's meshes painted again for the track, or the standard arena.
+	void paint(const game::arena::ArenaGeometry* track) {
+		const PaintedArena painted =
+			track ? PaintedArena{paintPlain(*track, kRoad), {}} : paintStandardArena(game::arena::standardArena());
+		arena.update(painted.surface, GL_STATIC_DRAW);
+		markings.update(painted.markings, GL_STATIC_DRAW);
+	}
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
 	void drawMesh(const Mesh& mesh, const Model& m, Colour c, Light light) const {
 		glUniformMatrix4fv(model, 1, GL_FALSE, m.m);
@@ -259,9 +268,9 @@ bool SceneRenderer::start() {
 	gl->model = glGetUniformLocation(gl->program, "model");
 	gl->colour = glGetUniformLocation(gl->program, "colour");
 	gl->lit = glGetUniformLocation(gl->program, "lit");
-	PaintedArena painted = paintStandardArena(game::arena::standardArena());
-	gl->arena.make(painted.surface);
-	gl->markings.make(painted.markings);
+	gl->arena.make({});
+	gl->markings.make({});
+	gl->paint(nullptr);
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
@@ -290,14 +299,7 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	}
 	if (gl_->arenaSource != snapshot.trackSurface) {
 		gl_->arenaSource = snapshot.trackSurface;
-		if (snapshot.trackSurface) {
-			gl_->arena.update(paintPlain(*snapshot.trackSurface, kRoad), GL_STATIC_DRAW);
-			gl_->markings.update({}, GL_STATIC_DRAW);
-		} else {
-			PaintedArena painted = paintStandardArena(game::arena::standardArena());
-			gl_->arena.update(painted.surface, GL_STATIC_DRAW);
-			gl_->markings.update(painted.markings, GL_STATIC_DRAW);
-		}
+		gl_->paint(snapshot.trackSurface.get());
 	}
 	const Gl& gl = *gl_;
 	glViewport(0, 0, width, height);
