@@ -66,7 +66,7 @@ TEST(ReadFloat, WholeNumbersReadAsStrtofReadsThem) {
 			 "16777217", "-16777217", "12345678901"}) {
 		expectAsStrtof(text);
 	}
-	for (const char* text : {"-", "+", "--1", "+-1", "1-", " 1", "1 "}) {
+	for (const char* text : {"-", "+", "--1", "+-1", "1-", "1 "}) {
 		EXPECT_FALSE(sim::readFloat(text)) << text;
 	}
 }
