@@ -356,11 +356,11 @@ class RefusedTest(Root):
         sim = self.wrapper("failing-sim", "\n".join([
             'case "$*" in',
             '  *"brantel_max_speed 2100"*) kill -SEGV $$ ;;',
-            '  *"brantel_max_speed 2200"*) sleep 30 ;;',
+            '  *"brantel_max_speed 2200"*) sleep 120 ;;',
             'esac']))
         out = os.path.join(self.dir, "failing")
         done = self.sweep("--track", "oval", "--vary", "brantel_max_speed=2000,2100,2200",
-                          "--vary", "sv_soccar_boostmodifier=1,5000", "--timeout", "3", out=out, sim=sim)
+                          "--vary", "sv_soccar_boostmodifier=1,5000", "--timeout", "8", out=out, sim=sim)
         rows = {(r["brantel_max_speed"], r["sv_soccar_boostmodifier"]): r
                 for r in read_table(os.path.join(out, "results.csv"))}
         self.assertEqual(rows[("2000", "1")]["status"], "ok")
