@@ -31,6 +31,9 @@ public:
 	// Shown, and its input line not yet given the keyboard: the frame or two
 	// between F6 and the line taking what is typed.
 	bool opening() const { return shown_ && openingFrames_ > 0; }
+	// Whether the input line has the keyboard or is about to: Dear ImGui
+	// tells so itself only from the frame after.
+	bool hasKeyboard() const { return shown_ && (inputActive_ || openingFrames_ > 0); }
 
 	// Render thread, between NewFrame and Render.
 	void draw();

@@ -17,7 +17,7 @@ HostWindows::~HostWindows() {
 }
 
 bool HostWindows::takesKeys() const {
-	return ImGui::GetIO().WantTextInput || console_.opening();
+	return ImGui::GetIO().WantTextInput || console_.hasKeyboard();
 }
 
 void HostWindows::beforeNewFrame() {
