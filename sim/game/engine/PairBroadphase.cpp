@@ -1,9 +1,12 @@
 #include "sim/game/engine/PairBroadphase.h"
 
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sim::game::engine {
 
@@ -27,6 +30,16 @@ btBroadphaseProxy* PairBroadphase::createProxy(const btVector3& aabbMin, const b
 	proxy->m_aabbMin = aabbMin;
 	proxy->m_aabbMax = aabbMax;
 	proxy->m_uniqueId = nextId_++;
+	const auto* body = static_cast<const btCollisionObject*>(userPtr);
+	const btCollisionShape* shape = body != nullptr ? body->getCollisionShape() : nullptr;
+	const btTransform& where = body != nullptr ? body->getWorldTransform() : btTransform::getIdentity();
+	proxy->plane = shape != nullptr && shape->getShapeType() == STATIC_PLANE_PROXYTYPE && body->isStaticObject()
+		&& where.getOrigin() == btVector3(0, 0, 0) && where.getBasis() == btMatrix3x3::getIdentity();
+	if (proxy->plane) {
+		const auto* plane = static_cast<const btStaticPlaneShape*>(shape);
+		proxy->normal = plane->getPlaneNormal();
+		proxy->constant = plane->getPlaneConstant();
+	}
 	// The lowest free slot: a body that comes back takes its place again.
 	const auto gap = std::find(slots_.begin(), slots_.end(), nullptr);
 	proxy->slot = static_cast<int>(gap - slots_.begin());
@@ -93,6 +106,21 @@ void PairBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
 	}
 }
 
+namespace {
+// How far in front of a plane a box must be for its pair to go, engine units
+// (2.5 uu): the box already holds the contact distance, this is for rounding.
+constexpr btScalar kPlaneSlack = 0.05f;
+} // namespace
+
+bool PairBroadphase::inFrontOf(const Proxy& box, const Proxy& plane) {
+	const btVector3 centre = (box.m_aabbMin + box.m_aabbMax) * 0.5f;
+	const btVector3 half = (box.m_aabbMax - box.m_aabbMin) * 0.5f;
+	const btVector3& n = plane.normal;
+	const btScalar nearest = n.dot(centre) - plane.constant
+		- (std::fabs(n.x()) * half.x() + std::fabs(n.y()) * half.y() + std::fabs(n.z()) * half.z());
+	return nearest > kPlaneSlack;
+}
+
 void PairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 	const int count = static_cast<int>(slots_.size());
 	for (int a = 0; a < count; ++a) {
@@ -108,7 +136,8 @@ void PairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 			std::uint8_t& held = paired(a, b);
 			// The filter first: the arena's bodies never pair with each other.
 			const bool wanted = pairs_.needsBroadphaseCollision(first, second)
-				&& TestAabbAgainstAabb2(first->m_aabbMin, first->m_aabbMax, second->m_aabbMin, second->m_aabbMax);
+				&& TestAabbAgainstAabb2(first->m_aabbMin, first->m_aabbMax, second->m_aabbMin, second->m_aabbMax)
+				&& !(first->plane && inFrontOf(*second, *first)) && !(second->plane && inFrontOf(*first, *second));
 			if (wanted && held == 0) {
 				pairs_.addOverlappingPair(first, second);
 				held = 1;
