@@ -321,6 +321,21 @@ void OneGroupWorld::calculateSimulationIslands() {
 	}
 }
 
+void OneGroupWorld::createPredictiveContacts(btScalar timeStep) {
+	bool continuous = m_predictiveManifolds.size() != 0;
+	for (int i = 0; i < m_nonStaticRigidBodies.size() && !continuous; ++i) {
+		continuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+	}
+	if (continuous && getDispatchInfo().m_useContinuous) {
+		btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+		return;
+	}
+	releasePredictiveContacts();
+	for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+		m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+	}
+}
+
 void OneGroupWorld::solveConstraints(btContactSolverInfo& solverInfo) {
 	if (getNumConstraints() != 0) {
 		btDiscreteDynamicsWorld::solveConstraints(solverInfo);

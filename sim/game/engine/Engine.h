@@ -63,6 +63,10 @@ public:
 protected:
 	void calculateSimulationIslands() override;
 	void solveConstraints(btContactSolverInfo& solverInfo) override;
+	// The predictive contacts are for bodies with a motion threshold for
+	// continuous collision; without one, the engine's pass would only work
+	// out every body's next place and throw it away.
+	void createPredictiveContacts(btScalar timeStep) override;
 
 private:
 	// Kept between steps: no allocation a tick.

@@ -33,6 +33,7 @@ btBroadphaseProxy* PairBroadphase::createProxy(const btVector3& aabbMin, const b
 	const auto* body = static_cast<const btCollisionObject*>(userPtr);
 	const btCollisionShape* shape = body != nullptr ? body->getCollisionShape() : nullptr;
 	const btTransform& where = body != nullptr ? body->getWorldTransform() : btTransform::getIdentity();
+	proxy->fixed = body != nullptr && body->isStaticObject();
 	proxy->plane = shape != nullptr && shape->getShapeType() == STATIC_PLANE_PROXYTYPE && body->isStaticObject()
 		&& where.getOrigin() == btVector3(0, 0, 0) && where.getBasis() == btMatrix3x3::getIdentity();
 	if (proxy->plane) {
@@ -113,31 +114,38 @@ constexpr btScalar kPlaneSlack = 0.05f;
 } // namespace
 
 bool PairBroadphase::inFrontOf(const Proxy& box, const Proxy& plane) {
-	const btVector3 centre = (box.m_aabbMin + box.m_aabbMax) * 0.5f;
-	const btVector3 half = (box.m_aabbMax - box.m_aabbMin) * 0.5f;
 	const btVector3& n = plane.normal;
-	const btScalar nearest = n.dot(centre) - plane.constant
-		- (std::fabs(n.x()) * half.x() + std::fabs(n.y()) * half.y() + std::fabs(n.z()) * half.z());
+	const btScalar nearest = n.dot(box.centre) - plane.constant
+		- (std::fabs(n.x()) * box.half.x() + std::fabs(n.y()) * box.half.y() + std::fabs(n.z()) * box.half.z());
 	return nearest > kPlaneSlack;
 }
 
 void PairBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+	for (Proxy* proxy : slots_) {
+		if (proxy != nullptr && !proxy->fixed) {
+			proxy->centre = (proxy->m_aabbMin + proxy->m_aabbMax) * 0.5f;
+			proxy->half = (proxy->m_aabbMax - proxy->m_aabbMin) * 0.5f;
+		}
+	}
+	// Each moving body in turn against every static one and every moving one
+	// after it, all in the order of the slots.
 	const int count = static_cast<int>(slots_.size());
 	for (int a = 0; a < count; ++a) {
 		Proxy* first = slots_[static_cast<std::size_t>(a)];
-		if (first == nullptr) {
+		if (first == nullptr || first->fixed) {
 			continue;
 		}
-		for (int b = a + 1; b < count; ++b) {
+		for (int b = 0; b < count; ++b) {
 			Proxy* second = slots_[static_cast<std::size_t>(b)];
-			if (second == nullptr) {
+			if (second == nullptr || b == a || (!second->fixed && b < a)) {
 				continue;
 			}
-			std::uint8_t& held = paired(a, b);
-			// The filter first: the arena's bodies never pair with each other.
-			const bool wanted = pairs_.needsBroadphaseCollision(first, second)
-				&& TestAabbAgainstAabb2(first->m_aabbMin, first->m_aabbMax, second->m_aabbMin, second->m_aabbMax)
-				&& !(first->plane && inFrontOf(*second, *first)) && !(second->plane && inFrontOf(*first, *second));
+			// A plane's box is the whole world: what counts is the side of it.
+			const bool near = second->plane ? !inFrontOf(*first, *second)
+											: TestAabbAgainstAabb2(first->m_aabbMin, first->m_aabbMax,
+												  second->m_aabbMin, second->m_aabbMax);
+			const bool wanted = near && pairs_.needsBroadphaseCollision(first, second);
+			std::uint8_t& held = paired(std::min(a, b), std::max(a, b));
 			if (wanted && held == 0) {
 				pairs_.addOverlappingPair(first, second);
 				held = 1;

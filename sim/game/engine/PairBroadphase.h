@@ -12,7 +12,8 @@ namespace sim::game::engine {
 // ones: every step compares the boxes of every pair that may collide, in the
 // order the bodies came, and tells the pair cache only of pairs that start or
 // stop overlapping. A tree of boxes costs more than that for a dozen bodies.
-// A box wholly in front of one of the arena's planes (a static plane where
+// Static bodies never pair with each other (as the engine's own filter has
+// it). A box wholly in front of one of the arena's planes (a static plane where
 // it was made) pairs with it no more than with a body it does not overlap:
 // each car and ball has a pair with the few planes it is near, not with all.
 // A proxy freed is kept for the next: bodies that leave the world and come
@@ -43,9 +44,11 @@ public:
 private:
 	struct Proxy : btBroadphaseProxy {
 		int slot = -1;
+		bool fixed = false; // a static body's: two of them never pair
 		bool plane = false; // a static plane at the origin: its normal and constant
 		btVector3 normal;
 		btScalar constant = 0.0f;
+		btVector3 centre, half; // a moving body's box, this step
 	};
 	static bool inFrontOf(const Proxy& box, const Proxy& plane);
 	std::uint8_t& paired(int a, int b) {
