@@ -24,12 +24,13 @@ quietly() {
   echo "+ $*" >> "$log"
   local terminal=0
   [[ -t 1 ]] && terminal=1
-  local shown=-1 done total line status
-  # The command's status comes back through a file: the pipe's last part is
-  # this shell's loop, so that what it counts stays in this shell.
+  local shown=-1 done=0 total=0 line status
+  # The command's status comes back through a file: both sides of the pipe
+  # run in subshells of their own.
   local status_file
   status_file=$(mktemp)
-  { "$@" 2>&1; echo $? > "$status_file"; } | while IFS= read -r line; do
+  { "$@" 2>&1; echo $? > "$status_file"; } | {
+  while IFS= read -r line; do
     printf '%s\n' "$line" >> "$log"
     if [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]] || [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test\  ]]; then
       done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
@@ -46,6 +47,13 @@ quietly() {
       fi
     fi
   done
+  # The last step counted is not always the last of the total (ninja skips
+  # what is up to date), so the end is said in words.
+  if ((total > 0)); then
+    ((terminal)) && printf '\r\033[K'
+    printf '%s: finished at %d/%d; the output is in %s\n' "$label" "$done" "$total" "$log"
+  fi
+  }
   status=$(cat "$status_file")
   rm -f "$status_file"
   ((terminal)) && printf '\r\033[K'

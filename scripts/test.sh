@@ -27,7 +27,7 @@ quietly "tests" out/test.log ctest --preset debug -j2 "$@" || status=$?
 after=$(tree_state)
 if ((status != 0)); then
   # Each failed test's lines: from its result to the next test's.
-  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = /\*\*\*|Failed|Not Run/ } show' out/test.log >&2
+  awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = /\*\*\*|Failed|Not Run/ } /^ +Start +[0-9]+:/ { next } show' out/test.log >&2
 fi
 # CTest's own summary: how many passed, the time by label, the failed ones.
 sed -n '/tests passed, /,$p' out/test.log
