@@ -40,6 +40,10 @@ void DriveRecorder::setStatus(std::string text, bool recording, bool failed) {
 	std::lock_guard lock(mutex_);
 	status_ = std::move(text);
 	recording_ = recording;
+	// A recording under way is told for as long as it lasts; what became of
+	// it for a few seconds, a failure for longer, then the view is clear.
+	shownUntil_ = recording ? Clock::time_point::max()
+							: Clock::now() + std::chrono::seconds(failed ? kFailureSeconds : kOutcomeSeconds);
 }
 
 void DriveRecorder::toggle() {
@@ -107,6 +111,9 @@ void DriveRecorder::drawWindows() {
 		std::lock_guard lock(mutex_);
 		status = status_;
 		recording = recording_;
+		if (Clock::now() >= shownUntil_) {
+			status.clear();
+		}
 	}
 	if (status.empty()) {
 		return;
