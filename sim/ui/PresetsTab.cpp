@@ -175,7 +175,12 @@ void PresetsTab::draw() {
 			if (!description.empty()) {
 				ImGui::SameLine(descriptionColumn);
 				ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
-				ImGui::TextDisabled("%s", description.c_str());
+				// Greyed out, but not on the selection's colour, where it would not read.
+				if (name == selected_) {
+					ImGui::TextUnformatted(description.c_str());
+				} else {
+					ImGui::TextDisabled("%s", description.c_str());
+				}
 				ImGui::PopTextWrapPos();
 				layout_.descriptionsRight = std::max(layout_.descriptionsRight, ImGui::GetItemRectMax().x);
 			}
