@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/host/FrameParticipant.h"
+#include "sim/workbench/DriveInfo.h"
 
 namespace sim {
 class Host;
@@ -16,7 +17,8 @@ namespace sim::render {
 // F5 in the window: records the drive, tick by tick, into
 // out/drives/drive-YYYYMMDD-HHMMSS.csv under the folder the program started
 // in, and tells where on screen (while it records, and a few seconds after)
-// and on standard output.
+// and on standard output; beside the drive, what it was recorded under
+// (workbench::DriveInfo: when, the preset, the track, its length).
 class DriveRecorder : public FrameParticipant {
 public:
 	// onGameThread runs work at the start of the game's next tick, so a
@@ -52,6 +54,7 @@ private:
 	std::mutex mutex_;
 	std::string status_;
 	std::string file_;
+	workbench::DriveInfo info_; // what the drive under way is recorded under
 	bool recording_ = false; // as last asked for, on the render thread
 	using Clock = std::chrono::steady_clock;
 	Clock::time_point shownUntil_;
