@@ -130,9 +130,11 @@ void DrivesTab::draw() {
 		refresh();
 		wasShown_ = true;
 	}
+	ImGui::PushTextWrapPos(0.0f);
 	ImGui::TextDisabled("Drives recorded with F5, in %s/. Replay drives the car again; Ghost shows it beside yours; "
 						"Race puts your car where it starts, its ghost beside you.",
 		folder().string().c_str());
+	ImGui::PopTextWrapPos();
 	if (ImGui::Button("Refresh")) {
 		refresh();
 	}
@@ -149,7 +151,13 @@ void DrivesTab::draw() {
 	if (!folderProblem_.empty()) {
 		ImGui::TextUnformatted(folderProblem_.c_str());
 	}
-	if (names_.empty() || !ImGui::BeginTable("##drives", 5, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
+	if (names_.empty()) {
+		return;
+	}
+	// Room between the columns, so that the figures read apart.
+	ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8.0f, ImGui::GetStyle().CellPadding.y));
+	if (!ImGui::BeginTable("##drives", 5, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
+		ImGui::PopStyleVar();
 		return;
 	}
 	ImGui::TableSetupColumn("");
@@ -185,6 +193,7 @@ void DrivesTab::draw() {
 		ImGui::PopID();
 	}
 	ImGui::EndTable();
+	ImGui::PopStyleVar();
 }
 
 } // namespace sim::ui
