@@ -9,8 +9,9 @@ What counts as a command:
     prints, to the letter;
   - a whole ```sim block, run as a headless script.
 
-The scratch copy's build/release is the suite's debug build, so that no
-command waits for a release build. A comment just before a block marks the
+The scratch copy's build/release holds the programs and the root folder of
+the suite's debug build, so that no command waits for a release build and
+none saves into the build's own root. A comment just before a block marks the
 commands of it that cannot run here, each by the start of the command:
 
     <!-- docs-test
@@ -33,6 +34,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -163,8 +165,14 @@ def scratch_copy(source, build, work):
         dst = tree / n
         dst.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy2(src, dst)
-    (tree / "build").mkdir(exist_ok=True)
-    os.symlink(build, tree / "build" / "release")
+    # The programs are copied, not linked: brantel-sim finds its root beside
+    # its own resolved path, and a command that saves into the root (a
+    # sweep's best preset, a window's settings) must not reach the root the
+    # rest of the suite copies from.
+    release = tree / "build" / "release"
+    shutil.copytree(build / "bin", release / "bin", symlinks=True)
+    shutil.copytree(build / "root", release / "root", symlinks=True)
+    (release / "root" / "cfg" / "config.cfg").unlink(missing_ok=True)
     return tree
 
 
@@ -195,11 +203,15 @@ def run(command, tree, build, env):
         steps.write_text("frames 5\nquit\n")
         env["BRANTEL_WINDOW_SCRIPT"] = str(steps)
         text = "xvfb-run -a -s '-screen 0 1280x720x24' " + text
+    started = time.monotonic()
     try:
         done = subprocess.run(["bash", "-c", text], cwd=tree, env=env, capture_output=True, text=True,
                               timeout=TIMEOUT, stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
         return "failed", f"still running after {TIMEOUT} s"
+    took = time.monotonic() - started
+    if took > 20:  # a command worth marking as skipped, should it grow
+        print(f"slow: {command.file}:{command.line}: {took:.0f} s")
     if done.returncode != 0:
         tail = "\n".join((done.stdout + done.stderr).strip().split("\n")[-8:])
         return "failed", f"exit {done.returncode}\n{tail}"
