@@ -153,7 +153,7 @@ void Arena::stepBalls() {
 }
 
 Vec3 forwardVector(const CarState& car) {
-	return carAxes(car).forward;
+	return carForward(car);
 }
 
 float forwardSpeed(const CarState& car) {

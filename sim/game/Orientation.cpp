@@ -74,10 +74,15 @@ float wrapUnits(float units) {
 	return wrapped;
 }
 
+Vec3 forwardOf(Quat q) {
+	const float w = q.w, x = q.x, y = q.y, z = q.z;
+	return {1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y)};
+}
+
 CarAxes axesOf(Quat q) {
 	const float w = q.w, x = q.x, y = q.y, z = q.z;
 	CarAxes axes;
-	axes.forward = {1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y)};
+	axes.forward = forwardOf(q);
 	axes.left = {2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x)};
 	axes.up = {2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)};
 	return axes;
@@ -114,6 +119,10 @@ bool rotationShown(const CarState& car) {
 
 CarAxes carAxes(const CarState& car) {
 	return rotationShown(car) ? axesOf(car.orientation) : axesOf(Orientation{car.pitch, car.yaw, car.roll});
+}
+
+Vec3 carForward(const CarState& car) {
+	return rotationShown(car) ? forwardOf(car.orientation) : axesOf(Orientation{car.pitch, car.yaw, car.roll}).forward;
 }
 
 void takeRotation(CarState& car) {

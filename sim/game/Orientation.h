@@ -42,6 +42,8 @@ float wrapUnits(float units);
 // The axes of a rotation and back: forward, left and up are the rotation's
 // x, y and z columns.
 CarAxes axesOf(Quat q);
+// Its forward axis alone, as axesOf has it.
+Vec3 forwardOf(Quat q);
 Quat quatOf(const CarAxes& axes);
 
 // Whether the car's angles are its orientation's as a tick showed them, rather
@@ -50,6 +52,8 @@ bool rotationShown(const CarState& car);
 // A car's axes: from its orientation, or from its angles while they have been
 // set from outside since a tick last showed the orientation in them.
 CarAxes carAxes(const CarState& car);
+// Its forward axis alone (the plug-in asks for the forward speed every tick).
+Vec3 carForward(const CarState& car);
 // Angles set from outside become the car's orientation.
 void takeRotation(CarState& car);
 // The orientation, as the engine left it, shown in the car's angles.

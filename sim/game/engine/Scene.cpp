@@ -57,12 +57,21 @@ Scene::~Scene() {
 }
 
 car::CarBody& Scene::carBody(const CarState& car) {
-	for (auto& b : cars_) {
-		if (b->id() == car.id) {
-			return *b;
+	// The cars are visited in the order of their bodies, tick after tick, so
+	// the body after the one found last is nearly always the one.
+	const std::size_t next = lastCarBody_ + 1 < cars_.size() ? lastCarBody_ + 1 : 0;
+	if (next < cars_.size() && cars_[next]->id() == car.id) {
+		lastCarBody_ = next;
+		return *cars_[next];
+	}
+	for (std::size_t i = 0; i < cars_.size(); ++i) {
+		if (cars_[i]->id() == car.id) {
+			lastCarBody_ = i;
+			return *cars_[i];
 		}
 	}
 	cars_.push_back(std::make_unique<car::CarBody>(engine, car));
+	lastCarBody_ = cars_.size() - 1;
 	return *cars_.back();
 }
 
@@ -76,6 +85,12 @@ Scene::BallBody* Scene::ballBody(std::uint32_t id) {
 }
 
 void Scene::followCars(const std::vector<CarState>& cars) {
+	// Nearly every tick the cars are the ones of the last, in the same order.
+	if (cars.size() == cars_.size()
+		&& std::equal(cars.begin(), cars.end(), cars_.begin(),
+			[](const CarState& s, const std::unique_ptr<car::CarBody>& b) { return s.id == b->id(); })) {
+		return;
+	}
 	std::erase_if(cars_, [&](const std::unique_ptr<car::CarBody>& b) {
 		return std::none_of(cars.begin(), cars.end(), [&](const CarState& s) { return s.id == b->id(); });
 	});

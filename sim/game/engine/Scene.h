@@ -57,6 +57,7 @@ private:
 	std::vector<std::size_t> padCarIndex_;
 	btSphereShape ballShape_;
 	std::vector<std::unique_ptr<car::CarBody>> cars_;
+	std::size_t lastCarBody_ = 0; // where carBody found or made the last one
 	std::vector<BallBody> balls_;
 	int respawns_ = 0;
 };
