@@ -24,7 +24,8 @@ import telemetry_runs  # noqa: E402
 from matplotlib.colors import to_rgb  # noqa: E402
 
 HEADER = ("time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,throttle,steer,pitch,yaw,roll,boost,jump,handbrake,"
-          "gravity,max_speed,car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys")
+          "gravity,max_speed,car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,"
+          "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,lap,gate,keys")
 COLUMNS = HEADER.split(",")
 
 
@@ -32,7 +33,8 @@ def row(time, **values):
     """A row as sim_record writes it: a car at rest on the floor unless
     values say otherwise; car=False empties the car's columns."""
     fields = dict(zip(COLUMNS, ["0"] * len(COLUMNS)))
-    fields.update(time=f"{time:.6f}", z="17", on_ground="1", gravity="-650", max_speed="2300", keys="")
+    fields.update(time=f"{time:.6f}", z="17", on_ground="1", gravity="-650", max_speed="2300", boost_amount="33.3",
+                  wheels="4", roof_z="1", quat_w="1", lap="", gate="", keys="")
     if not values.pop("car", True):
         for c in telemetry_runs.CAR_COLUMNS:
             fields[c] = ""
@@ -135,6 +137,18 @@ class WhatAFileMayHold(Scratch):
             ("a number with a space after it", drive(good[:2] + [row(0.025, z="17 ")]), False),
             ("on_ground neither 0 nor 1", drive(good[:2] + [row(0.025, on_ground=2)]), False),
             ("one car column empty", drive(good[:2] + [row(0.025, z="")]), False),
+            ("an orientation of zeros", drive(good[:2] + [row(0.025, quat_w=0)]), False),
+            ("a huge orientation", drive(good[:2] + [row(0.025, quat_w="3e38", quat_x="3e38")]), False),
+            ("no orientation, as after angles set by hand",
+             drive(good[:2] + [row(0.025, quat_w="", quat_x="", quat_y="", quat_z="")]), True),
+            ("a tank over full", drive(good[:2] + [row(0.025, boost_amount=200)]), False),
+            ("a tank below empty", drive(good[:2] + [row(0.025, boost_amount=-5)]), False),
+            ("a lap that is no number", drive(good[:2] + [row(0.025, lap="abc")]), False),
+            ("a gate that is no count", drive(good[:2] + [row(0.025, lap=1, gate="1.5")]), False),
+            ("laps and gates on a track", drive(good[:2] + [row(0.025, lap=2, gate=0)]), True),
+            ("five wheels", drive(good[:2] + [row(0.025, wheels=5)]), False),
+            ("time running back", drive(good[:2] + [row(0.0125)]), False),
+            ("time standing still", drive(good[:2] + [row(0.016667)]), False),
         ]
         for what, data, taken in cases:
             with self.subTest(what):
