@@ -218,6 +218,102 @@ class Figures(Scratch):
         self.assertEqual(done.stdout.splitlines()[1].split()[1:], self.table(drive_file)[0][1:])
 
 
+LAPS = os.path.join(BIN, "brantel-laps")
+MINIMAL_TRACK = os.path.join(SOURCE, "tests", "game", "track", "minimal.obj")
+LAP_LINE = "lap 1: 7.000 s (best 7.000 s; sectors 2.000 s, 5.000 s)\n"
+
+
+class LapsOfATrack(Scratch):
+    """brantel-laps on what it cannot use: a message naming the file (and
+    the line), exit 2, no traceback, no picture."""
+
+    def laps(self, track, log=LAP_LINE):
+        rows = [row(0.008333 * (i + 1), x=-1500 + 10 * i, y=-250, speed=1200, lap=1) for i in range(4)]
+        run = self.file("run.csv", drive(rows))
+        return self.run_tool(LAPS, "--track", track, "laps.png", run, self.file("run.log", log.encode()))
+
+    def test_a_track_or_log_it_cannot_use_is_refused(self):
+        with open(MINIMAL_TRACK) as text:
+            minimal = text.read()
+        still = minimal.replace("v 1500 -250 0\nv 1500 250 0\nv -1500 250 0", "v -1500 -250 0\nv -1500 -250 0\n"
+                                "v -1500 -250 0")
+        self.assertNotEqual(still, minimal)
+        cases = [
+            ("a racing line of no length", self.file("still.obj", still.encode()), LAP_LINE,
+             "still.obj: the racing line has no length"),
+            ("a vertex beyond a float", self.file("far.obj", minimal.replace("v 2000 -500 0", "v 1e999 -500 0")
+                                                   .encode()), LAP_LINE, "far.obj:5: a vertex that is not finite"),
+            ("a word for a vertex number", self.file("word.obj", (minimal + "f 1 x 3\n").encode()), LAP_LINE,
+             f"word.obj:{minimal.count(chr(10)) + 1}: invalid literal"),
+            ("a lap line without sectors", MINIMAL_TRACK, "lap 1: 7.000 s (best 7.000 s; sectors )\n",
+             "run.log:1: a lap line whose times are not numbers"),
+        ]
+        for what, track, log, message in cases:
+            with self.subTest(what):
+                if os.path.exists(os.path.join(self.dir, "laps.png")):
+                    os.unlink(os.path.join(self.dir, "laps.png"))
+                done = self.laps(track, log)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(f"brantel-laps: ", done.stderr)
+                self.assertIn(message, done.stderr)
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "laps.png")))
+        done = self.laps(MINIMAL_TRACK)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "laps.png")))
+
+
+class AFullDisk(Scratch):
+    """A picture that cannot be written whole (a file size limit stands for
+    a full disk) is told of, and leaves nothing under its name: neither a
+    cut picture nor a temporary file."""
+
+    def limited(self, *args):
+        # Past 4 KB a write fails as on a full disk, and does not kill the tool.
+        return self.run_tool("bash", "-c", 'trap "" XFSZ; ulimit -f 4; exec "$@"', "limited", *args)
+
+    def test_no_cut_picture_is_left(self):
+        rows = [row(0.008333 * (i + 1), x=-1500 + 10 * i, y=-250, speed=12 * i, lap=1) for i in range(50)]
+        run = self.file("run.csv", drive(rows))
+        log = self.file("run.log", LAP_LINE.encode())
+        for tool, args in (("brantel-plot", [PLOT, "plot.png", run]),
+                           ("brantel-laps", [LAPS, "--track", MINIMAL_TRACK, "plot.png", run, log])):
+            with self.subTest(tool):
+                done = self.limited(*args)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(f"{tool}: cannot write plot.png: File too large", done.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["run.csv", "run.log"])
+
+
+class AWriteThatFailsMidway(Scratch):
+    """A disk that fills while the picture is written (the write fails
+    after part of it is out): the picture that was there is kept, and
+    nothing else is left beside it."""
+
+    def test_the_picture_before_is_kept(self):
+        import errno
+        import matplotlib.figure
+        from unittest import mock
+
+        def half_then_full(figure, target, **options):
+            out = open(target, "wb") if isinstance(target, str) else target
+            out.write(b"\x89PNG\r\n\x1a\n half")
+            out.flush()
+            if isinstance(target, str):
+                out.close()
+            raise OSError(errno.ENOSPC, "No space left on device")
+
+        plot = load_plot()
+        picture = self.file("plot.png", b"the picture before")
+        run = self.file("run.csv", drive([row(0.008333 * (i + 1), x=10 * i, speed=100) for i in range(5)]))
+        with mock.patch.object(matplotlib.figure.Figure, "savefig", half_then_full), \
+                mock.patch.object(sys, "argv", ["brantel-plot", picture, run]):
+            self.assertEqual(plot.main(), 2)
+        with open(picture, "rb") as kept:
+            self.assertEqual(kept.read(), b"the picture before")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["plot.png", "run.csv"])
+
+
 def load_plot():
     loader = importlib.machinery.SourceFileLoader("brantel_plot", PLOT)
     spec = importlib.util.spec_from_loader("brantel_plot", loader)
