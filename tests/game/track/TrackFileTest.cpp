@@ -197,7 +197,7 @@ void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
 	EXPECT_FLOAT_EQ(got.z, want.z);
 }
 
-// The README's example, as a player would write it by hand.
+// The manual's example (docs/tracks.md), as a player would write it by hand.
 TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
 	const Track track = readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj");
 	EXPECT_EQ(track.surface.vertices.size(), 4u);
