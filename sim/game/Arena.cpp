@@ -84,6 +84,9 @@ void Arena::bringBack(CarState& car) {
 	if (course_) {
 		course_->placeAtSpawn(car, 0);
 		where = "the track's spawn";
+		if (car.id == lapCar) {
+			course_->carLeftTrack();
+		}
 	} else {
 		const auto spots = arena::kickoffSpots(car.team);
 		const arena::CarStart& spot = spots[static_cast<std::size_t>(putBack_++) % spots.size()];
