@@ -25,7 +25,7 @@ virtual display (xvfb-run) with a window script that quits after a few
 frames; target checks that the build has the target the command builds,
 without building it (such targets rewrite committed files). A mark that
 matches no command of its block is an error, so that marks do not outlive
-their commands.
+their commands; so is a link to a file of the tree that is not there.
 """
 import difflib
 import os
@@ -147,6 +147,21 @@ def commands_of(path, name, errors):
     return found
 
 
+def broken_links(page, name, source):
+    """The page's links to files of the tree that are not there: a page or a
+    picture moved without its links."""
+    found = []
+    text = page.read_text(encoding="utf-8")
+    for n, line in enumerate(text.split("\n"), 1):
+        for m in re.finditer(r"\]\(([^)#\s]+)(#[^)]*)?\)", line):
+            target = m.group(1)
+            if re.match(r"^[a-z]+:", target):
+                continue  # a web address
+            if not (page.parent / target).resolve().exists():
+                found.append(f"{name}:{n}: a link to {target}, which is not there")
+    return found
+
+
 def scratch_copy(source, build, work):
     """The tracked files of the source tree, as they are now, and the debug
     build standing in for the release one."""
@@ -236,6 +251,7 @@ def main():
     commands = []
     for page in pages:
         commands += commands_of(page, str(page.relative_to(source)), errors)
+        errors += broken_links(page, str(page.relative_to(source)), source)
     with tempfile.TemporaryDirectory() as scratch:
         work = Path(scratch)
         tree = scratch_copy(source, build, work)
