@@ -385,9 +385,8 @@ class PathsOnATrack(Scratch):
              "o line\nv 0 300 0\nv 9000 300 0\nl 5 6\n")
 
     def on_track_file(self, lap):
-        header = HEADER + ",lap"
-        rows = [row(0.1, x=100, y=300) + f",{lap}", row(0.2, x=200, y=300, z=17.02) + f",{lap}"]
-        return self.file("run.csv", drive(rows, header=header))
+        rows = [row(0.1, x=100, y=300, lap=lap), row(0.2, x=200, y=300, z=17.02, lap=lap)]
+        return self.file("run.csv", drive(rows))
 
     def panels(self, track_file, lap):
         plot = load_plot()
