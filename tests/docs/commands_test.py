@@ -31,6 +31,7 @@ import difflib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -219,11 +220,17 @@ def run(command, tree, build, env):
         env["BRANTEL_WINDOW_SCRIPT"] = str(steps)
         text = "xvfb-run -a -s '-screen 0 1280x720x24' " + text
     started = time.monotonic()
+    # A session of its own, so that a command that hangs is ended with all
+    # it started (a virtual display, a window), not only its shell.
+    process = subprocess.Popen(["bash", "-c", text], cwd=tree, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True, start_new_session=True)
     try:
-        done = subprocess.run(["bash", "-c", text], cwd=tree, env=env, capture_output=True, text=True,
-                              timeout=TIMEOUT, stdin=subprocess.DEVNULL)
+        stdout, stderr = process.communicate(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
         return "failed", f"still running after {TIMEOUT} s"
+    done = subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
     took = time.monotonic() - started
     if took > 20:  # a command worth marking as skipped, should it grow
         print(f"slow: {command.file}:{command.line}: {took:.0f} s")
