@@ -158,8 +158,25 @@ def broken_links(page, name, source):
             target = m.group(1)
             if re.match(r"^[a-z]+:", target):
                 continue  # a web address
-            if not (page.parent / target).resolve().exists():
+            linked = (page.parent / target).resolve()
+            if not linked.exists():
                 found.append(f"{name}:{n}: a link to {target}, which is not there")
+            elif m.group(2) and linked.suffix == ".md" and m.group(2)[1:] not in anchors(linked):
+                found.append(f"{name}:{n}: a link to {target}{m.group(2)}, a heading that page does not have")
+    return found
+
+
+def anchors(page):
+    """The anchors of a page's headings, as a Markdown viewer makes them:
+    lower case, spaces as hyphens, other punctuation left out."""
+    found = set()
+    fenced = False
+    for line in page.read_text(encoding="utf-8").split("\n"):
+        if line.startswith("```"):
+            fenced = not fenced
+        m = None if fenced else re.match(r"^#+\s+(.*?)\s*$", line)
+        if m:
+            found.add(re.sub(r"[^\w\- ]", "", m.group(1).lower()).replace(" ", "-"))
     return found
 
 
