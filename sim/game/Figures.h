@@ -177,6 +177,16 @@ inline constexpr std::array<Point, 2> kHandbrakeLongitudinalGripBySlip{{{0.0f, 0
 inline constexpr float kHandbrakeRise = 5.0f; // a second
 inline constexpr float kHandbrakeFall = 2.0f; // a second
 inline constexpr float kHandbrakeLateralLoss = 0.9f;
+// Each touching wheel's friction impulse: the engine's one-body contact impulse
+// that would stop its contact point sliding along the axle, damped as the
+// engine damps a contact, then scaled by the car's mass over this divisor and
+// by the tick's time.
+inline constexpr float kTyreContactDamping = 0.2f;
+inline constexpr float kTyreImpulseMassDivisor = 3.0f;
+// Rolling without throttle, a wheel's impulse holds the car back by its
+// rolling speed times this (a mass), before the scaling above, within the
+// coasting deceleration (the brakes' below the stopping speed).
+inline constexpr float kTyreRollingResistance = 113.74f;
 // Without throttle and below the stopping speed, both grips by the contact normal's z.
 inline constexpr std::array<Point, 3> kGripByNormalZ{{{0.0f, 0.1f}, {0.7075f, 0.5f}, {1.0f, 1.0f}}};
 

@@ -109,6 +109,30 @@ float fullLockRadius(float speed) {
 	return speedOf(game.car()) / game.car().angularVelocity.z;
 }
 
+// Full lock and full throttle (and boost at the top speed) from a
+// speed: the mean speed over the mean yaw rate from 0.5 s to 1 s, and that
+// yaw rate.
+struct Turn {
+	float radius;
+	float yawRate;
+};
+Turn turnWithThrottle(float speed) {
+	OneCar game;
+	game.car().location = {0.0f, -2000.0f, 17.0f};
+	game.settle();
+	game.car().velocity = {speed, 0.0f, 0.0f};
+	game.car().boost = 100.0f;
+	game.car().controls = {1.0f, 1.0f, 0, 0, 0, false, speed >= 2300.0f, false};
+	game.tick(60);
+	double speeds = 0.0, yawRates = 0.0;
+	for (int i = 0; i < 60; ++i) {
+		game.tick();
+		speeds += speedOf(game.car());
+		yawRates += game.car().angularVelocity.z;
+	}
+	return {static_cast<float>(speeds / yawRates), static_cast<float>(yawRates / 60.0)};
+}
+
 // ---- jumps
 
 float secondJumpAfter(float wait) {
@@ -334,6 +358,20 @@ TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	const double radiusTolerance[] = {0.05, 0.05, 0.1, 0.12, 0.12, 0.2};
 	for (int i = 0; i < 6; ++i) {
 		add(radiusChecks[i], "M", radii[i], fullLockRadius(speeds[i]), radiusTolerance[i] * radii[i]);
+	}
+	const float turnSpeeds[] = {500.0f, 1000.0f, 1500.0f, 2300.0f};
+	const double turnRadii[] = {384, 481, 600, 1163};
+	const char* turnChecks[] = {"24 full lock and throttle from 500: radius (uu)",
+		"24 full lock and throttle from 1000: radius (uu)", "24 full lock and throttle from 1500: radius (uu)",
+		"24 full lock and boost at 2300: radius (uu)"};
+	for (int i = 0; i < 4; ++i) {
+		const Turn turn = turnWithThrottle(turnSpeeds[i]);
+		add(turnChecks[i], "S", turnRadii[i], turn.radius, 0.03 * turnRadii[i]);
+		if (i == 1) {
+			add("24 full lock and throttle from 1000: yaw rate (rad/s)", "S", 2.38, turn.yawRate, 0.03 * 2.38);
+		} else if (i == 3) {
+			add("24 full lock and boost at 2300: yaw rate (rad/s)", "S", 1.98, turn.yawRate, 0.03 * 1.98);
+		}
 	}
 	OneCar resting = settledCar();
 	resting.tick(120);

@@ -205,7 +205,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 		ASSERT_EQ(arena.cars().size(), 3u);
 		sim::game::CarState& car = arena.cars()[1];
 		added = car.id;
-		EXPECT_EQ(car.location.x, 500.0f);
+		EXPECT_NEAR(car.location.x, 500.0f, 0.5f);
 		// Nobody drives it, but the game moves it.
 		car.velocity = {600.0f, 0.0f, 0.0f};
 	});
