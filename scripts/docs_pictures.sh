@@ -28,9 +28,9 @@ for script in ui/page_screenshot render/speedometer; do
   (cd "$work/$script" && "$sim" --headless --fresh --root "$build/root" --script "$here/scripts/$script.sim" > log.txt) ||
     { cat "$work/$script/log.txt" >&2; echo "docs_pictures: scripts/$script.sim failed" >&2; exit 1; }
 done
-wrote "$work/ui/page_screenshot/settings-page.png" settings-page.png
-wrote "$work/ui/page_screenshot/settings-page-misc.png" settings-page-misc.png
-wrote "$work/render/speedometer/speedometer-3-x2.png" speedometer-3-x2.png
+wrote "$work/ui/page_screenshot/out/settings-page.png" settings-page.png
+wrote "$work/ui/page_screenshot/out/settings-page-misc.png" settings-page-misc.png
+wrote "$work/render/speedometer/out/speedometer-3-x2.png" speedometer-3-x2.png
 
 mkdir "$work/window"
 tests/render/window_view_test.sh "$sim" "$build/root" "$build/tests/render/screenshot_probe" "$work/window" > "$work/window.log" ||
