@@ -206,12 +206,20 @@ inline constexpr float kAutoRollForce = 100.0f; // uu/s², towards the surface
 inline constexpr float kAutoRollTorque = 80.0f; // rad/s² per unit of misalignment (inertia ignored: ours)
 inline constexpr float kRightingJumpSpeed = 200.0f; // along the car's -up
 inline constexpr float kRightingRollSecondsPerHalfTurn = 0.4f;
+inline constexpr float kRightingRollAcceleration = 50.0f; // rad/s² about the nose
+// Only on a floor-like surface (the body's contact normal's z above this) and
+// nearly upside down (|roll| above this, rad).
+inline constexpr float kRightingFloorNormalZ = 0.707f;
+inline constexpr float kRightingMinRoll = 2.8f;
 
 // ---- jumps and dodges
 inline constexpr float kJumpSpeed = 291.667f;
 inline constexpr float kJumpHoldAcceleration = 1458.333f;
 inline constexpr float kJumpHoldMaxSeconds = 0.2f;
 inline constexpr int kJumpHoldMinTicks = 3;
+// The held push is weaker for its first ticks.
+inline constexpr float kJumpHoldFirstSeconds = 0.025f;
+inline constexpr float kJumpHoldFirstFactor = 0.62f;
 inline constexpr float kSecondJumpWindowSeconds = 1.25f;
 inline constexpr float kDoubleJumpSpeed = 291.667f;
 inline constexpr float kDodgeInputThreshold = 0.5f; // |pitch| + |yaw| + |roll|
