@@ -417,7 +417,7 @@ std::vector<std::string> World::takeFieldMessages() {
 
 std::vector<std::string> World::takeCourseMessages() {
 	std::lock_guard lock(mutex_);
-	return arena_.course() != nullptr ? arena_.course()->takeMessages() : std::vector<std::string>{};
+	return arena_.takeMessages();
 }
 
 } // namespace sim

@@ -445,9 +445,12 @@ class RefusedTest(Root):
 
     def test_a_lap_not_finished_says_where_the_car_stopped(self):
         out = os.path.join(self.dir, "dnf")
-        # The autopilot leaves the line of the test's smallest track.
-        shutil.copy(os.path.join(SOURCE, "tests", "game", "track", "minimal.obj"),
-                    os.path.join(self.root, "tracks", "minimal.obj"))
+        # The test's smallest track with its road cut short after gate_1,
+        # before the racing line's far corners: the car leaves the line there.
+        with open(os.path.join(SOURCE, "tests", "game", "track", "minimal.obj")) as text:
+            cut = text.read().replace("v 2000 -500 0", "v 1200 -500 0").replace("v 2000 500 0", "v 1200 500 0")
+        with open(os.path.join(self.root, "tracks", "minimal.obj"), "w") as track:
+            track.write(cut)
         self.sweep("--track", "minimal", "--vary", "brantel_max_speed=2000,3000", out=out)
         for r in read_table(os.path.join(out, "results.csv")):
             self.assertEqual(r["status"], "dnf")
