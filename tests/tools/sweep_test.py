@@ -82,7 +82,7 @@ class Root(unittest.TestCase):
         cls.scratch.cleanup()
 
     def sweep(self, *args, out, sim=None, check=True):
-        command = [SWEEP, *args, "--root", self.root, "--out", out, "--jobs", "3"]
+        command = [SWEEP, *args, "--root", self.root, "--out", out, "--jobs", "1"]
         if sim is not None:
             command += ["--sim", sim]
         done = subprocess.run(command, capture_output=True, text=True, timeout=600)
@@ -287,7 +287,7 @@ class OptimiseTest(Root):
     def setUpClass(cls):
         super().setUpClass()
         cls.local = os.path.join(cls.dir, "local")
-        done = subprocess.run([SWEEP, *cls.ARGS, "--root", cls.root, "--out", cls.local, "--jobs", "3",
+        done = subprocess.run([SWEEP, *cls.ARGS, "--root", cls.root, "--out", cls.local, "--jobs", "1",
                                "--best-preset", "oval_best"], capture_output=True, text=True, timeout=600)
         cls.local_done = done
 
