@@ -80,7 +80,7 @@ printf '{"started": "x", "ticks": 1, "preset": null, "preset_changed": false, "t
 
 # The standard turning run steers as a driver does, so a preset with extra
 # turning torque turns faster than the defaults (the last column, °/s). On the
-# ground the tyres hold most of the torque back (about 3 °/s more at full lock
+# ground the tyres hold part of the torque back (about 10 °/s more at full lock
 # and 1500 uu/s); a run that steered without yaw would turn exactly as the
 # defaults do.
 "$source/scripts/compare.sh" "$source/scripts/tuning/turning.sim" defaults street turning > turning.txt ||
