@@ -96,6 +96,8 @@ public:
 	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const {
 		return physics_.surfaceBelow(from, depth);
 	}
+	// The boost pads as they stand (nullptr on a track, which has none).
+	const arena::BoostPads* boostPads() const { return physics_.boostPads(); }
 
 	// Ticks ended since the arena was made; times the telemetry.
 	long ticksEnded() const { return ticksEnded_; }

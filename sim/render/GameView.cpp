@@ -7,6 +7,7 @@
 
 #include "sim/game/Arena.h"
 #include "sim/game/Orientation.h"
+#include "sim/game/arena/BoostPads.h"
 #include "sim/game/car/CarTick.h"
 #include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
@@ -90,6 +91,18 @@ void paintField(ImDrawList& list, ImVec2 origin, ImVec2 size, const Projection& 
 	list.AddPolyline(outline, 8, lines, ImDrawFlags_Closed, 2.0f);
 	list.AddLine(project(-Arena::kWallX, 0), project(Arena::kWallX, 0), lines, 1.5f);
 	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 64, 1.5f);
+}
+
+// Lit while there, dark while they recharge; the big ones larger, ringed.
+void paintPads(ImDrawList& list, const Projection& project, const std::vector<GameViewSnapshot::Pad>& pads) {
+	for (const auto& pad : pads) {
+		const float radius = std::max(pad.shownRadius() * project.pixelsPerUnit, pad.big ? 3.5f : 2.0f);
+		const ImVec2 at = project(pad.x, pad.y);
+		list.AddCircleFilled(at, radius, pad.there ? IM_COL32(255, 205, 70, 255) : IM_COL32(105, 88, 50, 255), 16);
+		if (pad.big) {
+			list.AddCircle(at, radius + 2.0f, pad.there ? IM_COL32(255, 240, 170, 255) : IM_COL32(120, 110, 80, 255), 16, 1.5f);
+		}
+	}
 }
 
 void paintTrail(ImDrawList& list, const Projection& project, const std::vector<game::Vec3>& trail) {
@@ -203,7 +216,7 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();
-			GameViewSnapshot::Car shown{
+			GameViewSnapshot::Car shown{.id = car.id,
 				.location = car.location, .velocity = car.velocity, .yaw = car.yaw, .scale = car.scale, .local = local};
 			const game::CarAxes axes = game::carAxes(car);
 			shown.forward = axes.forward;
@@ -232,6 +245,14 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 		for (const game::BallState& ball : arena.balls()) {
 			snapshot.balls.push_back(ball.location);
 			snapshot.ballShadows.push_back(shadowBelow(arena, ball.location));
+		}
+		if (const game::arena::BoostPads* pads = arena.boostPads()) {
+			const auto& layout = game::arena::BoostPads::layout();
+			for (std::size_t i = 0; i < layout.size(); ++i) {
+				const float away = static_cast<float>(pads->ticksUntilBack(i));
+				snapshot.pads.push_back({layout[i].x, layout[i].y, layout[i].big, pads->isThere(i),
+					1.0f - away / static_cast<float>(pads->respawnTicks(i))});
+			}
 		}
 		snapshot.score = arena.score();
 		if (const game::Course* course = arena.course()) {
@@ -275,6 +296,7 @@ void paintPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnaps
 	for (const auto& ghost : snapshot.ghosts) {
 		paintGhost(list, project, ghost);
 	}
+	paintPads(list, project, snapshot.pads);
 	for (const game::Vec3& ball : snapshot.balls) {
 		const float radius = game::Arena::kBallRadius * project.pixelsPerUnit * project.magnification();
 		list.AddCircleFilled(project(ball.x, ball.y), std::max(radius, 2.0f), IM_COL32(235, 235, 235, 255), 32);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ struct GameViewSnapshot {
 		float height = 0.0f; // uu above it
 	};
 	struct Car {
+		std::uint32_t id = 0;
 		game::Vec3 location; // uu
 		game::Vec3 velocity; // uu/s
 		float yaw = 0.0f; // rotation units
@@ -48,6 +50,16 @@ struct GameViewSnapshot {
 		Shadow shadow{};
 	};
 	std::vector<Car> cars;
+	// The standard arena's boost pads (none on a track).
+	struct Pad {
+		float x = 0.0f, y = 0.0f; // uu, on the floor
+		bool big = false;
+		bool there = true;
+		float back = 1.0f; // how far its recharge has come: 0 just taken ... 1 there
+		// How large it looks (ours): well inside where a car takes it.
+		float shownRadius() const { return big ? 125.0f : 70.0f; } // uu
+	};
+	std::vector<Pad> pads;
 	std::vector<game::Vec3> balls; // centres, uu
 	std::vector<Shadow> ballShadows; // one a ball
 	// Cars of recorded drives, drawn see-through over the game they do not

@@ -147,6 +147,19 @@ std::vector<Vertex> unitFlame(int segments) {
 	return out;
 }
 
+// A tube of radius 1 from z = 0 up to z = 1, open at both ends, its paint
+// fading from whole at the foot to nothing at the top: a glow.
+std::vector<Vertex> unitGlow(int segments) {
+	std::vector<Vertex> out;
+	for (int s = 0; s < segments; ++s) {
+		const float a0 = angleOf(s, segments), a1 = angleOf(s + 1, segments);
+		const float x0 = std::cos(a0), y0 = std::sin(a0), x1 = std::cos(a1), y1 = std::sin(a1);
+		const auto v = [](float x, float y, float z) { return Vertex{x, y, z, x, y, 0, 1, 1, 1, 1.0f - z}; };
+		out.insert(out.end(), {v(x0, y0, 0), v(x1, y1, 0), v(x1, y1, 1), v(x0, y0, 0), v(x1, y1, 1), v(x0, y0, 1)});
+	}
+	return out;
+}
+
 enum class Light { Lit, Unlit };
 
 struct Mesh {
@@ -187,6 +200,7 @@ struct Model {
 };
 
 constexpr Colour kRoad{0.46f, 0.47f, 0.50f, 1};
+constexpr float kBigPadGlowHeight = 150.0f; // uu
 
 GLuint compile(GLenum kind, const char* source) {
 	const GLuint shader = glCreateShader(kind);
@@ -209,7 +223,7 @@ GLuint compile(GLenum kind, const char* source) {
 struct SceneRenderer::Gl {
 	GLuint program = 0;
 	GLint viewProjection = -1, model = -1, colour = -1, lit = -1;
-	Mesh arena, markings, box, sphere, wheel, disc, flame, trail;
+	Mesh arena, markings, glass, backdrop, box, sphere, wheel, disc, flame, glow, trail;
 	// What the arena's mesh was made from: a track's surface, or none for
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
@@ -217,9 +231,11 @@ struct SceneRenderer::Gl {
 	// The arena's meshes painted again for the track, or the standard arena.
 	void paint(const game::arena::ArenaGeometry* track) {
 		const PaintedArena painted =
-			track ? PaintedArena{paintPlain(*track, kRoad), {}} : paintStandardArena(game::arena::standardArena());
+			track ? PaintedArena{paintPlain(*track, kRoad), {}, {}, {}} : paintStandardArena(game::arena::standardArena());
 		arena.update(painted.surface, GL_STATIC_DRAW);
 		markings.update(painted.markings, GL_STATIC_DRAW);
+		glass.update(painted.glass, GL_STATIC_DRAW);
+		backdrop.update(painted.backdrop, GL_STATIC_DRAW);
 	}
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
 	void drawMesh(const Mesh& mesh, const Model& m, Colour c, Light light) const {
@@ -270,12 +286,15 @@ bool SceneRenderer::start() {
 	gl->lit = glGetUniformLocation(gl->program, "lit");
 	gl->arena.make({});
 	gl->markings.make({});
+	gl->glass.make({});
+	gl->backdrop.make({});
 	gl->paint(nullptr);
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
 	gl->disc.make(unitDisc(24));
 	gl->flame.make(unitFlame(12));
+	gl->glow.make(unitGlow(16));
 	gl->trail.make({}, GL_STREAM_DRAW);
 	glBindVertexArray(0);
 	gl_ = std::move(gl);
@@ -286,7 +305,8 @@ void SceneRenderer::stop() {
 	if (!gl_) {
 		return;
 	}
-	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->box, &gl_->sphere, &gl_->wheel, &gl_->disc, &gl_->flame, &gl_->trail}) {
+	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->glass, &gl_->backdrop, &gl_->box, &gl_->sphere, &gl_->wheel,
+			 &gl_->disc, &gl_->flame, &gl_->glow, &gl_->trail}) {
 		mesh->release();
 	}
 	glDeleteProgram(gl_->program);
@@ -379,16 +399,29 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	}
 
 	// The arena last of the solid things: what stands in front of it hides
-	// its pixels before they are shaded.
+	// its pixels before they are shaded. The stands after it, seen only
+	// where the glass leaves them room.
 	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, Light::Lit);
+	gl.drawMesh(gl.backdrop, identity, {1, 1, 1, 1}, Light::Lit);
 
-	// See-through over the solid scene: the markings, shadows, ghosts and trails.
+	// See-through over the solid scene: the glass, farthest, then the
+	// markings, pads, shadows, ghosts and trails.
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
+	gl.drawMesh(gl.glass, identity, {1, 1, 1, 1}, Light::Lit);
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
 	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);
+	// The pads glow of themselves; one that was taken is dark until it is back.
+	for (const auto& pad : snapshot.pads) {
+		const float radius = pad.shownRadius();
+		const Vec3 at{pad.x, pad.y, 1.0f};
+		gl.drawMesh(gl.disc, Model({radius, 0, 0}, {0, radius, 0}, {0, 0, 1}, at), {0.16f, 0.14f, 0.10f, 0.9f}, Light::Unlit);
+		const Colour lit = pad.there ? Colour{1.0f, 0.80f, 0.26f, 1.0f} : Colour{0.42f, 0.34f, 0.18f, 0.9f};
+		gl.drawMesh(gl.disc, Model({radius * 0.7f, 0, 0}, {0, radius * 0.7f, 0}, {0, 0, 1}, at + Vec3{0, 0, 0.5f}), lit,
+			Light::Unlit);
+	}
 	for (const auto& shadow : snapshot.ballShadows) {
 		drawShadow(shadow, {1, 0, 0}, ballRadius, ballRadius);
 	}
@@ -416,6 +449,16 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		gl.drawMesh(gl.trail, identity, {0.92f, 0.92f, 1.0f, 0.45f}, Light::Unlit);
 	}
 	glDisable(GL_POLYGON_OFFSET_FILL);
+	// A big pad's column of light, seen from every side.
+	glDisable(GL_CULL_FACE);
+	for (const auto& pad : snapshot.pads) {
+		if (pad.big && pad.there) {
+			const float r = pad.shownRadius() * 0.55f;
+			gl.drawMesh(gl.glow, Model({r, 0, 0}, {0, r, 0}, {0, 0, kBigPadGlowHeight}, {pad.x, pad.y, 2.0f}),
+				{1.0f, 0.78f, 0.25f, 0.55f}, Light::Unlit);
+		}
+	}
+	glEnable(GL_CULL_FACE);
 	const game::figures::Body& common = game::figures::kBodies[0];
 	for (const auto& ghost : snapshot.ghosts) {
 		// Turned as the recorded car was: up a wall, over a ramp, in the air.

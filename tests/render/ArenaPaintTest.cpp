@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/StandardArena.h"
@@ -29,13 +30,20 @@ TEST(ArenaPaintTest, TheCutSurfaceCoversTheArenaFacingAsItDid) {
 		whole += area(t.a, t.b, t.c);
 	}
 	const auto painted = sim::render::paintStandardArena(geometry);
-	ASSERT_EQ(painted.surface.size() % 3, 0u);
+	// Solid below the glass, glass above it: together the whole surface.
+	int misplaced = 0;
+	for (const auto& v : painted.surface) misplaced += v.z > sim::render::kSeeThroughFromZ + 0.01f;
+	for (const auto& v : painted.glass) misplaced += v.z < sim::render::kSeeThroughFromZ - 0.01f;
+	EXPECT_EQ(misplaced, 0);
+	std::vector<sim::render::SceneVertex> all = painted.surface;
+	all.insert(all.end(), painted.glass.begin(), painted.glass.end());
+	ASSERT_EQ(all.size() % 3, 0u);
 	double pieces = 0.0;
 	int turned = 0, across = 0;
-	for (std::size_t i = 0; i < painted.surface.size(); i += 3) {
-		const Vec3 a = at(painted.surface[i]), b = at(painted.surface[i + 1]), c = at(painted.surface[i + 2]);
+	for (std::size_t i = 0; i < all.size(); i += 3) {
+		const Vec3 a = at(all[i]), b = at(all[i + 1]), c = at(all[i + 2]);
 		pieces += area(a, b, c);
-		const Vec3 normal{painted.surface[i].nx, painted.surface[i].ny, painted.surface[i].nz};
+		const Vec3 normal{all[i].nx, all[i].ny, all[i].nz};
 		if (area(a, b, c) > 1e-3 && sim::game::dot(sim::game::cross(b - a, c - a), normal) <= 0.0f) {
 			++turned;
 		}

@@ -244,6 +244,93 @@ TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
 	EXPECT_GT(changed, 100);
 }
 
+TEST_F(SceneView, TheRoofIsOpenToTheSkyAndTheStands) {
+	const Image image = shot("roof.png");
+	ASSERT_TRUE(image.pixels);
+	// The top quarter of the car camera's frame looks up at the ceiling and
+	// the upper walls: sky and stands through the glass, its steel thin.
+	const int all = 1280 * 180;
+	const int dark = image.count(0, 0, 1280, 180, [](Rgb c) { return c.luminance() < 40; });
+	const int sky = image.count(0, 0, 1280, 180, [](Rgb c) { return c.b > c.r + 40 && c.luminance() > 120; });
+	EXPECT_LT(dark, all / 10) << "the ceiling closes the view";
+	EXPECT_GT(sky, all / 3);
+	// Over the far wall, beyond the glass: the stands, not sky.
+	const ImVec2 stands = onScreen({0, 5120, 1500});
+	ASSERT_TRUE(inFrame(stands));
+	EXPECT_GT(image.count(int(stands.x) - 40, int(stands.y) - 4, int(stands.x) + 40, int(stands.y) + 4,
+				  [](Rgb c) { return !(c.b > c.r + 40 && c.luminance() > 120); }),
+		500);
+}
+
+bool padLit(Rgb c) {
+	return c.r > 225 && c.g > 170 && c.g < 230 && c.b < 120;
+}
+bool padDark(Rgb c) {
+	return c.r < 140 && c.r > c.b + 20;
+}
+
+TEST_F(SceneView, PadsAreLitUntilTakenThenDarkUntilTheyAreBack) {
+	putBall({0, 3000, 93});
+	const auto& layout = sim::game::arena::BoostPads::layout();
+	const auto padAt = [&](float x, float y) {
+		std::size_t found = layout.size();
+		for (std::size_t i = 0; i < layout.size(); ++i) found = layout[i].x == x && layout[i].y == y ? i : found;
+		EXPECT_LT(found, layout.size());
+		return found;
+	};
+	const std::size_t small = padAt(-1024, 0), big = padAt(3072, 4096);
+	ASSERT_FALSE(layout[small].big);
+	ASSERT_TRUE(layout[big].big);
+	// The arena camera fits the field and its goals into the frame, its middle
+	// in the frame's.
+	const auto fromAbove = [&](const char* name) {
+		renderer->viewCamera().mode = sim::render::CameraMode::Arena;
+		Image image = shot(name);
+		renderer->viewCamera().mode = sim::render::CameraMode::Car;
+		return image;
+	};
+	const float scale = (720.0f - 32.0f) / (2.0f * 6000.0f);
+	const ImVec2 smallFromAbove(640.0f + layout[small].x * scale, 360.0f + layout[small].y * scale);
+	// Seen from low down a pad is a flat ellipse: wide, a few pixels high.
+	const auto around = [](const Image& image, ImVec2 p, int reach, auto test) {
+		return image.count(int(p.x) - 3 * reach, int(p.y) - reach, int(p.x) + 3 * reach + 1, int(p.y) + reach + 1, test);
+	};
+	const Image before = shot("pads.png");
+	ASSERT_TRUE(before.pixels);
+	const ImVec2 smallPad = onScreen({-1024, 0, 1});
+	ASSERT_TRUE(inFrame(smallPad));
+	EXPECT_GT(around(before, smallPad, 2, padLit), 10) << "no lit pad at " << smallPad.x << ", " << smallPad.y;
+	// The big one's column of light rises over it.
+	const ImVec2 column = onScreen({3072, 4096, 60});
+	ASSERT_TRUE(inFrame(column));
+	EXPECT_GT(around(before, column, 2, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 150; }), 10);
+	EXPECT_GT(around(fromAbove("above.png"), smallFromAbove, 1, padLit), 4);
+
+	// Another car takes both, then goes.
+	const auto other = host.addCar({-1024, 0, 17}, 0, 0, 0, 1);
+	const auto second = host.addCar({3072, 4096, 17}, 0, 0, 0, 1);
+	host.setPhysicsEnabled(true);
+	tick(2);
+	host.setPhysicsEnabled(false);
+	host.removeCar(other);
+	host.removeCar(second);
+	const Image taken = shot("taken.png");
+	ASSERT_TRUE(taken.pixels);
+	EXPECT_EQ(around(taken, smallPad, 2, padLit), 0);
+	EXPECT_GT(around(taken, smallPad, 2, padDark), 10);
+	EXPECT_EQ(around(taken, column, 2, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 150; }), 0);
+	const Image takenFromAbove = fromAbove("takenabove.png");
+	EXPECT_EQ(around(takenFromAbove, smallFromAbove, 1, padLit), 0);
+	EXPECT_GT(around(takenFromAbove, smallFromAbove, 1, padDark), 4);
+
+	// A small pad is back 4 s later.
+	host.setPhysicsEnabled(true);
+	tick(4 * 120 + 1);
+	host.setPhysicsEnabled(false);
+	const Image back = shot("back.png");
+	EXPECT_GT(around(back, smallPad, 2, padLit), 10);
+}
+
 TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {
 	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
 	// The pixels of the notice's place that differ between two frames.
