@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# docs_pictures.sh [PRESET]: takes every picture of the README again and
-# writes it into docs/, naming each file it writes. Nothing else writes
+# docs_pictures.sh [PRESET]: takes every picture of the manual again and
+# writes it into docs/pictures/, naming each file it writes. Nothing else writes
 # there: the tests and the scripts below write theirs into the folder they
 # run in, here a scratch folder.
 #   settings-page.png, settings-page-misc.png   scripts/ui/page_screenshot.sim
@@ -19,8 +19,8 @@ sim=$build/bin/brantel-sim
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wrote() { # FROM NAME
-  cp "$1" "docs/$2"
-  echo "docs_pictures: wrote docs/$2"
+  cp "$1" "docs/pictures/$2"
+  echo "docs_pictures: wrote docs/pictures/$2"
 }
 
 for script in ui/page_screenshot render/speedometer; do

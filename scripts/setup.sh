@@ -16,7 +16,7 @@ packages=(
   libbullet-dev libtinyobjloader-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth valgrind
-  python3-matplotlib
+  python3-matplotlib python3-tqdm python3-optuna python3-distributed python3-sklearn
 )
 # Extra packages for one job, e.g. the fuzzing script's clang.
 packages+=("$@")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# window_pictures.sh [PRESET]: the README's pictures of the 3-D view, from
-# headless screenshots, written into docs/ (naming each file):
+# window_pictures.sh [PRESET]: the manual's pictures of the 3-D view, from
+# headless screenshots, written into docs/pictures/ (naming each file):
 #   view-kickoff.png   the car camera at kickoff
 #   view-ball-air.png  the ball camera, the car in the air after a jump
 #   view-wall.png      the car camera, the car driving along a side wall
@@ -81,6 +81,6 @@ SIM
 "$sim" --headless --fresh --root "$build/root" --script pictures.sim > pictures.log ||
   { cat pictures.log >&2; echo "window_pictures: the pictures script failed" >&2; exit 1; }
 for name in view-kickoff view-ball-air view-wall view-ghost view-settings; do
-  cp "$name.png" "$here/docs/$name.png"
-  echo "window_pictures: wrote docs/$name.png"
+  cp "$name.png" "$here/docs/pictures/$name.png"
+  echo "window_pictures: wrote docs/pictures/$name.png"
 done

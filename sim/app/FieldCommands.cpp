@@ -14,7 +14,7 @@ namespace sim::app {
 
 namespace {
 
-// Each command's row of help, beside it: the README's table, sim_help and
+// Each command's row of help, beside it: the reference's table, sim_help and
 // --help are made from these.
 constexpr CommandHelp kGameHelp{"freeplay | online | menu", "where the player is; a game starts with one ball",
 	Runs::alsoOnConsole};

@@ -73,7 +73,7 @@ using ScriptCommand = std::function<void(ScriptContext&, const std::vector<std::
 // window's console while the game runs by itself.
 enum class Runs { inScripts, alsoOnConsole };
 
-// What a command says of itself: the one line that the README's table,
+// What a command says of itself: the one line that the reference's table,
 // sim_help and --help all show.
 struct CommandHelp {
 	std::string_view usage; // the arguments, as `sim_x USAGE`
@@ -125,7 +125,7 @@ CommandTable scriptCommands();
 // form for a game that ticks by itself (a replay goes a row a tick with the
 // game's own ticks), sim_help among them.
 CommandTable consoleCommands();
-// Every command's row, for --help and the README: the script's table.
+// Every command's row, for --help and the reference's table: the script's table.
 std::string commandList();
 
 // Each area of the simulated host adds its own sim_ commands, each with its

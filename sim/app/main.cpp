@@ -1,6 +1,7 @@
 // brantel-sim: the simulated host. With a display it opens the game in a
 // window; with --headless it runs a script and writes a trace.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <iostream>
@@ -41,6 +42,7 @@ int run(int argc, char** argv) {
 	bool headless = false;
 	bool traceReads = false;
 	bool fresh = false;
+	bool listVariables = false;
 	std::string script, traceFile, root, recordFile;
 	std::vector<std::string> consoleLines;
 	app.add_flag("--headless", headless, "Run without a window (needs --script)");
@@ -53,6 +55,9 @@ int run(int argc, char** argv) {
 		"Run on a throwaway copy of the root's cfg/: every setting at its default, nothing saved into the root");
 	app.add_option("--console", consoleLines, "A console line to run before the script (may be given more than once)");
 	app.add_option("--record", recordFile, "Record per-tick telemetry from the start, as sim_record FILE.csv");
+	app.add_flag("--variables", listVariables,
+		"Print every console variable once the plug-ins are loaded (JSON Lines: name, value, default, min, max, "
+		"description, whether a plug-in registered it) and exit");
 	app.footer([] { return "\nScript commands (sim_help in a script or on the window's console):\n" + sim::app::commandList(); });
 	try {
 		app.parse(argc, argv);
@@ -72,7 +77,12 @@ int run(int argc, char** argv) {
 				  << "): each needs a file of its own\n";
 		return 2;
 	}
-	if (headless && script.empty()) {
+	if (listVariables && (!script.empty() || !consoleLines.empty() || !recordFile.empty() || !traceFile.empty())) {
+		std::cerr << "brantel-sim: --variables runs nothing: it goes alone (with --root and --fresh)\n";
+		return 2;
+	}
+	headless = headless || listVariables;
+	if (headless && script.empty() && !listVariables) {
 		std::cerr << "brantel-sim: --headless needs --script FILE\n";
 		return 2;
 	}
@@ -156,6 +166,32 @@ int run(int argc, char** argv) {
 			renderer->setGhostSource(sim::app::ghostSourceOf(ghost));
 		});
 		game.run([&] { host.startup(); });
+		if (listVariables) {
+			// For tools that set variables from outside (brantel-sweep): the
+			// names they may use, and the ranges a value is brought into.
+			game.run([&] {
+				auto& variables = host.variables();
+				for (const auto& name : variables.names()) {
+					const sim::ConsoleVariable* v = variables.find(name);
+					nlohmann::json row{{"name", name}, {"value", variables.value(*v)}, {"default", v->defaultValue},
+						{"description", v->description}, {"min", nullptr}, {"max", nullptr},
+						{"plugin", v->owner != 0}};
+					if (v->hasMin) {
+						row["min"] = v->min;
+					}
+					if (v->hasMax) {
+						row["max"] = v->max;
+					}
+					std::cout << row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+				}
+				for (const auto& loaded : host.loadedPlugins()) {
+					host.unloadPlugin(loaded);
+				}
+			});
+			host.takeConsoleOutput();
+			render.run([&] { renderer.reset(); });
+			return 0;
+		}
 
 		// Before the first frame, so every frame a script draws has the host
 		// windows in it and keeps the page's text for sim_ui.

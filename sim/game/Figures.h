@@ -51,6 +51,16 @@ using arena::figures::kSideWallX;
 // After a goal the ball rests in the net this long (ours), then goes back to the centre.
 inline constexpr int kKickoffPauseTicks = 2 * kTicksPerSecond;
 
+// ---- tracks (ours)
+// No coordinate of a track lies farther than this from the origin on any
+// axis: 10 km, far more than any track is built to, and far enough inside
+// single precision that a car's place there still moves by the millimetre.
+inline constexpr float kTrackReach = 1e6f;
+// A track's spawn stands over its surface, at most this far above it.
+inline constexpr float kSpawnMostAboveSurface = 500.0f;
+// A car or ball this far below a track's lowest point has fallen off it.
+inline constexpr float kFallenBelowTrack = 2000.0f;
+
 // ---- contact materials: friction, restitution (the engine multiplies two
 // bodies' values; a contact callback sets the pair's instead)
 struct Material {

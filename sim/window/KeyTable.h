@@ -3,9 +3,9 @@
 #include <string_view>
 
 // The window's keys: one table that the key map reads, the help overlay (F1)
-// lists and the README's table of keys is written from (tools/settingsdoc),
+// lists and the reference's table of keys is written from (tools/settingsdoc),
 // so the three cannot drift apart. Plain names, no SDL types: the tool that
-// writes the README builds without SDL.
+// writes the reference builds without SDL.
 namespace sim::render {
 
 enum class KeyAction {
@@ -25,7 +25,7 @@ enum class KeyAction {
 	Pause,
 	Help,
 	// Handled where they live (the settings UI, the recorder, the plug-in's
-	// bind, the camera): listed so that the help and the README are whole.
+	// bind, the camera): listed so that the help and the reference are whole.
 	ShiftGears,
 	Settings,
 	PluginBind,
@@ -44,7 +44,7 @@ struct KeyRow {
 	// SDL's name of the pad's button (SDL_GameControllerGetButtonFromString);
 	// empty when a stick, a trigger or nothing on the pad does it.
 	std::string_view padButton;
-	// How the pad does it, as the help and the README say it.
+	// How the pad does it, as the help and the reference say it.
 	std::string_view pad;
 	std::string_view what;
 };

@@ -3,7 +3,7 @@
 # arena, under the defaults and every preset the root ships, must hold to its
 # end as compare.sh runs it (the preset loaded first). A run whose premise a
 # preset breaks (a car that meets the far corner and climbs it instead of
-# braking to rest) fails here, not in the README's pictures.
+# braking to rest) fails here, not in the manual's pictures.
 set -euo pipefail
 sim=$1 root=$2 tuning=$3
 . "$(dirname "$0")/../support/scratch.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # by_hand_test.sh SIM ROOT SCRIPTS: after a root has been used (the demo
 # drive and the window saving their values into it), every scenario script
-# run by hand as the README shows, with --fresh, ends as it does under CTest.
+# run by hand as the manual shows, with --fresh, ends as it does under CTest.
 set -euo pipefail
 sim=$1 root=$2 scripts=$3
 . "$(dirname "$0")/../support/scratch.sh"

@@ -1,11 +1,12 @@
-// settingsdoc: the README's table of the plug-in's settings, made from the
-// plug-in's own settings table (name, default, range) and the words below
-// (unit, what it does); and its table of the window's keys, made from the
-// window's key table; and its table of sim_ commands, made from the rows the
-// commands are added with.
-//   settingsdoc               prints the tables
-//   settingsdoc --check FILE  exit 1 unless FILE's tables are the ones printed
-//   settingsdoc --write FILE  puts the tables into FILE between their markers
+// settingsdoc: the manual's reference tables (docs/reference/), each in a page
+// of its own: the plug-in's settings, made from the plug-in's own settings
+// table (name, default, range) and the words below (unit, what it does); the
+// window's keys, made from the window's key table; the sim_ commands, made
+// from the rows the commands are added with; and the telemetry's columns,
+// made from the header the recorder writes and the words below.
+//   settingsdoc              prints the tables
+//   settingsdoc --check DIR  exit 1 unless DIR's pages hold the tables printed
+//   settingsdoc --write DIR  puts each table into its page of DIR between its markers
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "sim/app/ScriptCommands.h"
 #include "sim/window/KeyTable.h"
+#include "sim/workbench/Telemetry.h"
 #include "src/settings/SettingsTable.h"
 
 namespace {
@@ -35,6 +37,10 @@ constexpr std::string_view kCommandsBegin =
 	"<!-- The rows below are written by tools/settingsdoc from the sim_ commands' own rows of help: "
 	"cmake --build --preset debug --target settings-doc -->";
 constexpr std::string_view kCommandsEnd = "<!-- end of the table of sim_ commands -->";
+constexpr std::string_view kColumnsBegin =
+	"<!-- The rows below are written by tools/settingsdoc from the telemetry's header (sim/workbench/Telemetry.cpp): "
+	"cmake --build --preset debug --target settings-doc -->";
+constexpr std::string_view kColumnsEnd = "<!-- end of the table of telemetry columns -->";
 
 // What the plug-in's table does not say. A family is one row for settings
 // named KEY followed by a number.
@@ -228,6 +234,79 @@ std::string cell(std::string_view text) {
 	return out;
 }
 
+// What the telemetry's header does not say: the columns a row of the table
+// stands for, in the header's order, with their unit and meaning.
+struct ColumnWords {
+	std::vector<const char*> columns;
+	const char* unit;
+	const char* what;
+};
+
+// clang-format off
+const ColumnWords kColumnWords[] = {
+	{{"time"}, "s", "since the recording started, at the end of the tick (the first row is 0.008333)"},
+	{{"x", "y", "z"}, "uu", "the car's location (`z` is the height; the floor is 0)"},
+	{{"vx", "vy", "vz"}, "uu/s", "the car's velocity"},
+	{{"speed"}, "uu/s", "the length of the velocity"},
+	{{"forward_speed"}, "uu/s", "the velocity along the car's nose, negative backwards"},
+	{{"on_ground"}, "0 or 1", "at least three of the car's wheels touch a surface"},
+	{{"throttle", "steer", "pitch", "yaw", "roll"}, "-1 … 1", "the driver's input (sticks and keys, not the car's "
+		"rotation)"},
+	{{"boost", "jump", "handbrake"}, "0 or 1", "the driver's buttons"},
+	{{"gravity"}, "uu/s²", "the game's gravity, negative is down"},
+	{{"max_speed"}, "uu/s", "the game's top speed, `inf` when lifted"},
+	{{"car_pitch", "car_yaw", "car_roll"}, "rotation units", "the car's rotation"},
+	{{"ang_vel_x", "ang_vel_y", "ang_vel_z"}, "rad/s", "the car's angular velocity, world axes"},
+	{{"boost_amount"}, "0 … 100", "the boost in the car's tank (`boost` is the button)"},
+	{{"wheels"}, "0 … 4", "the car's wheels touching a surface"},
+	{{"supersonic"}, "0 or 1", "the car is supersonic"},
+	{{"roof_x", "roof_y", "roof_z"}, "unit vector", "the car's up axis in the world (`roof_z` 1 upright on the "
+		"floor, -1 on its roof)"},
+	{{"quat_w", "quat_x", "quat_y", "quat_z"}, "unit quaternion", "the car's orientation the rotation columns are "
+		"read from, so that a replay starts from it exactly; empty while the rotation was set by hand and no tick "
+		"has moved the car since"},
+	{{"lap"}, "count", "on a track, the lap under way: 0 until gate_0 is first crossed, then 1, 2, ...; empty on "
+		"the standard arena"},
+	{{"gate"}, "0 … N", "on a track, the gate due next (0: the start and finish line); empty on the standard arena"},
+	{{"keys"}, "names", "the keys and pad buttons held in the tick, joined by `+` (`E+XboxTypeS_DPad_Up`), empty "
+		"when none"},
+};
+// clang-format on
+
+// The rows of the table, or the reason there are none: the words above name
+// the header's columns in its order, each once, or the two have parted.
+std::optional<std::string> columnsTable(std::string& error) {
+	std::vector<std::string> header;
+	std::istringstream line(sim::game::Telemetry::header());
+	for (std::string name; std::getline(line, name, ',');) {
+		if (!name.empty() && name.back() == '\n') {
+			name.pop_back();
+		}
+		header.push_back(name);
+	}
+	std::string out = "| column | unit | what it is |\n|---|---|---|\n";
+	std::size_t next = 0;
+	for (const ColumnWords& words : kColumnWords) {
+		std::string names;
+		for (const char* column : words.columns) {
+			if (next >= header.size() || header[next] != column) {
+				error = std::string("tools/settingsdoc/main.cpp has words for the column ") + column
+					+ " where the telemetry's header has "
+					+ (next < header.size() ? header[next] : std::string("no more columns"));
+				return std::nullopt;
+			}
+			names += std::string(names.empty() ? "" : ", ") + "`" + column + "`";
+			++next;
+		}
+		out += "| " + names + " | " + words.unit + " | " + cell(words.what) + " |\n";
+	}
+	if (next != header.size()) {
+		error = "the telemetry's column " + header[next] + " has no unit and words in tools/settingsdoc/main.cpp";
+		return std::nullopt;
+	}
+	return out;
+}
+
 std::string keysTable() {
 	std::string out;
 	out += "| key | pad | what it does |\n";
@@ -276,13 +355,14 @@ std::optional<Split> splitAtMarkers(const std::string& text, std::string_view be
 }
 
 int usage() {
-	std::cerr << "usage: settingsdoc [--check FILE | --write FILE]\n";
+	std::cerr << "usage: settingsdoc [--check DIR | --write DIR]\n";
 	return 2;
 }
 
-// One of the README's tables: its markers and its rows.
+// One of the reference's tables: the page of it, its markers and its rows.
 struct Table {
 	const char* name;
+	const char* page;
 	std::string_view begin, end;
 	std::string rows;
 };
@@ -316,12 +396,15 @@ std::string difference(const Table& table, const std::string& inside, const std:
 int main(int argc, char** argv) {
 	std::string error;
 	const std::optional<std::string> rows = table(error);
-	if (!rows) {
+	const std::optional<std::string> columns = rows ? columnsTable(error) : std::nullopt;
+	if (!rows || !columns) {
 		std::cerr << "settingsdoc: " << error << "\n";
 		return 1;
 	}
-	const std::vector<Table> tables = {{"settings", kBegin, kEnd, *rows}, {"keys", kKeysBegin, kKeysEnd, keysTable()},
-		{"commands", kCommandsBegin, kCommandsEnd, commandsTable()}};
+	const std::vector<Table> tables = {{"settings", "settings.md", kBegin, kEnd, *rows},
+		{"keys", "keys.md", kKeysBegin, kKeysEnd, keysTable()},
+		{"commands", "commands.md", kCommandsBegin, kCommandsEnd, commandsTable()},
+		{"telemetry columns", "telemetry.md", kColumnsBegin, kColumnsEnd, *columns}};
 	if (argc == 1) {
 		for (const Table& t : tables) {
 			std::cout << t.begin << "\n" << t.rows << t.end << "\n";
@@ -331,18 +414,19 @@ int main(int argc, char** argv) {
 	if (argc != 3) {
 		return usage();
 	}
-	const std::string mode = argv[1], file = argv[2];
+	const std::string mode = argv[1], dir = argv[2];
 	if (mode != "--check" && mode != "--write") {
 		return usage();
 	}
-	std::ifstream in(file, std::ios::binary);
-	std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	if (!in.good() && !in.eof()) {
-		std::cerr << "settingsdoc: cannot read " << file << "\n";
-		return 2;
-	}
 	int result = 0;
 	for (const Table& t : tables) {
+		const std::string file = dir + "/" + t.page;
+		std::ifstream in(file, std::ios::binary);
+		std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		if (!in.is_open() || (!in.good() && !in.eof())) {
+			std::cerr << "settingsdoc: cannot read " << file << "\n";
+			return 2;
+		}
 		const std::optional<Split> split = splitAtMarkers(text, t.begin, t.end);
 		if (!split) {
 			std::cerr << "settingsdoc: " << file << " has no " << t.name << " table between the lines\n"
@@ -357,17 +441,16 @@ int main(int argc, char** argv) {
 			}
 			continue;
 		}
-		text = split->before + t.rows + split->after;
+		if (split->inside == t.rows) {
+			continue; // left as it is, so that its time says when it last changed
+		}
+		std::ofstream out(file, std::ios::binary | std::ios::trunc);
+		out << split->before + t.rows + split->after;
+		out.close();
+		if (!out) {
+			std::cerr << "settingsdoc: cannot write " << file << "\n";
+			return 2;
+		}
 	}
-	if (mode == "--check") {
-		return result;
-	}
-	std::ofstream out(file, std::ios::binary | std::ios::trunc);
-	out << text;
-	out.close();
-	if (!out) {
-		std::cerr << "settingsdoc: cannot write " << file << "\n";
-		return 2;
-	}
-	return 0;
+	return result;
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The grid's cell, engine units: a wheel's ray spans one or two.
 constexpr float kCell = 2.0f;
-constexpr double kMostCells = 4.0e6;
+constexpr double kMostCells = static_cast<double>(ArenaCollision::kMostGridCells);
 // How far a triangle reaches beyond its vertices for the grid, engine units:
 // far more than the engine's edge tolerance for a ray and the rounding.
 constexpr float kTriangleReach = 0.1f;
@@ -86,10 +86,28 @@ void ArenaCollision::buildGrid() {
 	const btVector3 reach(kTriangleReach, kTriangleReach, kTriangleReach);
 	grid_.origin = lo - reach;
 	const btVector3 size = hi + reach - grid_.origin;
-	// Cells as large as it takes to keep a mesh far larger than the standard
-	// arena's (a long track) within a few million of them.
+	// A mesh whose extent is not a float (a track near the float limit) gets
+	// no grid: every ray then tries the mesh, as the world's own test does.
+	if (!isFinite(size)) {
+		return;
+	}
+	// The cells the grid takes at a cell size, counted in double so that no
+	// extent overflows the count.
+	const auto cellsAt = [&](float cell) {
+		double cells = 1.0;
+		for (int k = 0; k < 3; ++k) {
+			cells *= std::ceil(static_cast<double>(size[k]) / cell) + 1.0;
+		}
+		return cells;
+	};
+	// Cells as large as it takes to keep any mesh within the grid's limit:
+	// first as if it were a cube of its volume, then larger while its real
+	// extent on each axis (a flat or long track) still needs too many.
 	const double volume = static_cast<double>(size.x()) * size.y() * size.z();
 	grid_.cell = std::max(kCell, static_cast<float>(std::cbrt(volume / kMostCells)));
+	while (cellsAt(grid_.cell) > kMostCells) {
+		grid_.cell *= 1.125f;
+	}
 	const float cell = grid_.cell;
 	grid_.nx = static_cast<int>(std::ceil(size.x() / cell)) + 1;
 	grid_.ny = static_cast<int>(std::ceil(size.y() / cell)) + 1;

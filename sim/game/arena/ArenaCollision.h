@@ -56,6 +56,10 @@ public:
 	// Whether a triangle of the mesh may be within reach of the box from lo to
 	// hi (engine units, finite); false only where none is.
 	bool meshNear(const btVector3& lo, const btVector3& hi) const;
+	// The cells of that grid: never more than its limit, whatever the mesh's
+	// extent (0 for a mesh with none, or one beyond single precision).
+	std::size_t gridCells() const { return grid_.marked.size(); }
+	static constexpr std::size_t kMostGridCells = 4'000'000;
 	// The mesh's bounds where it stands, as the engine has them, margin
 	// included (engine units).
 	const btVector3& meshLo() const { return meshLo_; }

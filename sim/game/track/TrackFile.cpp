@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
+#include "sim/game/Figures.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/VecMath.h"
 #include "sim/platform/WholeFile.h"
@@ -95,6 +97,12 @@ std::string joined(const std::vector<std::string_view>& words, std::size_t from)
 		name += words[i];
 	}
 	return name;
+}
+
+std::string shownBound(float bound) {
+	char text[32];
+	std::snprintf(text, sizeof text, "%.0f", static_cast<double>(bound));
+	return text;
 }
 
 std::string shownWord(std::string_view word) {
@@ -191,6 +199,13 @@ FileText scan(std::string_view text) {
 				float value = 0.0f;
 				if (!readNumber(words[i], value)) {
 					throw Refusal{number, "bad number " + shownWord(words[i])};
+				}
+				// Far out, a car's place no longer moves by the millimetre and
+				// the engine's sums over the mesh leave single precision.
+				if (i <= 3 && std::fabs(value) > figures::kTrackReach) {
+					throw Refusal{number,
+						"the vertex lies beyond " + shownBound(figures::kTrackReach)
+							+ " uu of the origin: a track's coordinates lie within it"};
 				}
 			}
 			object.writtenVertices.push_back(static_cast<std::uint32_t>(file.vertices++));
@@ -352,6 +367,43 @@ std::vector<Vec3> vertexArray(const tinyobj::attrib_t& attrib) {
 	return vertices;
 }
 
+// The heights at which the vertical through at meets the surface's faces,
+// the highest of those at or below at, or the lowest of those above it.
+// Faces seen edge-on from above (walls) are not met.
+std::optional<float> surfaceHeight(const TriangleMesh& surface, Vec3 at, bool below) {
+	std::optional<float> best;
+	for (std::size_t t = 0; t + 2 < surface.indices.size(); t += 3) {
+		const Vec3 a = surface.vertices[surface.indices[t]];
+		const Vec3 b = surface.vertices[surface.indices[t + 1]];
+		const Vec3 c = surface.vertices[surface.indices[t + 2]];
+		// In double: the areas of small faces far out keep their sign.
+		const auto side = [&](Vec3 p, Vec3 q) {
+			return (static_cast<double>(q.x) - p.x) * (static_cast<double>(at.y) - p.y)
+				- (static_cast<double>(q.y) - p.y) * (static_cast<double>(at.x) - p.x);
+		};
+		const double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y)
+			- (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+		if (area == 0.0) {
+			continue;
+		}
+		const double wa = side(b, c) / area, wb = side(c, a) / area, wc = side(a, b) / area;
+		if (wa < 0.0 || wb < 0.0 || wc < 0.0) {
+			continue;
+		}
+		const auto z = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
+		if (below ? z <= at.z && (!best || z > *best) : z > at.z && (!best || z < *best)) {
+			best = z;
+		}
+	}
+	return best;
+}
+std::optional<float> surfaceHeightBelow(const TriangleMesh& surface, Vec3 at) {
+	return surfaceHeight(surface, at, true);
+}
+std::optional<float> surfaceHeightAbove(const TriangleMesh& surface, Vec3 at) {
+	return surfaceHeight(surface, at, false);
+}
+
 Track build(const FileText& file, const std::vector<ReadObject>& objects, const std::vector<Vec3>& vertices) {
 	Track track;
 	const ObjectText* spawn = nullptr;
@@ -451,6 +503,13 @@ Track build(const FileText& file, const std::vector<ReadObject>& objects, const 
 			"the spawn's second vertex is straight above or below its first: it gives no way to face"};
 	}
 	track.spawnYaw = std::atan2(facing.y, facing.x) * kUnitsPerRadian;
+	const std::optional<float> below = surfaceHeightBelow(track.surface, track.spawn);
+	if (!below || track.spawn.z - *below > figures::kSpawnMostAboveSurface) {
+		const bool under = surfaceHeightAbove(track.surface, track.spawn).has_value();
+		throw Refusal{spawn->line,
+			std::string("the spawn is ") + (under ? "beneath the surface" : "off the surface")
+				+ ": no face lies straight below it within " + shownBound(figures::kSpawnMostAboveSurface) + " uu"};
+	}
 
 	if (line != nullptr) {
 		if (line->polylines.empty()) {
@@ -474,6 +533,14 @@ Track build(const FileText& file, const std::vector<ReadObject>& objects, const 
 				track.line.push_back(vertices[element.vertices[k]]);
 			}
 			last = element.vertices.back();
+		}
+		float lineLength = 0.0f;
+		for (std::size_t k = 1; k < track.line.size(); ++k) {
+			lineLength += length(track.line[k] - track.line[k - 1]);
+		}
+		// The autopilot finds its way by the distance along the line.
+		if (!(lineLength > 0.0f)) {
+			throw Refusal{line->line, "the racing line has no length: its vertices all lie on one point"};
 		}
 		const Vec3 first = track.line.front();
 		const Vec3 final = track.line.back();

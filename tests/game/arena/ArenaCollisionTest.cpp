@@ -277,3 +277,30 @@ TEST(ArenaCollision, ABallRollsAcrossTheSeamsOfAFlatPartWithoutCatching) {
 }
 
 } // namespace
+
+// A mesh far from a cube (a flat floor, a long strip, a track near the float
+// limit) gets a grid within the limit, sized by its extent on each axis, and
+// still finds its triangles.
+TEST(ArenaGrid, ItsCellsFollowTheMeshsExtentOnEachAxisAndStayWithinTheLimit) {
+	const struct Case {
+		const char* name;
+		float x, y, z; // uu: the mesh spans 0 to these
+	} cases[] = {
+		{"a flat square of 1e6 uu", 1e6f, 1e6f, 0.0f},
+		{"a strip 1e7 uu long", 1e7f, 1000.0f, 0.0f},
+		{"a wall 1e6 uu high and wide", 1e6f, 0.0f, 1e6f},
+		{"a mesh out to the float limit", 3.4e38f, 3.4e38f, 3.4e38f},
+	};
+	for (const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		ArenaGeometry g;
+		g.vertices = {{0, 0, 0}, {c.x, 0, c.z}, {c.x, c.y, c.z}, {0, c.y, 0}};
+		g.indices = {0, 1, 2, 0, 2, 3};
+		EngineWorld w;
+		const ArenaCollision arena(w.world, g);
+		EXPECT_LE(arena.gridCells(), ArenaCollision::kMostGridCells);
+		const btVector3 corner = btVector3(c.x, c.y, c.z) / kUnit;
+		EXPECT_TRUE(arena.meshNear(corner, corner));
+		EXPECT_TRUE(arena.meshNear(btVector3(0, 0, 0), btVector3(0, 0, 0)));
+	}
+}

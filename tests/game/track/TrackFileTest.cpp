@@ -157,7 +157,19 @@ INSTANTIATE_TEST_SUITE_P(Table, BadTrackFiles,
 			"16: the line has no l elements: the racing line is a polyline"},
 		BadFile{"a line in two pieces",
 			kRoad + kSpawn + kGate0 + "o line\nv 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nl 11 12\nl 13 14\n",
-			"22: the line breaks here: this element starts at vertex 13, the line before it ends at vertex 12"}),
+			"22: the line breaks here: this element starts at vertex 13, the line before it ends at vertex 12"},
+		BadFile{"a vertex beyond the track's reach", kRoad + kSpawn + kGate0 + "o far\nv 0 0 0\nv 0 1 0\nv 2e6 0 0\n",
+			"19: the vertex lies beyond 1000000 uu of the origin: a track's coordinates lie within it"},
+		BadFile{"a vertex near the float limit", "v -3e38 0 0\n",
+			"1: the vertex lies beyond 1000000 uu of the origin: a track's coordinates lie within it"},
+		BadFile{"a racing line of no length", kRoad + kSpawn + kGate0 + "o line\nv 500 0 0\nv 500 0 0\nl -2 -1 -2\n",
+			"16: the racing line has no length: its vertices all lie on one point"},
+		BadFile{"a spawn beneath the surface", kRoad + "o spawn\nv 100 0 -17\nv 200 0 -17\n" + kGate0,
+			"7: the spawn is beneath the surface: no face lies straight below it within 500 uu"},
+		BadFile{"a spawn off the road", kRoad + "o spawn\nv 5000 0 17\nv 5100 0 17\n" + kGate0,
+			"7: the spawn is off the surface: no face lies straight below it within 500 uu"},
+		BadFile{"a spawn high over the road", kRoad + "o spawn\nv 100 0 900\nv 200 0 900\n" + kGate0,
+			"7: the spawn is off the surface: no face lies straight below it within 500 uu"}),
 	[](const ::testing::TestParamInfo<BadFile>& param) {
 		std::string name;
 		for (const char c : std::string(param.param.what)) {
@@ -185,7 +197,7 @@ void expectNear(sim::game::Vec3 got, sim::game::Vec3 want) {
 	EXPECT_FLOAT_EQ(got.z, want.z);
 }
 
-// The README's example, as a player would write it by hand.
+// The manual's example (docs/tracks.md), as a player would write it by hand.
 TEST_F(TrackFiles, TheMinimalExampleIsATrack) {
 	const Track track = readTrackFile(std::filesystem::path(BRANTEL_SOURCE_DIR) / "tests/game/track/minimal.obj");
 	EXPECT_EQ(track.surface.vertices.size(), 4u);
