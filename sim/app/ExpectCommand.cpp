@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -20,6 +21,11 @@ constexpr CommandHelp kExpectHelp{"SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP
 	"`ball.speed`, `score.0`, `gravity`, on a track `lap` (laps finished) and `lap_time` (the last finished lap, s), "
 	"...; a subject it does not know lists them all), on a console variable (var), "
 	"or that the plug-in made (call) or did not make (nocall) such a call since the previous call expectation",
+	Runs::alsoOnConsole};
+
+constexpr CommandHelp kMeasureHelp{"NAME SUBJECT",
+	"print a subject of sim_expect's now as `measure NAME: VALUE` (NAME: letters, digits, `_`), for tools that "
+	"read a run's figures, such as brantel-sweep",
 	Runs::alsoOnConsole};
 
 // What a subject is read from: the world as one tick left it.
@@ -332,10 +338,36 @@ void simExpect(ScriptContext& ctx, const std::vector<std::string>& args) {
 	expectSubject(ctx, args);
 }
 
+void simMeasure(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 2) {
+		throw ScriptError(usageOf("sim_measure", kMeasureHelp));
+	}
+	const std::string& name = args[0];
+	const bool named = !name.empty() && name.size() <= 64
+		&& std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+	if (!named) {
+		throw ScriptError("sim_measure: \"" + name + "\" is not a measure's name (1 to 64 letters, digits or '_')");
+	}
+	const Subject* subject = findSubject(args[1]);
+	if (!subject) {
+		throw ScriptError("sim_measure: unknown subject \"" + args[1] + "\" (known: " + subjectNames() + ")");
+	}
+	std::optional<double> value;
+	ctx.onGameThread([&] { value = measure(ctx.host, *subject); });
+	if (!value) {
+		bool onTrack = false;
+		ctx.onGameThread([&] { onTrack = ctx.host.onTrack(); });
+		const Needs needs = subject->needs == Needs::FinishedLap && !onTrack ? Needs::Track : subject->needs;
+		throw ScriptError("sim_measure " + args[1] + ": " + missing(needs));
+	}
+	ctx.report("measure " + name + ": " + numberText(*value) + "\n");
+}
+
 } // namespace
 
 void addExpectCommand(CommandTable& table) {
 	table.add("sim_expect", kExpectHelp, simExpect);
+	table.add("sim_measure", kMeasureHelp, simMeasure);
 }
 
 } // namespace sim::app

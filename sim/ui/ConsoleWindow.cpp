@@ -18,6 +18,8 @@ constexpr float kMargin = 40.0f;
 constexpr float kWindowWidth = 1200.0f;
 constexpr float kWindowHeight = 300.0f;
 const ImVec4 kErrorColour(1.0f, 0.45f, 0.4f, 1.0f);
+// Dear ImGui gives a field the keyboard in the frame after it is asked to.
+constexpr int kOpeningFrames = 3;
 
 bool startsWith(const std::string& text, const std::string& start) {
 	return text.compare(0, start.size(), start) == 0;
@@ -28,6 +30,7 @@ bool startsWith(const std::string& text, const std::string& start) {
 void ConsoleWindow::setShown(bool shown) {
 	if (shown && !shown_) {
 		focusInput_ = true;
+		openingFrames_ = kOpeningFrames;
 	}
 	shown_ = shown;
 }
@@ -128,6 +131,7 @@ int ConsoleWindow::onInputEvent(ImGuiInputTextCallbackData* data) {
 void ConsoleWindow::draw() {
 	if (!shown_) {
 		inputActive_ = false;
+		openingFrames_ = 0;
 		return;
 	}
 	const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -138,6 +142,7 @@ void ConsoleWindow::draw() {
 	ImGui::SetNextWindowSize(ImVec2(width, height), ImGuiCond_FirstUseEver);
 	ImGui::SetNextWindowBgAlpha(1.0f);
 	if (!ImGui::Begin("Console", &shown_)) {
+		openingFrames_ = 0; // folded up, the line cannot take the keyboard
 		ImGui::End();
 		return;
 	}
@@ -170,12 +175,15 @@ void ConsoleWindow::draw() {
 	}
 	const bool entered = ImGui::InputText("##line", input_, sizeof input_, flags, &ConsoleWindow::onInputEvent, this);
 	inputActive_ = ImGui::IsItemActive();
+	openingFrames_ = inputActive_ ? 0 : std::max(openingFrames_ - 1, 0);
 	if (entered) {
 		submit(wide_.restore(input_));
 		input_[0] = '\0';
 		wide_.forget();
-		// Keep typing: Enter leaves the field, so take the focus back.
+		// Keep typing: Enter leaves the field, so take the focus back, and
+		// what is typed meanwhile waits until the line has it again.
 		ImGui::SetKeyboardFocusHere(-1);
+		openingFrames_ = kOpeningFrames;
 	}
 	ImGui::PopItemWidth();
 	ImGui::End();

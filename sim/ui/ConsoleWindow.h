@@ -28,6 +28,12 @@ public:
 
 	bool shown() const { return shown_; }
 	void setShown(bool shown);
+	// Shown, and its input line not yet given the keyboard: the frame or two
+	// between F6 and the line taking what is typed.
+	bool opening() const { return shown_ && openingFrames_ > 0; }
+	// Whether the input line has the keyboard or is about to: Dear ImGui
+	// tells so itself only from the frame after.
+	bool hasKeyboard() const { return shown_ && (inputActive_ || openingFrames_ > 0); }
 
 	// Render thread, between NewFrame and Render.
 	void draw();
@@ -54,6 +60,9 @@ private:
 	CommandRunner commandRunner_;
 	bool shown_ = false;
 	bool focusInput_ = false;
+	// Frames left to wait for the input line to take the keyboard; a line
+	// that never does (another window took it) stops the wait.
+	int openingFrames_ = 0;
 	char input_[1024] = {};
 	bool inputActive_ = false;
 	WideCharacters wide_;

@@ -16,6 +16,10 @@ HostWindows::~HostWindows() {
 	host_.removeFrameParticipant(this);
 }
 
+bool HostWindows::takesKeys() const {
+	return ImGui::GetIO().WantTextInput || console_.hasKeyboard();
+}
+
 void HostWindows::beforeNewFrame() {
 	automation_.beforeNewFrame();
 }

@@ -28,6 +28,13 @@ public:
 	void drawWindows() override;
 	void afterFrame() override;
 
+	// Whether keys pressed now write text (a field has the keyboard, or the
+	// console is opening and its line is about to have it) rather than drive.
+	bool takesKeys() const;
+	// Whether the windows can take the next event as it comes: not while the
+	// console is opening, so that what is typed after F6 lands in its line.
+	bool readyForEvents() const { return !console_.opening(); }
+
 	SettingsWindow& settings() { return settings_; }
 	ConsoleWindow& console() { return console_; }
 	TelemetryPanel& telemetry() { return telemetry_; }

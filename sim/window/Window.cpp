@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "sim/ui/HostWindows.h"
 #include "sim/window/DriveRecorder.h"
 #include "sim/window/DriverInput.h"
+#include "sim/window/FrameEvents.h"
 #include "sim/window/PlayMenus.h"
 #include "sim/window/WindowScript.h"
 #include "sim/workbench/TickFeed.h"
@@ -237,6 +239,8 @@ void resetToKickoff(Host& host, std::size_t& nextSpot) {
 			return;
 		}
 		game::CarState& car = *local;
+		// A fresh start has the tank a kickoff gives.
+		car.boost = game::figures::kBoostAtSpawn;
 		// On a track the start is its spawn.
 		if (const game::Course* course = arena.course()) {
 			course->placeAtSpawn(car, 0);
@@ -255,9 +259,10 @@ void resetToKickoff(Host& host, std::size_t& nextSpot) {
 void printLocalCar(Host& host) {
 	host.withWorld([&](const game::Arena& arena) {
 		if (const game::CarState* car = host.localCar()) {
-			std::printf("car %.3f %.3f %.3f %.3f yaw %.0f\n", static_cast<double>(car->location.x),
+			std::printf("car %.3f %.3f %.3f %.3f yaw %.0f boost %.1f\n", static_cast<double>(car->location.x),
 				static_cast<double>(car->location.y), static_cast<double>(car->location.z),
-				static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0));
+				static_cast<double>(game::forwardSpeed(*car)), shownNumber(static_cast<double>(car->yaw), 0),
+				shownNumber(static_cast<double>(car->boost), 1));
 		} else {
 			std::printf("car none\n");
 		}
@@ -371,6 +376,13 @@ private:
 	RealTimeGame& game_;
 	DriveRecorder& drives_;
 	DriverInput input_;
+	FrameEvents events_;
+	// The modifier keys as the events handed on so far leave them.
+	struct Modifiers {
+		std::set<SDL_Keycode> down;
+		void hold(SDL_Keycode key, bool held) { held ? void(down.insert(key)) : void(down.erase(key)); }
+		bool held(SDL_Keycode left, SDL_Keycode right) const { return down.contains(left) || down.contains(right); }
+	} modifiers_;
 	PlayMenus menus_;
 	std::vector<SDL_GameController*> pads_;
 	std::size_t nextKickoffSpot_ = 0;
@@ -385,9 +397,11 @@ private:
 };
 
 void PlaySession::takeEvents() {
+	const auto handle = [this](const SDL_Event& event) { takeEvent(event); };
+	events_.startFrame(handle, windows_.readyForEvents());
 	SDL_Event event;
 	while (SDL_PollEvent(&event)) {
-		takeEvent(event);
+		events_.add(event, handle, windows_.readyForEvents());
 	}
 	game_.setControls(input_.controls());
 	game_.setPaused(menus_.paused());
@@ -397,6 +411,18 @@ void PlaySession::takeEvent(const SDL_Event& event) {
 	// Text Dear ImGui would spoil goes straight to the console's line.
 	if (event.type != SDL_TEXTINPUT || !windows_.console().takeTypedText(event.text.text)) {
 		ImGui_ImplSDL2_ProcessEvent(&event);
+	}
+	if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat == 0) {
+		modifiers_.hold(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+	}
+	if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+		// The backend reads the modifiers as they are now, after every event
+		// polled; an event handed on a frame later needs them as they were.
+		ImGuiIO& io = ImGui::GetIO();
+		io.KeyCtrl = modifiers_.held(SDLK_LCTRL, SDLK_RCTRL);
+		io.KeyShift = modifiers_.held(SDLK_LSHIFT, SDLK_RSHIFT);
+		io.KeyAlt = modifiers_.held(SDLK_LALT, SDLK_RALT);
+		io.KeySuper = modifiers_.held(SDLK_LGUI, SDLK_RGUI);
 	}
 	if (event.type == SDL_QUIT) {
 		quit_ = true;
@@ -414,7 +440,7 @@ void PlaySession::takeEvent(const SDL_Event& event) {
 	}
 	// Keys pressed while typing into a host window write text; they do not
 	// drive. Releases always pass, so no key sticks.
-	if (event.type == SDL_KEYDOWN && ImGui::GetIO().WantTextInput) {
+	if (event.type == SDL_KEYDOWN && windows_.takesKeys()) {
 		return;
 	}
 	if (const KeyRow* row = pressedAction(event)) {
@@ -434,7 +460,7 @@ void PlaySession::takeEvent(const SDL_Event& event) {
 	}
 	game_.setKey(change.hostName, change.held);
 	// A bound key runs its line, unless the keys are typing into a text field.
-	if (change.held && !ImGui::GetIO().WantTextInput) {
+	if (change.held && !windows_.takesKeys()) {
 		game_.post([this, key = change.hostName] { host_.binds().press(key); });
 	}
 }
@@ -464,7 +490,7 @@ bool PlaySession::runStep(const WindowStep& step) {
 			return false;
 		}
 		waitUntilFrame_ = -1;
-	} else if (step.kind == WindowStep::Kind::Key) {
+	} else if (step.kind == WindowStep::Kind::Key || step.kind == WindowStep::Kind::Tap) {
 		const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
 		if (key == SDLK_UNKNOWN) {
 			std::cerr << "brantel-sim: window script line " << step.line << ": no key named \"" << step.text << "\"\n";
@@ -472,7 +498,13 @@ bool PlaySession::runStep(const WindowStep& step) {
 			quit_ = true;
 			return false;
 		}
-		pushKeyEvent(sdl_.window, key, step.down);
+		if (step.kind == WindowStep::Kind::Tap) {
+			// Both reach the next poll together: pressed and released within one frame.
+			pushKeyEvent(sdl_.window, key, true);
+			pushKeyEvent(sdl_.window, key, false);
+		} else {
+			pushKeyEvent(sdl_.window, key, step.down);
+		}
 	} else if (step.kind == WindowStep::Kind::Console) {
 		game_.console(step.text);
 	} else if (step.kind == WindowStep::Kind::Screenshot) {
@@ -485,6 +517,9 @@ bool PlaySession::runStep(const WindowStep& step) {
 		SDL_WarpMouseInWindow(sdl_.window, step.x, step.y);
 	} else if (step.kind == WindowStep::Kind::MouseButton) {
 		pushMouseButton(sdl_.window, step.down);
+	} else if (step.kind == WindowStep::Kind::MouseTap) {
+		pushMouseButton(sdl_.window, true);
+		pushMouseButton(sdl_.window, false);
 	} else if (step.kind == WindowStep::Kind::Wheel) {
 		pushWheel(sdl_.window, step.count);
 	} else if (step.kind == WindowStep::Kind::Camera) {
@@ -494,7 +529,7 @@ bool PlaySession::runStep(const WindowStep& step) {
 	}
 	++nextStep_;
 	// A pushed key reaches the game on the next poll.
-	return step.kind != WindowStep::Kind::Key;
+	return step.kind != WindowStep::Kind::Key && step.kind != WindowStep::Kind::Tap;
 }
 
 void PlaySession::showFrame() {

@@ -84,6 +84,21 @@ std::vector<WindowStep> readWindowScript(const std::filesystem::path& file) {
 			step.kind = WindowStep::Kind::Key;
 			step.text = trimmed(rest.substr(0, space), kBlanks);
 			step.down = state == "down";
+		} else if (command == "tap") {
+			if (rest.empty()) {
+				throw refused("usage: tap NAME");
+			}
+			step.kind = WindowStep::Kind::Tap;
+			step.text = rest;
+		} else if (command == "button") {
+			if (rest != "down" && rest != "up" && rest != "tap") {
+				throw refused("usage: button down|up|tap");
+			}
+			step.kind = rest == "tap" ? WindowStep::Kind::MouseTap : WindowStep::Kind::MouseButton;
+			step.down = rest == "down";
+			steps.push_back(step);
+			steps.push_back(settle(1, lineNumber));
+			continue;
 		} else if (command == "wait" || command == "frames") {
 			if (!parseCount(rest, step.count)) {
 				throw refused("usage: " + command + " N");

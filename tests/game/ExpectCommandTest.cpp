@@ -98,4 +98,31 @@ TEST_F(ExpectCommand, WhatASubjectNeedsMustBeThere) {
 	EXPECT_EQ(failure<ExpectationFailed>({"balls", "0"}), "");
 }
 
+// sim_measure prints what sim_expect would compare, under the script's own
+// name for it, and refuses what sim_expect refuses.
+TEST_F(ExpectCommand, AMeasureIsPrintedUnderItsName) {
+	testing::internal::CaptureStdout();
+	run("sim_measure", {"car_speed", "speed"});
+	run("sim_measure", {"apex", "ball.location.z"});
+	EXPECT_EQ(testing::internal::GetCapturedStdout(), "measure car_speed: 5\nmeasure apex: 93\n");
+	const struct {
+		std::vector<std::string> args;
+		const char* message;
+	} refused[] = {
+		{{"car speed", "speed"}, "\"car speed\" is not a measure's name"},
+		{{"x;quit", "speed"}, "is not a measure's name"},
+		{{"spin", "ball.spin"}, "unknown subject \"ball.spin\" (known: balls,"},
+		{{"lap", "lap_time"}, "sim_measure lap_time: the game is on the standard arena"},
+		{{"speed"}, "usage: sim_measure NAME SUBJECT"},
+	};
+	for (const auto& c : refused) {
+		try {
+			run("sim_measure", c.args);
+			ADD_FAILURE() << c.message;
+		} catch (const ScriptError& e) {
+			EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+		}
+	}
+}
+
 } // namespace

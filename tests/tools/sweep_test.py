@@ -172,6 +172,27 @@ class GridTest(Root):
             self.assertEqual(r["time_to_2000"] or "never", to2000)
         self.assertNotEqual(rows[0]["top_speed"], rows[3]["top_speed"])
 
+    def test_a_scripts_own_measures_are_columns(self):
+        script = os.path.join(self.dir, "one_second.sim")
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("sim_game freeplay\nsim_car spawn\nsim_input throttle 1\nsim_tick 120\n"
+                    "sim_measure one_second speed\nsim_tick 60\nsim_measure farther location.x\n")
+        out = os.path.join(self.dir, "named")
+        self.sweep("--script", script, "--vary", "brantel_base_speed_multiplier=1,1.5", out=out)
+        rows = read_table(os.path.join(out, "results.csv"))
+        with open(os.path.join(out, "results.csv"), encoding="utf-8") as f:
+            self.assertTrue(f.readline().startswith("trial,brantel_base_speed_multiplier,one_second,farther,top_speed"))
+        with open(script, encoding="utf-8") as f:
+            text = f.read()
+        for r in rows:
+            run = self.run_sim(text, "brantel_plugin_enabled 1",
+                               f"brantel_base_speed_multiplier {r['brantel_base_speed_multiplier']}")
+            said = dict(re.findall(r"^measure (\w+): (\S+)$", run.stdout, re.M))
+            self.assertEqual(set(said), {"one_second", "farther"})
+            for name, value in said.items():
+                self.assertAlmostEqual(float(r[name]), float(value), delta=0.0005)
+        self.assertLess(float(rows[0]["one_second"]), float(rows[1]["one_second"]))
+
     def test_a_random_search_is_seeded(self):
         tables = []
         for name, seed in (("random-a", "7"), ("random-b", "7"), ("random-c", "8")):

@@ -7,7 +7,7 @@
 #  - Escape pauses: the car stands still over many frames, the menu drawn in
 #    the middle, and goes on after Escape again;
 #  - F1 shows the keys over the left of the view;
-#  - R puts the car on its team's first kickoff spot, at rest.
+#  - R puts the car on its team's first kickoff spot, at rest, with 33 boost.
 set -euo pipefail
 sim=$1 root=$2 probe=$3
 . "$(dirname "$0")/../support/scratch.sh"
@@ -59,6 +59,9 @@ frames 3
 screenshot help.png
 key F1 down
 key F1 up
+key Left Shift down
+wait 40
+key Left Shift up
 key R down
 key R up
 wait 3
@@ -114,9 +117,11 @@ before=$("$probe" nohelp.png 15 15 15 3 16 48 400 500 | cut -d' ' -f1)
 after=$("$probe" help.png 15 15 15 3 16 48 400 500 | cut -d' ' -f1)
 [[ $before -lt 100 && $after -gt 20000 ]] || { echo "window_play_test: help pixels before F1 $before, after $after"; exit 1; }
 
-# R: the blue team's first kickoff spot, at rest.
-read -r _ x y _ speed _ <<< "${cars[3]}"
-awk -v x="$x" -v y="$y" -v s="$speed" 'BEGIN { exit !((x + 2048) ^ 2 + (y + 2560) ^ 2 < 4 && s * s < 1) }' ||
+# R: the blue team's first kickoff spot, at rest, with a kickoff's boost
+# after some of the tank was burnt.
+read -r _ x y _ speed _ _ _ boost <<< "${cars[3]}"
+awk -v x="$x" -v y="$y" -v s="$speed" -v b="$boost" \
+  'BEGIN { exit !((x + 2048) ^ 2 + (y + 2560) ^ 2 < 4 && s * s < 1 && b == 33.3) }' ||
   { echo "window_play_test: after R the car is at ${cars[3]}"; exit 1; }
 echo "window_play_test: keys ok ($slid ticks on the handbrake, sideways $with uu/s against $without without)"
 

@@ -42,6 +42,9 @@ def stop_running():
 TELEMETRY_MEASURES = ("top_speed", "final_speed", "time_to_1000", "time_to_2000", "distance", "air_time",
                       "apex_height", "mean_yaw_rate")
 TIME_TO = re.compile(r"^time_to_([0-9]+)$")
+# What a script reports itself: sim_measure NAME SUBJECT prints this.
+MEASURE_LINE = re.compile(r"^\s*sim_measure\s+([A-Za-z0-9_]{1,64})\s")
+MEASURED = re.compile(r"^measure ([A-Za-z0-9_]{1,64}): (\S+)$")
 
 
 def lap_measures(laps, sectors):
@@ -51,8 +54,16 @@ def lap_measures(laps, sectors):
             + [f"sector_{k}" for k in range(1, sectors + 1)])
 
 
-def script_measures(extra=()):
-    return list(TELEMETRY_MEASURES) + [m for m in extra if TIME_TO.match(m) and m not in TELEMETRY_MEASURES]
+def script_measures(text, extra=()):
+    """The measure columns of a script's run: those its sim_measure lines
+    name, in their order, then those of its telemetry."""
+    named = []
+    for line in text.splitlines():
+        m = MEASURE_LINE.match(line)
+        if m and m.group(1) not in named:
+            named.append(m.group(1))
+    telemetry = [m for m in TELEMETRY_MEASURES if m not in named]
+    return named + telemetry + [m for m in extra if TIME_TO.match(m) and m not in named + telemetry]
 
 
 def file_digest(path, digest):
@@ -248,6 +259,13 @@ def run_trial(job):
                     measures = read_telemetry(record, job["measures"])
                 except (OSError, ValueError, KeyError) as e:
                     status, stopped = "error", f"the recording: {e}"
+                for line in lines:
+                    m = MEASURED.match(line)
+                    if m and m.group(1) in job["measures"]:
+                        try:
+                            measures[m.group(1)] = float(m.group(2))
+                        except ValueError:
+                            pass
         if status == "crashed" and rc is not None:
             stopped = f"exit {rc}" if rc >= 0 else f"killed by signal {-rc}"
         elif status == "timeout":
