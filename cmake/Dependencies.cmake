@@ -8,8 +8,8 @@ pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(TINYOBJ REQUIRED IMPORTED_TARGET tinyobjloader)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# The game's physics engine, single precision (Debian's float32 build).
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The game's physics engine, compiled into the game from Debian's sources.
+include(${CMAKE_CURRENT_LIST_DIR}/Bullet.cmake)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(nlohmann_json REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)

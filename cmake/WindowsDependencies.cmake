@@ -1,10 +1,10 @@
 # Dependencies of the Windows build. Debian ships no Windows builds of the
 # libraries, so the header-only ones are used from Debian's own headers, and
-# Dear ImGui, stb, Bullet and tinyobjloader are compiled here: stb from
-# Debian's headers, Dear ImGui, Bullet and tinyobjloader from Debian's source
-# packages of the releases the Linux build links, in the same configuration
-# (ImGui's font code on the system's stb, as Debian builds it; Bullet in
-# single precision; the OBJ reader's numbers in single precision).
+# Dear ImGui, stb and tinyobjloader are compiled here: stb from Debian's
+# headers, Dear ImGui and tinyobjloader from Debian's source packages of the
+# releases the Linux build links, in the same configuration (ImGui's font code
+# on the system's stb, as Debian builds it; the OBJ reader's numbers in single
+# precision). Bullet is compiled as on Linux (Bullet.cmake).
 find_package(Threads REQUIRED)
 
 # Only the header folders named here, never /usr/include as a whole: the
@@ -49,30 +49,7 @@ target_link_libraries(imgui PUBLIC stb)
 add_library(PkgConfig::IMGUI ALIAS imgui)
 add_library(PkgConfig::STB ALIAS stb)
 
-# Bullet's LinearMath, BulletCollision and BulletDynamics, each from its one
-# unity source, as Debian's float32 build: single precision, no SIMD (Bullet
-# chooses none for GCC on either system), no fast-math. The game's states are
-# compared bit for bit with the Linux build's, so nothing may let the compiler
-# reorder or fuse floating-point operations.
-set(BRANTEL_BULLET_VERSION 3.24)
-set(BRANTEL_BULLET_SOURCE ${CMAKE_BINARY_DIR}/_deps/bullet-${BRANTEL_BULLET_VERSION})
-if(NOT EXISTS ${BRANTEL_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/debian-source.sh ${CMAKE_BINARY_DIR}/_deps libbullet-dev
-    src/btBulletDynamicsAll.cpp RESULT_VARIABLE fetched)
-  if(NOT fetched EQUAL 0 OR NOT EXISTS ${BRANTEL_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
-    message(FATAL_ERROR "Bullet ${BRANTEL_BULLET_VERSION}'s sources could not be had from Debian (scripts/debian-source.sh)")
-  endif()
-endif()
-set(previous "")
-foreach(part LinearMath BulletCollision BulletDynamics)
-  add_library(${part} STATIC ${BRANTEL_BULLET_SOURCE}/src/bt${part}All.cpp)
-  target_include_directories(${part} SYSTEM PUBLIC ${BRANTEL_BULLET_SOURCE}/src)
-  target_compile_options(${part} PRIVATE -w -ffp-contract=off -fno-fast-math)
-  # Each of the three is built on the ones before it.
-  target_link_libraries(${part} PUBLIC ${previous})
-  set(previous ${part})
-endforeach()
-add_library(PkgConfig::BULLET ALIAS BulletDynamics)
+include(${CMAKE_CURRENT_LIST_DIR}/Bullet.cmake)
 
 # tinyobjloader, the OBJ reader of the track files: its one source.
 set(BRANTEL_TINYOBJ_VERSION 2.0.0~rc10)

@@ -3,7 +3,8 @@
 # machine's load: per vehicle-input tick (and per floor of its host calls),
 # per settings page pass, per tick of the headless game with every feature,
 # per tick of the game benchmarks (one car; two cars a team with the ball;
-# both again on the circuit track), and per frame of the 3-D view.
+# both again on the circuit track, and where their tick goes), and per frame
+# of the 3-D view.
 # instructions.sh [BUILD_DIR] (default build/release, which it expects built).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +31,7 @@ for bench in OneCar TwoATeamWithBall OneCarOnCircuit TwoATeamOnCircuit; do
   echo "BM_$bench"
   "$here/callgrind_calls.py" "$work/out" "sim::Host::tick(int)" |
     awk -F'\t' '{ split($3, w, " "); printf "%s instructions a tick (the game, the host and the plug-in)\n", w[1] }'
+  "$here/callgrind_areas.py" "$work/out"
 done
 
 echo "== a frame of the 3-D view at 1280 x 720, two cars and the ball, rasterised on the calling thread"

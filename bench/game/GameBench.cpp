@@ -3,8 +3,9 @@
 // vehicle-input handler runs once for each car every tick, and the physics.
 // items_per_second is ticks/s; allocs/tick counts heap allocations through
 // operator new once the game runs, engine allocs/tick those the physics
-// engine's own allocator takes from the system heap. scripts/instructions.sh counts the instructions of
-// a tick here.
+// engine's own allocator takes from the system heap; a run in which a tick
+// allocates at all ends in an error. scripts/instructions.sh counts the
+// instructions of a tick here.
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "bench/tick/AllocationCounter.h"
@@ -187,6 +189,13 @@ void runGame(benchmark::State& state, int others, Layout layout) {
 	const auto ticks = static_cast<double>(state.iterations());
 	state.counters["allocs/tick"] = benchmark::Counter(static_cast<double>(last - first) / ticks);
 	state.counters["engine allocs/tick"] = benchmark::Counter(static_cast<double>(engineLast - engineFirst) / ticks);
+	// A tick allocates nothing: one that does is a fault to find, not a figure.
+	if (last != first || engineLast != engineFirst) {
+		state.SkipWithError(("the game allocated " + std::to_string(last - first) + " times and the engine "
+			+ std::to_string(engineLast - engineFirst) + " times in " + std::to_string(state.iterations())
+			+ " ticks")
+								.c_str());
+	}
 }
 
 // One car alone, without the ball.

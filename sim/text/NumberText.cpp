@@ -1,6 +1,7 @@
 #include "sim/text/NumberText.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -9,9 +10,38 @@
 
 namespace sim {
 
+namespace {
+
+// A whole number of at most seven digits, with or without a sign, is exactly
+// a float: what strtof would give, without its cost. The game's rules get
+// one every tick in the air.
+bool readSmallInteger(std::string_view text, float& value) {
+	const bool negative = text.front() == '-';
+	const std::size_t first = text.front() == '-' || text.front() == '+' ? 1 : 0;
+	if (text.size() == first || text.size() - first > 7) {
+		return false;
+	}
+	std::int32_t n = 0;
+	for (std::size_t i = first; i < text.size(); ++i) {
+		const char c = text[i];
+		if (c < '0' || c > '9') {
+			return false;
+		}
+		n = n * 10 + (c - '0');
+	}
+	// Negated as a float, so that "-0" is minus zero as strtof has it.
+	value = negative ? -static_cast<float>(n) : static_cast<float>(n);
+	return true;
+}
+
+} // namespace
+
 std::optional<float> readFloat(std::string_view text) {
 	if (text.empty()) {
 		return std::nullopt;
+	}
+	if (float value = 0.0f; readSmallInteger(text, value)) {
+		return value;
 	}
 	const std::string terminated(text);
 	char* end = nullptr;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -47,6 +48,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadFloat,
 TEST(ReadFloat, ANumberEndsWithTheText) {
 	EXPECT_FALSE(sim::readFloat(std::string_view("1\0" "5", 3)));
 	EXPECT_EQ(sim::readFloat(std::string_view("125", 2)), 12.0f);
+}
+
+// Whole numbers take a shorter way than other texts: signed, unsigned, with
+// leading zeros, minus zero, and past seven digits, each reads as strtof reads it.
+TEST(ReadFloat, WholeNumbersReadAsStrtofReadsThem) {
+	auto expectAsStrtof = [](const std::string& text) {
+		const std::optional<float> read = sim::readFloat(text);
+		ASSERT_TRUE(read) << text;
+		EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)))
+			<< text;
+	};
+	for (long n = -100000000; n <= 100000000; n += 99991) {
+		expectAsStrtof(std::to_string(n));
+	}
+	for (const char* text : {"-0", "+0", "0", "000", "-0000000", "+7", "0016777217", "9999999", "-9999999",
+			 "16777217", "-16777217", "12345678901"}) {
+		expectAsStrtof(text);
+	}
+	for (const char* text : {"-", "+", "--1", "+-1", "1-", "1 "}) {
+		EXPECT_FALSE(sim::readFloat(text)) << text;
+	}
 }
 
 // Every subnormal float, and the normal ones at their edge, as the telemetry

@@ -62,6 +62,9 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 		throw std::logic_error("the engine's pool of collision algorithms is too small for the arena's");
 	}
 	dispatcher_.setNearCallback(&Engine::nearCallback);
+	// The arena's bodies never move, and every other body is kept awake: the
+	// bounds of the awake ones are all there is to update each step.
+	world_.setForceUpdateAllAabbs(false);
 	gContactAddedCallback = setPairMaterial;
 	btContactSolverInfo& solver = world_.getSolverInfo();
 	solver.m_erp2 = figures::kSolverErp2;

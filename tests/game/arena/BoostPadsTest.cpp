@@ -136,3 +136,20 @@ TEST(BoostPads, TheFirstCarOverAPadTakesItAndEachCarItsOwn) {
 }
 
 } // namespace
+
+// The look-up by cells must leave out no pad a car is over, wherever round
+// the pad's edge the car is, cell borders included.
+TEST(BoostPads, ACarJustInsideAnyPadsEdgeTakesItFromEveryDirection) {
+	for (std::size_t pad = 0; pad < BoostPads::kCount; ++pad) {
+		const BoostPad& p = BoostPads::layout()[pad];
+		const float inside = p.kind().radius - 0.05f;
+		for (int k = 0; k < 64; ++k) {
+			const float angle = static_cast<float>(k) * (2.0f * 3.14159265f / 64.0f);
+			BoostPads pads(kTicksPerSecond);
+			const PadCar car{{p.x + inside * std::cos(angle), p.y + inside * std::sin(angle), 17}, 0.0f};
+			const auto pickups = pads.tick({&car, 1});
+			ASSERT_EQ(pickups.size(), 1u) << "pad " << pad << " direction " << k;
+			EXPECT_EQ(pickups[0].pad, pad) << "direction " << k;
+		}
+	}
+}
