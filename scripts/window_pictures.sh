@@ -81,6 +81,6 @@ SIM
 "$sim" --headless --fresh --root "$build/root" --script pictures.sim > pictures.log ||
   { cat pictures.log >&2; echo "window_pictures: the pictures script failed" >&2; exit 1; }
 for name in view-kickoff view-ball-air view-wall view-ghost view-settings; do
-  cp "$name.png" "$here/docs/pictures/$name.png"
+  cp "out/$name.png" "$here/docs/pictures/$name.png"
   echo "window_pictures: wrote docs/pictures/$name.png"
 done

@@ -9,26 +9,36 @@ namespace sim::app {
 namespace {
 
 constexpr CommandHelp kHelpHelp{"[COMMAND]", "list the commands with their arguments, or say what one does",
-	Runs::alsoOnConsole};
+	Runs::alsoOnConsole, {}, "list what the console runs, or say what one command does"};
 
-void describe(std::string& text, const CommandRow& row) {
+// What the console takes besides its sim_ commands, said before them: a
+// player at the console types settings far more often than commands.
+constexpr std::string_view kConsoleLines =
+	"The console runs any console line: NAME VALUE sets a setting (brantel_max_speed 3000), NAME alone prints it;\n"
+	"writeconfig saves them; preset_save, preset_load, preset_list and preset_delete NAME; bind KEY \"LINE\",\n"
+	"unbind KEY, binds; toggle NAME A B. And these sim_ commands, while the game runs:\n";
+
+void describe(std::string& text, const CommandRow& row, bool console) {
+	const std::string_view usage =
+		console && !row.help.consoleUsage.empty() ? row.help.consoleUsage : row.help.usage;
+	const std::string_view what = console && !row.help.consoleWhat.empty() ? row.help.consoleWhat : row.help.what;
 	text += row.name;
-	if (!row.help.usage.empty()) {
+	if (!usage.empty()) {
 		text += ' ';
-		text += row.help.usage;
+		text += usage;
 	}
 	text += "\n    ";
-	text += row.help.what;
+	text += what;
 	text += '\n';
 }
 
 // The rows a reader of this table can run: on the console only those marked
-// to run there.
+// to run there, in the console's words.
 std::string listOf(const CommandTable& table, bool console) {
-	std::string text;
+	std::string text = console ? std::string(kConsoleLines) : std::string();
 	for (const auto& row : table.rows()) {
 		if (!console || row.help.runs == Runs::alsoOnConsole) {
-			describe(text, row);
+			describe(text, row, console);
 		}
 	}
 	return text;
@@ -49,7 +59,7 @@ void addHelp(CommandTable& table, bool console) {
 				+ (help ? " on the console (it works in scripts)" : ""));
 		}
 		std::string text;
-		describe(text, CommandRow{args[0], *help});
+		describe(text, CommandRow{args[0], *help}, console);
 		ctx.report(text);
 	});
 }

@@ -21,7 +21,10 @@ constexpr CommandHelp kExpectHelp{"SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP
 	"`ball.speed`, `score.0`, `gravity`, on a track `lap` (laps finished) and `lap_time` (the last finished lap, s), "
 	"...; a subject it does not know lists them all), on a console variable (var), "
 	"or that the plug-in made (call) or did not make (nocall) such a call since the previous call expectation",
-	Runs::alsoOnConsole};
+	Runs::alsoOnConsole, "SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE",
+	"check the local car, the first ball or the game (SUBJECT: `speed`, `location.z`, `wheels`, `ball.speed`, "
+	"`score.0`, `gravity`, on a track `lap` and `lap_time`, ...; a subject it does not know lists them all), or a "
+	"setting (var), against a value: OP is one of == != < <= > >= ~ (within TOLERANCE)"};
 
 constexpr CommandHelp kMeasureHelp{"NAME SUBJECT",
 	"print a subject of sim_expect's now as `measure NAME: VALUE` (NAME: letters, digits, `_`), for tools that "

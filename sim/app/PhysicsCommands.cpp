@@ -24,7 +24,8 @@ constexpr CommandHelp kTickUntilHelp{"stopped | ground [MAX_TICKS] | lap N [MAX_
 	"ticks until the car stands (below 1 uu/s, or its forward speed went through 0 in the last tick) or is on the "
 	"ground, none when it already does; on a track, until the local car has finished N laps; not so after MAX_TICKS "
 	"(1200; for laps 72,000, 10 minutes) fails"};
-constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "per-tick telemetry of the local car into FILE.csv (columns below)"};
+constexpr CommandHelp kRecordHelp{"FILE.csv | stop", "telemetry of the local car into FILE.csv, a row a tick: its state, the driver's input, the game's gravity "
+	"and top speed"};
 
 void simPhysics(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {

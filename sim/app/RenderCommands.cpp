@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 
 #include "sim/app/ScriptCommands.h"
@@ -7,7 +8,8 @@ namespace sim::app {
 namespace {
 
 constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
-constexpr CommandHelp kScreenshotHelp{"FILE.png", "a picture of the last frame"};
+constexpr CommandHelp kScreenshotHelp{"FILE.png",
+	"a picture of the last frame, into out/ of the folder the program runs in when FILE names no folder"};
 constexpr CommandHelp kCameraHelp{"car | ball | arena",
 	"the camera that fills the frame, in the window and headless alike (the car camera unless said)"};
 
@@ -38,8 +40,8 @@ void simScreenshot(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (args.size() != 1) {
 		throw ScriptError(usageOf("sim_screenshot", kScreenshotHelp));
 	}
-	const std::string file = ctx.resolvePath(args[0]);
 	render::FrameRenderer& renderer = rendererOf(ctx, "sim_screenshot");
+	const std::string file = ctx.resolvePath(pictureFile(args[0]));
 	try {
 		ctx.onRenderThread([&] { renderer.screenshot(file); });
 	} catch (const Refused& e) {
@@ -57,6 +59,16 @@ void simCamera(ScriptContext& ctx, const std::vector<std::string>& args) {
 }
 
 } // namespace
+
+std::string pictureFile(const std::string& given) {
+	const std::filesystem::path path(given);
+	if (given.empty() || path.has_parent_path()) {
+		return given;
+	}
+	std::error_code ignored; // a folder that cannot be made shows as the picture's own failure
+	std::filesystem::create_directories(kPictureFolder, ignored);
+	return (std::filesystem::path(kPictureFolder) / path).string();
+}
 
 void addRenderCommands(CommandTable& table) {
 	table.add("sim_camera", kCameraHelp, simCamera);

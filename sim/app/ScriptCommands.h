@@ -79,6 +79,10 @@ struct CommandHelp {
 	std::string_view usage; // the arguments, as `sim_x USAGE`
 	std::string_view what;
 	Runs runs = Runs::inScripts;
+	// What the window's console says instead, where the command's script form
+	// holds what a player at the console has no use for; empty: the same.
+	std::string_view consoleUsage = {};
+	std::string_view consoleWhat = {};
 };
 
 // "usage: sim_x USAGE": the error of a line that does not fit the row.
@@ -125,6 +129,12 @@ CommandTable scriptCommands();
 // form for a game that ticks by itself (a replay goes a row a tick with the
 // game's own ticks), sim_help among them.
 CommandTable consoleCommands();
+// Where sim_screenshot writes a picture named without a folder: out/ of the
+// folder the program runs in, as every other file a run makes, so that a
+// script run from the top of the tree leaves no picture among the sources.
+// A path with a folder is taken as given.
+inline constexpr const char* kPictureFolder = "out";
+std::string pictureFile(const std::string& given);
 // Every command's row, for --help and the reference's table: the script's table.
 std::string commandList();
 

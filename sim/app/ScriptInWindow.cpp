@@ -41,7 +41,7 @@ WindowStep stepOf(const std::vector<std::string>& words, const std::string& line
 			throw ScriptError("usage: sim_screenshot FILE.png");
 		}
 		step.kind = WindowStep::Kind::Screenshot;
-		step.text = words[1];
+		step.text = pictureFile(words[1]);
 	} else if (name == "sim_camera") {
 		if (words.size() != 2 || !render::cameraModeNamed(words[1])) {
 			throw ScriptError("usage: sim_camera car | ball | arena");

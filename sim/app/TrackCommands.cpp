@@ -16,10 +16,12 @@ namespace {
 
 constexpr CommandHelp kArenaHelp{"standard | NAME | FILE.obj",
 	"the arena the game is played on: the standard one, a track of the root's `tracks/` folder (NAME: letters, "
-	"digits, `-`, `_`) or a track file; the cars stand at its spawn (see \"Tracks\")",
+	"digits, `-`, `_`) or a track file; the cars stand at its spawn at rest, and the balls go (a track has no goals)",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kAutopilotHelp{"on [SPEED] [boost] | off",
-	"on a track, the autopilot drives the local car along the racing line (see \"Tracks\")", Runs::alsoOnConsole};
+	"on a track, the autopilot drives the local car along the racing line, at SPEED (uu/s) or as fast as the line "
+	"allows, boosting where it may when asked; off lets go of the car",
+	Runs::alsoOnConsole};
 const std::string kArenaUsage = usageOf("sim_arena", kArenaHelp);
 const std::string kAutopilotUsage = usageOf("sim_autopilot", kAutopilotHelp);
 

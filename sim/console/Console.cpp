@@ -243,8 +243,25 @@ bool Console::setVariable(ConsoleVariable& variable, const std::string& value) {
 	}
 	if (!pluginLine) {
 		variables_.noteSetByHand(variable);
+		if (runningFiles_.empty()) {
+			tellWhenPluginIsOff(variable);
+		}
 	}
 	return true;
+}
+
+// A line typed or run by hand only: the saved configuration and presets set
+// many at once, and one line for each would bury what they do say.
+void Console::tellWhenPluginIsOff(const ConsoleVariable& variable) {
+	if (variable.name == kPluginSwitch || !variable.name.starts_with(kPluginPrefix)) {
+		return;
+	}
+	const ConsoleVariable* on = variables_.find(kPluginSwitch);
+	if (on == nullptr || valueAsBool(variables_.value(*on))) {
+		return;
+	}
+	print(variable.name + " " + variables_.value(variable) + " takes effect once the plug-in is on: F3 in the window, or "
+		+ kPluginSwitch + " 1");
 }
 
 void Console::runSavedValuesOf(std::uintptr_t owner) {

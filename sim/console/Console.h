@@ -85,6 +85,7 @@ private:
 	// Sets a variable from a console line: a refusal is an error, a value
 	// brought into the variable's range is told.
 	bool setVariable(ConsoleVariable& variable, const std::string& value);
+	void tellWhenPluginIsOff(const ConsoleVariable& variable);
 	// An error that already names its FILE:LINE.
 	void printLocated(std::string text);
 

@@ -18,6 +18,12 @@
 
 namespace sim {
 
+// The plug-in's switch: while it is 0 the plug-in's other variables are
+// taken but change nothing, which the console and the HUD say, since a new
+// player cannot tell otherwise.
+inline constexpr const char* kPluginSwitch = "brantel_plugin_enabled";
+inline constexpr const char* kPluginPrefix = "brantel_";
+
 struct ConsoleVariable {
 	std::string name;
 	std::string value;

@@ -142,6 +142,11 @@ void FrameRenderer::takeNotice(float seconds) {
 	} else {
 		notice_.secondsLeft = std::max(notice_.secondsLeft - seconds, 0.0f);
 	}
+	// Only a loaded plug-in has the switch: without one there is nothing to
+	// switch on.
+	ConsoleVariables& variables = host_.variables();
+	const ConsoleVariable* on = variables.find(kPluginSwitch);
+	notice_.pluginOff = on != nullptr && !valueAsBool(variables.value(*on));
 }
 
 void FrameRenderer::drawWithGl() {

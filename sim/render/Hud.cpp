@@ -33,6 +33,7 @@ HudLayout HudLayout::of(ImVec2 size) {
 	HudLayout layout;
 	layout.scoreCorner = ImVec2(size.x - kMargin, 8.0f);
 	layout.noticeTop = 80.0f;
+	layout.pluginOffTop = 120.0f;
 	layout.carCorner = ImVec2(size.x - kMargin, size.y - kMargin);
 	layout.minimapSize = ImVec2(std::round(size.x * 0.25f), std::round(size.y * 0.25f));
 	layout.minimapOrigin = ImVec2(kMargin, size.y - kMargin - layout.minimapSize.y);
@@ -66,6 +67,14 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 			IM_COL32(0, 0, 0, static_cast<int>(160 * fade)), 6.0f);
 		list.AddText(ImGui::GetFont(), base, at, IM_COL32(255, 255, 255, static_cast<int>(255 * fade)),
 			notice.text.c_str());
+	}
+
+	if (notice.pluginOff) {
+		extent = measure(medium, kPluginOffText);
+		const ImVec2 at(layout.scoreCorner.x - extent.x - 10.0f, layout.pluginOffTop);
+		list.AddRectFilled(ImVec2(at.x - 10, at.y - 6), ImVec2(at.x + extent.x + 10, at.y + extent.y + 6),
+			IM_COL32(90, 20, 20, 255), 6.0f);
+		list.AddText(ImGui::GetFont(), medium, at, IM_COL32(255, 225, 200, 255), kPluginOffText);
 	}
 
 	const GameViewSnapshot::Car* car = nullptr;

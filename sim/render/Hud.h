@@ -8,11 +8,15 @@
 namespace sim::render {
 
 // What the heads-up display shows besides the game: a notice that a
-// variable was set by hand, for a while.
+// variable was set by hand, for a while, and whether the plug-in is switched
+// off (its settings then change nothing, which a new player cannot tell).
 struct HudNotice {
 	std::string text;
 	float secondsLeft = 0.0f;
+	bool pluginOff = false;
 };
+// What the HUD says while the plug-in's switch (kPluginSwitch) is off.
+inline constexpr const char* kPluginOffText = "plug-in off: F3 turns it on";
 inline constexpr float kNoticeSeconds = 2.0f;
 
 // Where the HUD's parts sit in a frame of that size, each in a place of its
@@ -22,6 +26,7 @@ inline constexpr float kNoticeSeconds = 2.0f;
 struct HudLayout {
 	ImVec2 scoreCorner; // the score's top right corner, the clock under it
 	float noticeTop = 0.0f; // a variable set by hand, under the clock, right-aligned
+	float pluginOffTop = 0.0f; // under the notice, right-aligned
 	ImVec2 carCorner; // bottom right corner of speed, boost and supersonic
 	ImVec2 minimapOrigin;
 	ImVec2 minimapSize;
@@ -29,8 +34,8 @@ struct HudLayout {
 };
 
 // Speed in km/h and uu/s, boost 0-100 with its meter and the pads taken,
-// supersonic, the score
-// and the game's clock, and the notice while it lasts.
+// supersonic, the score and the game's clock, the notice while it lasts and
+// the line that says the plug-in is off.
 void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice);
 
 } // namespace sim::render

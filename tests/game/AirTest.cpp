@@ -6,6 +6,7 @@
 #include "sim/game/Figures.h"
 #include "tests/game/CarFixture.h"
 #include "tests/game/JumpPeak.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, Dodge,
 		DodgeCase{"backwards slowly", 50.0f, 1.0f, 0.0f, 0.0f, {-533.33f * (1.0f + 1.5f * 50.0f / 2300.0f), 0, 0}},
 		DodgeCase{"diagonal", 0.0f, -1.0f, 1.0f, 0.0f, {500.0f * 0.70711f, 500.0f * 0.70711f, 0.0f}},
 		DodgeCase{"a stall", 0.0f, 0.0f, 1.0f, -1.0f, {0.0f, 0.0f, 0.0f}},
-		DodgeCase{"too little input: a double jump", 0.0f, -0.2f, 0.2f, 0.0f, {0.0f, 0.0f, 291.667f}}));
+		DodgeCase{"too little input: a double jump", 0.0f, -0.2f, 0.2f, 0.0f, {0.0f, 0.0f, 291.667f}}),
+	test_names::ByName());
 
 TEST(Dodge, AFrontFlipTurnsTheNoseDownUnlessPitchHoldsItBack) {
 	for (const float pitchHeld : {0.0f, 1.0f}) {
@@ -188,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Axes, AirControl,
 	::testing::Values(AirCase{"pitch", {0, 0, 1, 0, 0, false, false, false}, {0.0f, -12.46f, 0.0f}},
 		AirCase{"yaw", {0, 0, 0, 1, 0, false, false, false}, {0.0f, 0.0f, 9.11f}},
 		AirCase{"roll", {0, 0, 0, 0, 1, false, false, false}, {-38.34f, 0.0f, 0.0f}},
-		AirCase{"half roll back", {0, 0, 0, 0, -0.5f, false, false, false}, {19.17f, 0.0f, 0.0f}}));
+		AirCase{"half roll back", {0, 0, 0, 0, -0.5f, false, false, false}, {19.17f, 0.0f, 0.0f}}),
+	test_names::ByName());
 
 TEST(AirControl, YawReachesTheTopAngularSpeedInAbout0_6SecondsAndNeverPassesIt) {
 	OneCar game;
@@ -279,7 +282,8 @@ TEST_P(GroundBoost, AddsToTheThrottleTimesTheModifier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifier, GroundBoost,
-	::testing::Values(GroundBoostCase{1.0f}, GroundBoostCase{0.0f}, GroundBoostCase{2.5f}));
+	::testing::Values(GroundBoostCase{1.0f}, GroundBoostCase{0.0f}, GroundBoostCase{2.5f}),
+	[](const auto& row) { return test_names::caseName("modifier " + test_names::number(row.param.modifier)); });
 
 TEST(Boost, PadsFillTheTankAndComeBackAfterTheirTime) {
 	OneCar game;

@@ -8,6 +8,7 @@
 
 #include "sim/game/Figures.h"
 #include "tests/game/CarFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
@@ -135,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(AtTheGoals, Shots,
 		Shot{"into blue's goal", {300.0f, -4000.0f, 300.0f}, {0.0f, -2500.0f, 100.0f}, 0, 1},
 		Shot{"wide of the post", {1200.0f, 4000.0f, 93.15f}, {0.0f, 2500.0f, 0.0f}, 0, 0},
 		Shot{"over the crossbar", {0.0f, 4000.0f, 900.0f}, {0.0f, 2500.0f, 200.0f}, 0, 0},
-		Shot{"along the goal line", {-3000.0f, 5000.0f, 93.15f}, {2500.0f, 0.0f, 0.0f}, 0, 0}));
+		Shot{"along the goal line", {-3000.0f, 5000.0f, 93.15f}, {2500.0f, 0.0f, 0.0f}, 0, 0}),
+	test_names::ByName());
 
 TEST(Goals, TheBallRestsInTheNetAWhileThenStandsAtTheCentre) {
 	OneCar game;

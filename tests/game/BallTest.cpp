@@ -6,6 +6,7 @@
 #include "sim/game/Figures.h"
 #include "sim/game/PhysicsWorld.h"
 #include "sim/game/VecMath.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 
@@ -66,7 +67,8 @@ TEST_P(BallDrop, ReboundsAsMeasured) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, BallDrop,
-	::testing::Values(Drop{1000.0f, 418.0f}, Drop{500.0f, 238.0f}, Drop{2000.0f, 778.0f}));
+	::testing::Values(Drop{1000.0f, 418.0f}, Drop{500.0f, 238.0f}, Drop{2000.0f, 778.0f}),
+	[](const auto& row) { return "from_" + test_names::caseName(test_names::number(row.param.from)); });
 
 TEST(Ball, FlyingFreelyKeepsThreePercentLessSpeedEverySecond) {
 	OneBall game({0.0f, 0.0f, 1000.0f});

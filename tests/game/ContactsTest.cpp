@@ -5,6 +5,7 @@
 #include "sim/game/Figures.h"
 #include "sim/game/car/AfterStep.h"
 #include "tests/game/CarFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
@@ -175,7 +176,8 @@ TEST_P(Bodies, EachRestsAtItsMeasuredHeight) {
 
 INSTANTIATE_TEST_SUITE_P(Measured, Bodies,
 	::testing::Values(BodyCase{"common", 17.01f}, BodyCase{"flat", 17.05f}, BodyCase{"low", 18.65f},
-		BodyCase{"long", 18.33f}, BodyCase{"mid", 17.00f}));
+		BodyCase{"long", 18.33f}, BodyCase{"mid", 17.00f}),
+	test_names::ByName());
 
 TEST(Bodies, ChangingTheBodyOrScaleRebuildsTheHitbox) {
 	OneCar game;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/CarFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using sim::game::testing::forwardOf;
@@ -64,7 +65,11 @@ TEST_P(FullThrottle, ReachesSpeedsOnTheThrottleCurve) {
 // ln(1600 / (1600 - 1440/1400 v)) / (1440/1400) / |throttle|.
 INSTANTIATE_TEST_SUITE_P(Curve, FullThrottle,
 	::testing::Values(ReachCase{1.0f, 1000.0f, 1.00f}, ReachCase{1.0f, 1400.0f, 2.23f},
-		ReachCase{-1.0f, 1000.0f, 1.00f}, ReachCase{0.5f, 700.0f, 1.17f}));
+		ReachCase{-1.0f, 1000.0f, 1.00f}, ReachCase{0.5f, 700.0f, 1.17f}),
+	[](const auto& row) {
+		const ReachCase& c = row.param;
+		return test_names::caseName("throttle " + test_names::number(c.throttle) + " to " + test_names::number(c.speed));
+	});
 
 TEST(FullThrottle, StartsAt1600AndNeverPasses1410) {
 	OneCar game;
@@ -113,7 +118,8 @@ TEST_P(Stopping, From1410) {
 // Braking: 1410 / 3500 s over 1410² / 7000 uu. Coasting: 525 uu/s² down to
 // 25 uu/s (2.64 s, 1893 uu), then braked to a stop.
 INSTANTIATE_TEST_SUITE_P(Pedal, Stopping,
-	::testing::Values(StopCase{"brake", -1.0f, 0.40f, 284.0f}, StopCase{"coast", 0.0f, 2.65f, 1894.0f}));
+	::testing::Values(StopCase{"brake", -1.0f, 0.40f, 284.0f}, StopCase{"coast", 0.0f, 2.65f, 1894.0f}),
+	test_names::ByName());
 
 struct TurnCase {
 	float speed;
@@ -149,7 +155,8 @@ TEST_P(FullLock, TurnsOnTheMeasuredRadius) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FullLock,
 	::testing::Values(TurnCase{50.0f, 151.4f, 0.05f}, TurnCase{500.0f, 251.3f, 0.05f}, TurnCase{1000.0f, 425.5f, 0.1f},
-		TurnCase{1500.0f, 727.0f, 0.12f}, TurnCase{1750.0f, 909.0f, 0.12f}, TurnCase{2300.0f, 1136.0f, 0.2f}));
+		TurnCase{1500.0f, 727.0f, 0.12f}, TurnCase{1750.0f, 909.0f, 0.12f}, TurnCase{2300.0f, 1136.0f, 0.2f}),
+	[](const auto& row) { return "at_" + test_names::caseName(test_names::number(row.param.speed)); });
 
 TEST(Steering, BackwardsTheSteerTurnsTheOtherWay) {
 	OneCar game;

@@ -10,6 +10,7 @@
 #include "sim/app/ScriptCommands.h"
 #include "sim/game/VecMath.h"
 #include "sim/host/Host.h"
+#include "tests/support/CaseName.h"
 
 using sim::app::ScriptContext;
 using sim::app::ScriptError;
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BadTrackFiles,
 			"FILE:3: no faces: a track needs a surface, faces of objects other than spawn, gate_N and line"},
 		BadTrack{"a bad number", kRoad + "v 1 2.0.1 0\n", "FILE:6: bad number \"2.0.1\""},
 		BadTrack{"a gate that is no quad", kRoad + "o gate_0\nf 1 2 3\n",
-			"FILE:7: gate_0 is not a quad: its face has 3 corners"}));
+			"FILE:7: gate_0 is not a quad: its face has 3 corners"}),
+	[](const auto& row) { return test_names::caseName(row.param.what); });
 
 TEST_F(TrackCommands, ANameIsATrackOfTheRootsFolderAndNothingElse) {
 	for (const std::string& name : std::vector<std::string>{"../cfg/config", "a/b", "", "x y"}) {

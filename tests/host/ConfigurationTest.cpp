@@ -103,6 +103,9 @@ TEST_F(Configuration, ConsoleLinesGetOneClearMessageAndChangeNothing) {
 // what was typed and what was set; it is no error.
 TEST_F(Configuration, AClampedValueIsToldAndToWhat) {
 	ASSERT_TRUE(host.loadPlugin("brantel"));
+	// On, so that the only line told is the range's (off, each set also says
+	// that it waits for the plug-in).
+	ASSERT_TRUE(host.console("brantel_plugin_enabled 1"));
 	const struct {
 		const char* line;
 		const char* told; // nothing when the value was in range

@@ -12,6 +12,7 @@
 
 #include "sim/text/NumberText.h"
 #include "sim/trace/Trace.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadFloat,
 		NumberCase{"3.4028235e38", 0x7f7fffffu}, NumberCase{"1e39", std::nullopt}, NumberCase{"-1e39", std::nullopt},
 		NumberCase{"inf", std::nullopt}, NumberCase{"-inf", std::nullopt}, NumberCase{"nan", std::nullopt},
 		NumberCase{"", std::nullopt}, NumberCase{"12abc", std::nullopt}, NumberCase{"1 2", std::nullopt},
-		NumberCase{"fast", std::nullopt}));
+		NumberCase{"fast", std::nullopt}),
+	[](const auto& row) { return test_names::caseName(row.param.text); });
 
 TEST(ReadFloat, ANumberEndsWithTheText) {
 	EXPECT_FALSE(sim::readFloat(std::string_view("1\0" "5", 3)));

@@ -39,14 +39,14 @@ SIM
 "$sim" --headless --fresh --root "$root" --script camera.sim > out.txt 2>&1 || { cat out.txt; fail "the camera script failed"; }
 # The plan's dark surround beside the field; the 3-D view has none of it.
 surround() { "$probe" "$1" 18 22 28 2 0 100 380 500 | awk '{print $1}'; }
-(( $(surround arena.png) > 50000 )) || fail "sim_camera arena did not show the arena from above"
-(( $(surround car.png) < 100 )) || fail "the car camera is not the default"
-(( $(surround back.png) < 100 )) || fail "sim_camera car did not come back to the 3-D view"
+(( $(surround out/arena.png) > 50000 )) || fail "sim_camera arena did not show the arena from above"
+(( $(surround out/car.png) < 100 )) || fail "the car camera is not the default"
+(( $(surround out/back.png) < 100 )) || fail "sim_camera car did not come back to the 3-D view"
 # Behind the car, wherever the replay took it: its blue body low in the
 # middle (lit as it faces, so any blue; the box holds only car and floor).
 blue() { "$probe" "$1" 30 70 170 75 590 430 690 560 | awk '{print $1}'; }
-(( $(blue car.png) > 5000 )) || fail "no car behind which the camera stands"
-(( $(blue replayed.png) > 5000 )) || fail "the camera did not follow the replayed car"
+(( $(blue out/car.png) > 5000 )) || fail "no car behind which the camera stands"
+(( $(blue out/replayed.png) > 5000 )) || fail "the camera did not follow the replayed car"
 
 for words in "" "top" "car ball"; do
   printf 'sim_camera %s\n' "$words" > bad.sim

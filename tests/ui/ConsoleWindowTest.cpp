@@ -1,6 +1,7 @@
 // The host's console window: completion of searchable setting names, the
 // history, and lines handed to the game thread rather than run at once.
 #include <algorithm>
+#include <string_view>
 
 #include "tests/support/PluginFixture.h"
 #include "sim/app/ScriptCommands.h"
@@ -92,6 +93,17 @@ TEST_F(ConsoleWindowTest, HelpListsOnlyWhatTheConsoleRuns) {
 					"ground 0|1 | boost N | body NAME"));
 	EXPECT_TRUE(has("sim_replay FILE.csv | stop"));
 	EXPECT_TRUE(has("sim_help [COMMAND]"));
+	// In the console's words: what else it takes first, the expectations
+	// without the call checks only tests use, nothing that points elsewhere.
+	const auto first = [&](std::string_view start) {
+		return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+	};
+	EXPECT_LT(first("The console runs any console line"), first("sim_game "));
+	EXPECT_TRUE(has("sim_expect SUBJECT [OP] VALUE [TOLERANCE] | var NAME [OP] VALUE"));
+	for (const std::string& line : lines) {
+		EXPECT_EQ(line.find("nocall"), std::string::npos) << line;
+		EXPECT_EQ(line.find("see \""), std::string::npos) << line;
+	}
 	EXPECT_FALSE(has("sim_tick [N]"));
 	EXPECT_FALSE(has("sim_frame [N]"));
 	EXPECT_TRUE(has("! sim_help: no command named \"sim_tick\" on the console (it works in scripts)"));

@@ -57,10 +57,10 @@ check() { # check PNG ROW: the ghost's pixels centred where the drive's row puts
     'BEGIN { d = (cx - ex) ^ 2 + (cy - ey) ^ 2; exit !(n > 60 && d < 9) }' ||
     { echo "ghost_test: $png: $count ghost pixels around $cx $cy, wanted them around $ex $ey (row $row at $gx $gy)"; exit 1; }
 }
-check at60.png 60
-check at100.png 100
+check out/at60.png 60
+check out/at100.png 100
 IFS=, read -r _ gx gy _ < <(sed -n "102p" drive.csv)
-read -r count _ < <("$probe" off.png $fill $(awk -v x="$gx" -v y="$gy" \
+read -r count _ < <("$probe" out/off.png $fill $(awk -v x="$gx" -v y="$gy" \
   'BEGIN { x = 640 + x * 688 / 12000; y = 360 + y * 688 / 12000; printf "%d %d %d %d", x - 30, y - 30, x + 30, y + 30 }'))
 [[ $count -lt 20 ]] || { echo "ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
 

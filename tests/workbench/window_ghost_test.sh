@@ -66,10 +66,10 @@ grep -q "sim_ghost: cannot open nosuch.csv" out.txt || { cat out.txt; echo "wind
 # The ghost's see-through white over the field's green, in the whole arena
 # fitted with a 16 px margin (0.0573 px/uu): (-400, -1300) is at (617, 285).
 fill="129 159 147 14"
-read -r count cx cy < <("$probe" ghost.png $fill 587 255 647 315)
+read -r count cx cy < <("$probe" out/ghost.png $fill 587 255 647 315)
 awk -v n="$count" -v x="$cx" -v y="$cy" 'BEGIN { exit !(n > 60 && (x - 617.1) ^ 2 + (y - 285.5) ^ 2 < 9) }' ||
   { echo "window_ghost_test: $count ghost pixels around $cx $cy, wanted them around 617 285"; exit 1; }
-read -r count _ < <("$probe" noghost.png $fill 587 255 647 315)
+read -r count _ < <("$probe" out/noghost.png $fill 587 255 647 315)
 [[ $count -lt 20 ]] || { echo "window_ghost_test: $count ghost pixels after sim_ghost off"; exit 1; }
 
 # Refused whole, before a window opens: no display is needed to say so.

@@ -92,11 +92,16 @@ def two_settings(sweep, rows, path):
             grid[lines.index(yv)][cols.index(xv)] = math.nan if v is None else v
         image = ax.imshow(grid, origin="lower", aspect="auto", cmap="viridis_r" if not sweep.args.maximise
                           else "viridis")
+        present = [v for line in grid for v in line if not math.isnan(v)]
+        middle = (min(present) + max(present)) / 2 if present else 0.0
         for j, yv in enumerate(lines):
             for i, xv in enumerate(cols):
                 v = grid[j][i]
-                ax.text(i, j, "DNF" if math.isnan(v) else f"{v:.2f}", ha="center", va="center", fontsize=7,
-                        color=NOT_OK if math.isnan(v) else "white")
+                # Dark figures on the light half of the colours, light on the dark.
+                light = (v < middle) != bool(sweep.args.maximise)
+                ax.text(i, j, "DNF" if math.isnan(v) else f"{v:.3f}", ha="center", va="center", fontsize=8,
+                        color=NOT_OK if math.isnan(v) else "black" if light else "white",
+                        fontweight="bold" if math.isnan(v) else "normal")
         ax.set_xticks(range(len(cols)), xl if xl else [f"{c:g}" for c in cols], rotation=45)
         ax.set_yticks(range(len(lines)), yl if yl else [f"{c:g}" for c in lines])
     else:
@@ -112,7 +117,9 @@ def two_settings(sweep, rows, path):
             ax.set_xscale("log")
         if b.log:
             ax.set_yscale("log")
-    fig.colorbar(image, ax=ax, label=m)
+    bar = fig.colorbar(image, ax=ax, label=m)
+    bar.formatter.set_useOffset(False)
+    bar.update_ticks()
     ax.set_xlabel(a.name)
     ax.set_ylabel(b.name)
     ax.set_title(title(sweep), fontsize=10)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/game/arena/BoostPads.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using namespace sim::game::arena;
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(EachKind, PadPickups,
 		PickupCase{"small, above its height", 2048, -1036, {0, 0, 165.1f}, 0.0f, 0.0f},
 		PickupCase{"big, below its height", -3584, 0, {0, 0, 167.9f}, 0.0f, 100.0f},
 		PickupCase{"big, higher than a small one reaches", 3584, 0, {0, 0, 166.0f}, 0.0f, 100.0f},
-		PickupCase{"big, above its height", -3584, 0, {0, 0, 168.1f}, 0.0f, 0.0f}));
+		PickupCase{"big, above its height", -3584, 0, {0, 0, 168.1f}, 0.0f, 0.0f}),
+	test_names::ByName());
 
 TEST(BoostPads, ComeBackAfterTheirRespawnTime) {
 	struct Case {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sim/game/arena/Spots.h"
+#include "tests/support/CaseName.h"
 
 using namespace sim::game;
 using namespace sim::game::arena;
@@ -76,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoalLine,
 		GoalCase{"up under the crossbar", {-500, -5500, 550}, 1},
 		GoalCase{"past the line beside the goal", {1500, 5500, 100}, std::nullopt},
 		GoalCase{"past the line over the crossbar", {0, -5500, 800}, std::nullopt},
-		GoalCase{"not a number", {NAN, 5500, 100}, std::nullopt}));
+		GoalCase{"not a number", {NAN, 5500, 100}, std::nullopt}),
+	test_names::ByName());
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "sim/game/track/LapTimer.h"
 #include "sim/game/track/TrackFile.h"
 #include "tools/trackmaker/ShippedTracks.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST_P(ShippedTrack, ItsLineCrossesTheGatesInOrder) {
 	EXPECT_EQ(timer.laps(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack, ::testing::Values("hill", "banked", "wallride", "ramp", "circuit"));
+INSTANTIATE_TEST_SUITE_P(Tracks, ShippedTrack, ::testing::Values("hill", "banked", "wallride", "ramp", "circuit"),
+	[](const auto& row) { return test_names::caseName(row.param); });
 
 TEST(ShippedTracks, TheCircuitIsAboutAKilometre) {
 	const Track circuit =
