@@ -250,6 +250,19 @@ class ResumeTest(Root):
         self.assertEqual(len(self.calls(sim)), len(first) + len(second))
         self.assertEqual(read_table(results), rows)
 
+        # Another build (here the program changed) runs every trial again and
+        # keeps the earlier table.
+        with open(sim, "a", encoding="utf-8") as f:
+            f.write("# rebuilt\n")
+        before = len(self.calls(sim))
+        rebuilt = subprocess.run(args, capture_output=True, text=True, timeout=300)
+        self.assertEqual(rebuilt.returncode, 0, rebuilt.stderr)
+        self.assertEqual(len(self.calls(sim)) - before, 6)
+        earlier = [f for f in os.listdir(out) if f.startswith("results-")]
+        self.assertEqual(len(earlier), 1)
+        self.assertEqual(read_table(os.path.join(out, earlier[0])), rows)
+        self.assertEqual(without(read_table(results), "seconds", "key", "log"), without(rows, "seconds", "key", "log"))
+
     def test_another_sweep_in_the_folder_is_refused(self):
         out = os.path.join(self.dir, "taken")
         self.sweep("--track", "oval", "--vary", "brantel_max_speed=2000", out=out)

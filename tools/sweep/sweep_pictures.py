@@ -46,8 +46,12 @@ def one_setting(sweep, rows, path):
     for ax, m in zip(axes[:, 0], measures):
         ok = [(xv, value(r[m])) for xv, r in zip(xs, rows) if r["status"] == "ok" and value(r[m]) is not None]
         ok.sort()
+        # The line breaks where a trial did not finish, rather than joining
+        # the finished ones across it.
+        line = sorted((xv, value(r[m]) if r["status"] == "ok" and value(r[m]) is not None else math.nan)
+                      for xv, r in zip(xs, rows))
         if ok:
-            ax.plot([p[0] for p in ok], [p[1] for p in ok], "o-", color="#2c6fbb", ms=4, lw=1)
+            ax.plot([p[0] for p in line], [p[1] for p in line], "o-", color="#2c6fbb", ms=4, lw=1)
         bad = [(xv, r) for xv, r in zip(xs, rows) if not (r["status"] == "ok" and value(r[m]) is not None)]
         if bad:
             # Along the top edge, where a finished trial's measure would not be.
