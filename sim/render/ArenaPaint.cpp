@@ -379,12 +379,16 @@ PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry) {
 	return painted;
 }
 
-std::vector<SceneVertex> paintPlain(const game::arena::ArenaGeometry& geometry, Colour colour) {
-	std::vector<SceneVertex> out;
-	for (const auto& t : game::arena::surfaceTriangles(geometry)) {
-		addPolygon(out, {t.a, t.b, t.c}, normalOf(t), {colour.r, colour.g, colour.b});
-	}
-	return out;
+void addFlat(std::vector<SceneVertex>& out, const std::vector<Vec3>& polygon, Vec3 n, Colour colour) {
+	addPolygon(out, polygon, n, {colour.r, colour.g, colour.b}, colour.a);
+}
+
+void addLine(std::vector<SceneVertex>& out, Vec3 from, Vec3 to, Vec3 n, float halfWidth, Colour colour) {
+	addStrip(out, straight(from, to, n), n, halfWidth, {colour.r, colour.g, colour.b});
+}
+
+void addBlock(std::vector<SceneVertex>& out, Vec3 lo, Vec3 hi, Colour colour) {
+	addBox(out, lo, hi, {colour.r, colour.g, colour.b});
 }
 
 } // namespace sim::render

@@ -43,7 +43,14 @@ struct PaintedArena {
 };
 PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry);
 
-// A track's surface, all of it in one colour: a road has no markings.
-std::vector<SceneVertex> paintPlain(const game::arena::ArenaGeometry& geometry, Colour colour);
+// What the painters build with. A convex polygon, counter-clockwise seen
+// from where n points, in one colour (its alpha as given).
+void addFlat(std::vector<SceneVertex>& out, const std::vector<game::Vec3>& polygon, game::Vec3 n, Colour colour);
+// A marking from one point to another on a surface facing n, fading to
+// nothing over its last 1.5 uu each side.
+void addLine(std::vector<SceneVertex>& out, game::Vec3 from, game::Vec3 to, game::Vec3 n, float halfWidth,
+	Colour colour);
+// A box between its lowest and highest corners, faces outwards.
+void addBlock(std::vector<SceneVertex>& out, game::Vec3 lo, game::Vec3 hi, Colour colour);
 
 } // namespace sim::render

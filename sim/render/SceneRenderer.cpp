@@ -15,6 +15,8 @@
 #include "sim/game/arena/StandardArena.h"
 #include "sim/game/arena/SurfaceTriangles.h"
 #include "sim/render/ArenaPaint.h"
+#include "sim/render/GameEffects.h"
+#include "sim/render/TrackPaint.h"
 
 namespace sim::render {
 namespace {
@@ -199,7 +201,6 @@ struct Model {
 		: m{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, at.x, at.y, at.z, 1} {}
 };
 
-constexpr Colour kRoad{0.46f, 0.47f, 0.50f, 1};
 constexpr float kBigPadGlowHeight = 150.0f; // uu
 
 GLuint compile(GLenum kind, const char* source) {
@@ -223,15 +224,22 @@ GLuint compile(GLenum kind, const char* source) {
 struct SceneRenderer::Gl {
 	GLuint program = 0;
 	GLint viewProjection = -1, model = -1, colour = -1, lit = -1;
-	Mesh arena, markings, glass, backdrop, box, sphere, wheel, disc, flame, glow, trail;
+	Mesh arena, markings, glass, backdrop, racingLine, box, sphere, wheel, disc, flame, glow, trail;
 	// What the arena's mesh was made from: a track's surface, or none for
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
 
-	// The arena's meshes painted again for the track, or the standard arena.
-	void paint(const game::arena::ArenaGeometry* track) {
-		const PaintedArena painted =
-			track ? PaintedArena{paintPlain(*track, kRoad), {}, {}, {}} : paintStandardArena(game::arena::standardArena());
+	// The arena's meshes painted again for the track (its gates and line
+	// come with it), or the standard arena.
+	void paint(const GameViewSnapshot& snapshot) {
+		PaintedTrack track;
+		if (snapshot.trackSurface) {
+			track = paintTrack(*snapshot.trackSurface, snapshot.gates, snapshot.racingLine);
+		} else {
+			track.arena = paintStandardArena(game::arena::standardArena());
+		}
+		const PaintedArena& painted = track.arena;
+		racingLine.update(track.racingLine, GL_STATIC_DRAW);
 		arena.update(painted.surface, GL_STATIC_DRAW);
 		markings.update(painted.markings, GL_STATIC_DRAW);
 		glass.update(painted.glass, GL_STATIC_DRAW);
@@ -246,6 +254,47 @@ struct SceneRenderer::Gl {
 		glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 	}
 };
+
+namespace {
+
+// A demolition: a fireball that swells and fades where the car was, and its
+// pieces flying out; a car coming back: a column of light that widens and
+// fades. Blended, over the scene.
+template <typename G> // the renderer's own OpenGL state
+void drawEffects(const G& gl, const std::vector<GameViewSnapshot::Effect>& effects) {
+	using Kind = GameViewSnapshot::Effect::Kind;
+	for (const auto& effect : effects) {
+		if (effect.kind == Kind::Demolition && effect.age < GameEffects::kBurstSeconds) {
+			const float t = effect.age / GameEffects::kBurstSeconds, left = 1.0f - t;
+			const Vec3 at = effect.at + Vec3{0, 0, 40};
+			const float outer = 90.0f + 420.0f * t, inner = 50.0f + 180.0f * t;
+			gl.drawMesh(gl.sphere, Model({outer, 0, 0}, {0, outer, 0}, {0, 0, outer}, at),
+				{1.0f, 0.45f + 0.4f * left, 0.12f, 0.95f * left}, Light::Unlit);
+			gl.drawMesh(gl.sphere, Model({inner, 0, 0}, {0, inner, 0}, {0, 0, inner}, at), {1.0f, 0.95f, 0.75f, left},
+				Light::Unlit);
+			const Colour team = effect.team == 0 ? kBlueTeam : kOrangeTeam;
+			constexpr int kPieces = 10;
+			for (int i = 0; i < kPieces; ++i) {
+				const float angle = 2.0f * kPi * static_cast<float>(i) / kPieces;
+				const float rise = 0.4f + 0.3f * static_cast<float>(i % 3);
+				const Vec3 p = at + Vec3{std::cos(angle), std::sin(angle), 0} * (800.0f * t) +
+							   Vec3{0, 0, 900.0f * rise * t - 650.0f * t * t};
+				const float size = 26.0f;
+				gl.drawMesh(gl.box, Model({size, 0, 0}, {0, size, 0}, {0, 0, size}, p),
+					{team.r * 0.6f, team.g * 0.6f, team.b * 0.6f, left}, Light::Lit);
+			}
+		} else if (effect.kind == Kind::Respawn && effect.age < GameEffects::kRingSeconds) {
+			const float t = effect.age / GameEffects::kRingSeconds;
+			const float r = 90.0f + 160.0f * t;
+			glDisable(GL_CULL_FACE);
+			gl.drawMesh(gl.glow, Model({r, 0, 0}, {0, r, 0}, {0, 0, 400.0f}, effect.at - Vec3{0, 0, 15}),
+				{0.75f, 0.9f, 1.0f, 0.8f * (1.0f - t)}, Light::Unlit);
+			glEnable(GL_CULL_FACE);
+		}
+	}
+}
+
+} // namespace
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -288,7 +337,8 @@ bool SceneRenderer::start() {
 	gl->markings.make({});
 	gl->glass.make({});
 	gl->backdrop.make({});
-	gl->paint(nullptr);
+	gl->racingLine.make({});
+	gl->paint(GameViewSnapshot{});
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
@@ -305,7 +355,7 @@ void SceneRenderer::stop() {
 	if (!gl_) {
 		return;
 	}
-	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->glass, &gl_->backdrop, &gl_->box, &gl_->sphere, &gl_->wheel,
+	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->glass, &gl_->backdrop, &gl_->racingLine, &gl_->box, &gl_->sphere, &gl_->wheel,
 			 &gl_->disc, &gl_->flame, &gl_->glow, &gl_->trail}) {
 		mesh->release();
 	}
@@ -313,13 +363,14 @@ void SceneRenderer::stop() {
 	gl_.reset();
 }
 
-void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height) {
+void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height,
+	const ViewOptions& options) {
 	if (!gl_) {
 		return;
 	}
 	if (gl_->arenaSource != snapshot.trackSurface) {
 		gl_->arenaSource = snapshot.trackSurface;
-		gl_->paint(snapshot.trackSurface.get());
+		gl_->paint(snapshot);
 	}
 	const Gl& gl = *gl_;
 	glViewport(0, 0, width, height);
@@ -413,6 +464,9 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
 	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);
+	if (options.racingLine) {
+		gl.drawMesh(gl.racingLine, identity, {1, 1, 1, 1}, Light::Unlit);
+	}
 	// The pads glow of themselves; one that was taken is dark until it is back.
 	for (const auto& pad : snapshot.pads) {
 		const float radius = pad.shownRadius();
@@ -468,6 +522,7 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		gl.drawMesh(gl.box, Model(f * common.length, l * common.width, u * common.height, centre),
 			{0.92f, 0.92f, 1.0f, 0.45f}, Light::Lit);
 	}
+	drawEffects(gl, snapshot.effects);
 	glDepthMask(GL_TRUE);
 	glDisable(GL_BLEND);
 	glDisable(GL_CULL_FACE);
