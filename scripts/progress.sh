@@ -39,7 +39,9 @@ quietly() {
         printf '%s: failed: %s\n' "$label" "$(sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: //; s/ \.{2,}.*//' <<< "$line")"
         shown=-1
       fi
-      if ((terminal)); then
+      if ((done == 0)); then
+        continue # ninja's look at the build files, before it knows the total
+      elif ((terminal)); then
         printf '\r\033[K%s: %s' "$label" "$(progress_bar "$done" "$total")"
       elif ((done * 10 / total != shown)); then
         shown=$((done * 10 / total))

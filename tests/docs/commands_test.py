@@ -9,8 +9,9 @@ What counts as a command:
     prints, to the letter;
   - a whole ```sim block, run as a headless script.
 
-The scratch copy's build/release is the suite's debug build, so that no
-command waits for a release build. A comment just before a block marks the
+The scratch copy's build/release holds the programs and the root folder of
+the suite's debug build, so that no command waits for a release build and
+none saves into the build's own root. A comment just before a block marks the
 commands of it that cannot run here, each by the start of the command:
 
     <!-- docs-test
@@ -24,7 +25,7 @@ virtual display (xvfb-run) with a window script that quits after a few
 frames; target checks that the build has the target the command builds,
 without building it (such targets rewrite committed files). A mark that
 matches no command of its block is an error, so that marks do not outlive
-their commands.
+their commands; so is a link to a file of the tree that is not there.
 """
 import difflib
 import os
@@ -33,6 +34,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -145,6 +147,21 @@ def commands_of(path, name, errors):
     return found
 
 
+def broken_links(page, name, source):
+    """The page's links to files of the tree that are not there: a page or a
+    picture moved without its links."""
+    found = []
+    text = page.read_text(encoding="utf-8")
+    for n, line in enumerate(text.split("\n"), 1):
+        for m in re.finditer(r"\]\(([^)#\s]+)(#[^)]*)?\)", line):
+            target = m.group(1)
+            if re.match(r"^[a-z]+:", target):
+                continue  # a web address
+            if not (page.parent / target).resolve().exists():
+                found.append(f"{name}:{n}: a link to {target}, which is not there")
+    return found
+
+
 def scratch_copy(source, build, work):
     """The tracked files of the source tree, as they are now, and the debug
     build standing in for the release one."""
@@ -163,8 +180,14 @@ def scratch_copy(source, build, work):
         dst = tree / n
         dst.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy2(src, dst)
-    (tree / "build").mkdir(exist_ok=True)
-    os.symlink(build, tree / "build" / "release")
+    # The programs are copied, not linked: brantel-sim finds its root beside
+    # its own resolved path, and a command that saves into the root (a
+    # sweep's best preset, a window's settings) must not reach the root the
+    # rest of the suite copies from.
+    release = tree / "build" / "release"
+    shutil.copytree(build / "bin", release / "bin", symlinks=True)
+    shutil.copytree(build / "root", release / "root", symlinks=True)
+    (release / "root" / "cfg" / "config.cfg").unlink(missing_ok=True)
     return tree
 
 
@@ -195,11 +218,15 @@ def run(command, tree, build, env):
         steps.write_text("frames 5\nquit\n")
         env["BRANTEL_WINDOW_SCRIPT"] = str(steps)
         text = "xvfb-run -a -s '-screen 0 1280x720x24' " + text
+    started = time.monotonic()
     try:
         done = subprocess.run(["bash", "-c", text], cwd=tree, env=env, capture_output=True, text=True,
                               timeout=TIMEOUT, stdin=subprocess.DEVNULL)
     except subprocess.TimeoutExpired:
         return "failed", f"still running after {TIMEOUT} s"
+    took = time.monotonic() - started
+    if took > 20:  # a command worth marking as skipped, should it grow
+        print(f"slow: {command.file}:{command.line}: {took:.0f} s")
     if done.returncode != 0:
         tail = "\n".join((done.stdout + done.stderr).strip().split("\n")[-8:])
         return "failed", f"exit {done.returncode}\n{tail}"
@@ -224,6 +251,7 @@ def main():
     commands = []
     for page in pages:
         commands += commands_of(page, str(page.relative_to(source)), errors)
+        errors += broken_links(page, str(page.relative_to(source)), source)
     with tempfile.TemporaryDirectory() as scratch:
         work = Path(scratch)
         tree = scratch_copy(source, build, work)
