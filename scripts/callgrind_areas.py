@@ -18,8 +18,10 @@ WHEELS = "sim::game::car::castWheels("
 # The engine's step, by stage; what is left of it is integration and the
 # predictive contacts.
 NARROW = ["btCollisionDispatcher::dispatchAllCollisionPairs("]
-BOUNDS = ["btCollisionWorld::updateAabbs()", "btDbvtBroadphase::calculateOverlappingPairs("]
-SOLVER = ["btDiscreteDynamicsWorld::calculateSimulationIslands()", "btDiscreteDynamicsWorld::solveConstraints("]
+BOUNDS = ["btCollisionWorld::updateAabbs()", "btDbvtBroadphase::calculateOverlappingPairs(",
+          "sim::game::engine::PairBroadphase::calculateOverlappingPairs("]
+SOLVER = ["btDiscreteDynamicsWorld::calculateSimulationIslands()", "btDiscreteDynamicsWorld::solveConstraints(",
+          "sim::game::engine::OneGroupWorld::solveConstraints("]
 PLUGIN = ["std::_Function_handler<void (std::__cxx11::basic_string<char, std::char_traits<char>, "
           "std::allocator<char> > const&), Brantel::hookGameEvents()"]
 CONSOLE = ["CVarManagerWrapper::executeCommand("]

@@ -22,9 +22,13 @@ constexpr double kMostCells = static_cast<double>(ArenaCollision::kMostGridCells
 // How far a triangle reaches beyond its vertices for the grid, engine units:
 // far more than the engine's edge tolerance for a ray and the rounding.
 constexpr float kTriangleReach = 0.1f;
-// A ray whose ends are both this far on one side of a plane cannot cross it
-// in the engine's arithmetic either, engine units (0.5 uu).
-constexpr float kPlaneClear = 0.01f;
+// A ray whose box touches more cells than this goes through the engine's
+// tree of the mesh rather than the grid's lists: a wheel's touches a few.
+constexpr long kMostRayCells = 64;
+// How far outside a triangle's edge a ray still hits it, as a share of the
+// square of the triangle's doubled area: it closes the seams between
+// neighbours to rounding.
+constexpr float kEdgeTolerance = 1e-4f;
 
 bool isFinite(const btVector3& v) {
 	return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
@@ -70,6 +74,9 @@ ArenaCollision::ArenaCollision(btDynamicsWorld& world, const ArenaGeometry& geom
 			{bodies_[i + 1].get(), planeShapes_[i]->getPlaneNormal(), planeShapes_[i]->getPlaneConstant()});
 	}
 	buildGrid();
+	if (!grid_.marked.empty()) {
+		listTriangles();
+	}
 }
 
 void ArenaCollision::buildGrid() {
@@ -141,10 +148,7 @@ void ArenaCollision::buildGrid() {
 	}
 }
 
-bool ArenaCollision::meshNear(const btVector3& lo, const btVector3& hi) const {
-	if (grid_.marked.empty()) {
-		return !indices_.empty();
-	}
+bool ArenaCollision::cellsOf(const btVector3& lo, const btVector3& hi, CellRange& range) const {
 	// Every triangle lies inside the grid: only the part of the box inside it
 	// counts. Clipped as floats first, so that a box far away cannot overflow
 	// an int.
@@ -159,12 +163,22 @@ bool ArenaCollision::meshNear(const btVector3& lo, const btVector3& hi) const {
 	auto index = [](float at, int count) {
 		return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(count - 1)));
 	};
-	const int x0 = index(first.x(), grid_.nx), x1 = index(last.x(), grid_.nx);
-	const int y0 = index(first.y(), grid_.ny), y1 = index(last.y(), grid_.ny);
-	const int z0 = index(first.z(), grid_.nz), z1 = index(last.z(), grid_.nz);
-	for (int x = x0; x <= x1; ++x) {
-		for (int y = y0; y <= y1; ++y) {
-			for (int z = z0; z <= z1; ++z) {
+	range = {index(first.x(), grid_.nx), index(last.x(), grid_.nx), index(first.y(), grid_.ny),
+		index(last.y(), grid_.ny), index(first.z(), grid_.nz), index(last.z(), grid_.nz)};
+	return true;
+}
+
+bool ArenaCollision::meshNear(const btVector3& lo, const btVector3& hi) const {
+	if (grid_.marked.empty()) {
+		return !indices_.empty();
+	}
+	CellRange r{};
+	if (!cellsOf(lo, hi, r)) {
+		return false;
+	}
+	for (int x = r.x0; x <= r.x1; ++x) {
+		for (int y = r.y0; y <= r.y1; ++y) {
+			for (int z = r.z0; z <= r.z1; ++z) {
 				if (grid_.marked[(static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z] != 0) {
 					return true;
 				}
@@ -172,6 +186,99 @@ bool ArenaCollision::meshNear(const btVector3& lo, const btVector3& hi) const {
 		}
 	}
 	return false;
+}
+
+void ArenaCollision::listTriangles() {
+	const std::size_t count = indices_.size() / 3;
+	rayTriangles_.reserve(count);
+	for (std::size_t t = 0; t < count; ++t) {
+		auto corner = [&](std::size_t k) {
+			const std::size_t v = static_cast<std::size_t>(indices_[t * 3 + k]) * 3;
+			return btVector3(vertices_[v], vertices_[v + 1], vertices_[v + 2]);
+		};
+		RayTriangle r{corner(0), corner(1), corner(2), {}, {}, 0.0f, 0.0f};
+		r.normal = (r.b - r.a).cross(r.c - r.a);
+		const btScalar length = r.normal.length();
+		// A triangle of no area is hit by no ray.
+		r.unit = length > 0.0f ? r.normal / length : btVector3(0, 0, 0);
+		r.constant = r.normal.dot(r.a);
+		r.edgeTolerance = -kEdgeTolerance * r.normal.length2();
+		rayTriangles_.push_back(r);
+	}
+	// The lists in two passes: how many a cell holds, then the triangles, each
+	// cell's in ascending order as they are visited in order.
+	const float cell = grid_.cell;
+	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / cell)); };
+	const btVector3 reach(kTriangleReach, kTriangleReach, kTriangleReach);
+	auto eachCell = [&](std::size_t t, auto&& visit) {
+		btVector3 a = rayTriangles_[t].a, b = rayTriangles_[t].a;
+		a.setMin(rayTriangles_[t].b);
+		a.setMin(rayTriangles_[t].c);
+		b.setMax(rayTriangles_[t].b);
+		b.setMax(rayTriangles_[t].c);
+		a -= reach;
+		b += reach;
+		const int x0 = std::max(0, cellOf(a.x(), grid_.origin.x()));
+		const int x1 = std::min(grid_.nx - 1, cellOf(b.x(), grid_.origin.x()));
+		const int y0 = std::max(0, cellOf(a.y(), grid_.origin.y()));
+		const int y1 = std::min(grid_.ny - 1, cellOf(b.y(), grid_.origin.y()));
+		const int z0 = std::max(0, cellOf(a.z(), grid_.origin.z()));
+		const int z1 = std::min(grid_.nz - 1, cellOf(b.z(), grid_.origin.z()));
+		for (int x = x0; x <= x1; ++x) {
+			for (int y = y0; y <= y1; ++y) {
+				for (int z = z0; z <= z1; ++z) {
+					visit((static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z);
+				}
+			}
+		}
+	};
+	std::vector<std::uint32_t> first(grid_.marked.size() + 1, 0);
+	std::size_t entries = 0;
+	for (std::size_t t = 0; t < count; ++t) {
+		eachCell(t, [&](std::size_t c) {
+			++first[c + 1];
+			++entries;
+		});
+		if (entries > kMostGridEntries) {
+			// The rays take the engine's tree of the mesh instead.
+			return;
+		}
+	}
+	for (std::size_t c = 1; c < first.size(); ++c) {
+		first[c] += first[c - 1];
+	}
+	std::vector<std::uint32_t> triangles(entries);
+	std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+	for (std::size_t t = 0; t < count; ++t) {
+		eachCell(t, [&](std::size_t c) { triangles[next[c]++] = static_cast<std::uint32_t>(t); });
+	}
+	grid_.first = std::move(first);
+	grid_.triangles = std::move(triangles);
+}
+
+bool ArenaCollision::rayOnTriangle(std::uint32_t t, const btVector3& from, const btVector3& to, btScalar& fraction,
+	btVector3& normal) const {
+	const RayTriangle& r = rayTriangles_[t];
+	const btScalar a = r.normal.dot(from) - r.constant;
+	const btScalar b = r.normal.dot(to) - r.constant;
+	// Both ends on one side, or one on the plane: no crossing.
+	if (a * b >= 0.0f) {
+		return false;
+	}
+	const btScalar f = a / (a - b);
+	if (!(f < fraction)) {
+		return false;
+	}
+	btVector3 at;
+	at.setInterpolate3(from, to, f);
+	const btVector3 pa = r.a - at, pb = r.b - at, pc = r.c - at;
+	if (pa.cross(pb).dot(r.normal) < r.edgeTolerance || pb.cross(pc).dot(r.normal) < r.edgeTolerance
+		|| pc.cross(pa).dot(r.normal) < r.edgeTolerance) {
+		return false;
+	}
+	fraction = f;
+	normal = a > 0.0f ? r.unit : -r.unit;
+	return true;
 }
 
 void ArenaCollision::rayTest(const btCollisionWorld& world, btCollisionWorld::ClosestRayResultCallback& hit) const {
@@ -182,64 +289,72 @@ void ArenaCollision::rayTest(const btCollisionWorld& world, btCollisionWorld::Cl
 		world.rayTest(from, to, hit);
 		return;
 	}
-	// As the world's test holds the ray.
-	btTransform fromTrans, toTrans;
-	fromTrans.setIdentity();
-	fromTrans.setOrigin(from);
-	toTrans.setIdentity();
-	toTrans.setOrigin(to);
-
-	// The closest hit so far, and whether another body was hit as close.
 	const btCollisionObject* bestBody = nullptr;
-	btScalar bestFraction = 1.0f;
-	btVector3 bestNormal, bestPoint;
-	bool tie = false;
-	auto tryBody = [&](btCollisionObject& body) {
-		if (!hit.needsCollision(body.getBroadphaseHandle())) {
-			return;
-		}
-		btCollisionWorld::ClosestRayResultCallback one(from, to);
-		one.m_collisionFilterGroup = hit.m_collisionFilterGroup;
-		one.m_collisionFilterMask = hit.m_collisionFilterMask;
-		one.m_flags = hit.m_flags;
-		btCollisionWorld::rayTestSingle(fromTrans, toTrans, &body, body.getCollisionShape(), body.getWorldTransform(),
-			one);
-		if (!one.hasHit()) {
-			return;
-		}
-		if (bestBody == nullptr || one.m_closestHitFraction < bestFraction) {
-			bestBody = one.m_collisionObject;
-			bestFraction = one.m_closestHitFraction;
-			bestNormal = one.m_hitNormalWorld;
-			bestPoint = one.m_hitPointWorld;
-			tie = false;
-		} else if (one.m_closestHitFraction == bestFraction) {
-			tie = true;
-		}
-	};
+	btScalar bestFraction = hit.m_closestHitFraction;
+	btVector3 bestNormal(0, 0, 0);
+
+	btCollisionObject& mesh = *bodies_.front();
 	btVector3 lo = from, hi = from;
 	lo.setMin(to);
 	hi.setMax(to);
-	if (meshNear(lo, hi)) {
-		tryBody(*bodies_.front());
+	CellRange r{};
+	if (!hit.needsCollision(mesh.getBroadphaseHandle())) {
+		return;
 	}
+	if (!indices_.empty() && (grid_.marked.empty() || cellsOf(lo, hi, r))) {
+		const long cells = static_cast<long>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) * (r.z1 - r.z0 + 1);
+		if (gridListsTriangles() && cells <= kMostRayCells) {
+			for (int x = r.x0; x <= r.x1; ++x) {
+				for (int y = r.y0; y <= r.y1; ++y) {
+					for (int z = r.z0; z <= r.z1; ++z) {
+						const std::size_t c = (static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z;
+						for (std::uint32_t i = grid_.first[c]; i < grid_.first[c + 1]; ++i) {
+							if (rayOnTriangle(grid_.triangles[i], from, to, bestFraction, bestNormal)) {
+								bestBody = &mesh;
+							}
+						}
+					}
+				}
+			}
+		} else {
+			btTransform fromTrans, toTrans;
+			fromTrans.setIdentity();
+			fromTrans.setOrigin(from);
+			toTrans.setIdentity();
+			toTrans.setOrigin(to);
+			btCollisionWorld::ClosestRayResultCallback one(from, to);
+			one.m_collisionFilterGroup = hit.m_collisionFilterGroup;
+			one.m_collisionFilterMask = hit.m_collisionFilterMask;
+			one.m_flags = hit.m_flags;
+			one.m_closestHitFraction = bestFraction;
+			btCollisionWorld::rayTestSingle(fromTrans, toTrans, &mesh, mesh.getCollisionShape(),
+				mesh.getWorldTransform(), one);
+			if (one.hasHit()) {
+				bestBody = &mesh;
+				bestFraction = one.m_closestHitFraction;
+				bestNormal = one.m_hitNormalWorld.normalized();
+			}
+		}
+	}
+	// The planes are static bodies as the mesh is: the ray sees them too.
 	for (const PlaneBody& p : planes_) {
-		const float a = p.normal.dot(from) - p.constant;
-		const float b = p.normal.dot(to) - p.constant;
-		if ((a > kPlaneClear && b > kPlaneClear) || (a < -kPlaneClear && b < -kPlaneClear)) {
+		const btScalar a = p.normal.dot(from) - p.constant;
+		const btScalar b = p.normal.dot(to) - p.constant;
+		if (a * b >= 0.0f) {
 			continue;
 		}
-		tryBody(*p.body);
-	}
-	if (tie) {
-		world.rayTest(from, to, hit);
-		return;
+		const btScalar f = a / (a - b);
+		if (f < bestFraction) {
+			bestBody = p.body;
+			bestFraction = f;
+			bestNormal = a > 0.0f ? p.normal : -p.normal;
+		}
 	}
 	if (bestBody != nullptr) {
 		hit.m_closestHitFraction = bestFraction;
 		hit.m_collisionObject = bestBody;
 		hit.m_hitNormalWorld = bestNormal;
-		hit.m_hitPointWorld = bestPoint;
+		hit.m_hitPointWorld.setInterpolate3(from, to, bestFraction);
 	}
 }
 

@@ -314,6 +314,54 @@ void Engine::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
 	btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+void OneGroupWorld::calculateSimulationIslands() {
+	// With constraints between bodies the islands would tell which go together.
+	if (getNumConstraints() != 0) {
+		btDiscreteDynamicsWorld::calculateSimulationIslands();
+	}
+}
+
+void OneGroupWorld::createPredictiveContacts(btScalar timeStep) {
+	bool continuous = m_predictiveManifolds.size() != 0;
+	for (int i = 0; i < m_nonStaticRigidBodies.size() && !continuous; ++i) {
+		continuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f;
+	}
+	if (continuous && getDispatchInfo().m_useContinuous) {
+		btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+		return;
+	}
+	releasePredictiveContacts();
+	for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+		m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+	}
+}
+
+void OneGroupWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+	if (getNumConstraints() != 0) {
+		btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+		return;
+	}
+	// Every moving body goes to the solver, as the islands gave it each one:
+	// it applies the forces of the step to them.
+	bodies_.resize(0);
+	for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+		bodies_.push_back(m_nonStaticRigidBodies[i]);
+	}
+	btDispatcher& dispatcher = *getDispatcher();
+	touching_.resize(0);
+	for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+		btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+		if (m->getNumContacts() > 0 && dispatcher.needsResponse(m->getBody0(), m->getBody1())) {
+			touching_.push_back(m);
+		}
+	}
+	m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher.getNumManifolds());
+	m_constraintSolver->solveGroup(bodies_.size() != 0 ? &bodies_[0] : nullptr, bodies_.size(),
+		touching_.size() != 0 ? &touching_[0] : nullptr, touching_.size(), nullptr, 0, solverInfo, getDebugDrawer(),
+		&dispatcher);
+	m_constraintSolver->allSolved(solverInfo, getDebugDrawer());
+}
+
 void Engine::setGravity(float gravity) {
 	// Beyond the strongest, the engine's sums over a body's mass would leave
 	// single precision; a car under it is held to its top speed anyway.

@@ -11,6 +11,7 @@
 #include "sim/game/Figures.h"
 #include "sim/game/GameState.h"
 #include "sim/game/engine/EngineHeap.h"
+#include "sim/game/engine/PairBroadphase.h"
 
 namespace sim::game::arena {
 class ArenaCollision;
@@ -50,6 +51,28 @@ Kind kindOf(const btCollisionObject& body);
 inline constexpr int kArenaGroup = btBroadphaseProxy::StaticFilter;
 inline constexpr int kCarGroup = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kBallGroup = btBroadphaseProxy::CharacterFilter << 1;
+
+// The engine's world without its simulation islands: nothing ever sleeps
+// and no body is tied to another, so the islands would only sort the
+// manifolds. The solver takes every body and the manifolds that hold a
+// contact, in the dispatcher's order, as one group.
+class OneGroupWorld : public btDiscreteDynamicsWorld {
+public:
+	using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+	void calculateSimulationIslands() override;
+	void solveConstraints(btContactSolverInfo& solverInfo) override;
+	// The predictive contacts are for bodies with a motion threshold for
+	// continuous collision; without one, the engine's pass would only work
+	// out every body's next place and throw it away.
+	void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+	// Kept between steps: no allocation a tick.
+	btAlignedObjectArray<btCollisionObject*> bodies_;
+	btAlignedObjectArray<btPersistentManifold*> touching_;
+};
 
 // The dynamics world: one thread, one fixed step a tick, bodies in the order
 // they were added.
@@ -167,9 +190,9 @@ private:
 	SphereOnPlane::Create<false> sphereOnPlane_;
 	SphereOnPlane::Create<true> planeUnderSphere_;
 	btCollisionDispatcher dispatcher_;
-	btDbvtBroadphase broadphase_;
+	PairBroadphase broadphase_;
 	btSequentialImpulseConstraintSolver solver_;
-	btDiscreteDynamicsWorld world_;
+	OneGroupWorld world_;
 };
 
 // The contact's friction and restitution, by what touches what.

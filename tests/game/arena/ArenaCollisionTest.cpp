@@ -128,13 +128,16 @@ TEST_F(ArenaWorld, ARayCastDownAnywhereOverTheFieldMeetsTheSurfaceTheGeometryHas
 }
 
 // Rays of a wheel's length near every kind of surface, in every direction:
-// the arena's own ray test finds what the world's finds, to the bit, while it
-// skips most bodies.
-TEST_F(ArenaWorld, ItsRayTestFindsWhatTheWorldsFindsToTheBit) {
+// the arena's own ray test, worked out directly on the planes and on the
+// triangles the grid lists, finds the first surface the geometry has along
+// the ray (worked out in double), at its distance to a hundredth of a uu,
+// with its normal turned towards the ray's start. A ray that grazes an edge
+// or ends on a surface may come out either way: a few in twenty thousand.
+TEST_F(ArenaWorld, ItsRayTestFindsTheFirstSurfaceAlongTheRay) {
 	std::mt19937 random(7);
 	auto unitRandom = [&] { return static_cast<float>(random() % 1000001u) / 1000000.0f; };
 	const ArenaGeometry& g = geometry();
-	int meshHits = 0, planeHits = 0, misses = 0;
+	int meshHits = 0, planeHits = 0, misses = 0, either = 0;
 	for (int i = 0; i < 20000; ++i) {
 		// About the surface: a point of a triangle or of a plane, or anywhere.
 		btVector3 at;
@@ -165,27 +168,44 @@ TEST_F(ArenaWorld, ItsRayTestFindsWhatTheWorldsFindsToTheBit) {
 		const btVector3 from = at + dir.normalized() * (reach * (unitRandom() - 0.2f));
 		const btVector3 to = from - dir.normalized() * reach;
 
-		btCollisionWorld::ClosestRayResultCallback expected(from, to);
-		expected.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
-		expected.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-		engineWorld.world.rayTest(from, to, expected);
 		btCollisionWorld::ClosestRayResultCallback got(from, to);
 		got.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
 		got.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
 		arena.rayTest(engineWorld.world, got);
-
-		ASSERT_EQ(got.hasHit(), expected.hasHit()) << i;
-		if (!expected.hasHit()) {
+		const D3 start = uu(from), along = uu(to) - uu(from);
+		const double length = norm(along);
+		const auto expected = rays().first(start, unit(along), length);
+		constexpr double kNear = 0.01; // uu
+		if (got.hasHit() != expected.has_value()) {
+			// Only where the hit, or the miss, is within rounding of an end.
+			const double where = expected ? expected->distance : got.m_closestHitFraction * length;
+			EXPECT_TRUE(where < kNear || where > length - kNear || ++either <= 10) << i;
+			continue;
+		}
+		if (!expected) {
 			++misses;
 			continue;
 		}
-		++(expected.m_collisionObject == &arena.mesh() ? meshHits : planeHits);
-		ASSERT_EQ(got.m_collisionObject, expected.m_collisionObject) << i;
-		ASSERT_EQ(got.m_closestHitFraction, expected.m_closestHitFraction) << i;
-		for (int k = 0; k < 3; ++k) {
-			ASSERT_EQ(got.m_hitPointWorld[k], expected.m_hitPointWorld[k]) << i;
-			ASSERT_EQ(got.m_hitNormalWorld[k], expected.m_hitNormalWorld[k]) << i;
+		const double distance = got.m_closestHitFraction * length;
+		// A hundredth of a uu off the surface is that much over the cosine
+		// along a ray that meets it aslant.
+		const double slant = std::fabs(dot(unit(along), expected->normal));
+		if (std::fabs(distance - expected->distance) > kNear / std::fmax(slant, 1e-3)) {
+			// Two surfaces within rounding of each other (a seam of the mesh).
+			EXPECT_LE(++either, 10) << i << ": " << distance << " uu, not " << expected->distance;
+			continue;
 		}
+		const D3 normal = uu(got.m_hitNormalWorld) * (1.0 / kUnit);
+		EXPECT_NEAR(norm(normal), 1.0, 1e-6) << i;
+		if (std::fabs(dot(normal, expected->normal)) < 1.0 - 1e-5) {
+			// The neighbour across a seam, as near.
+			EXPECT_LE(++either, 10) << i;
+			continue;
+		}
+		++(got.m_collisionObject == &arena.mesh() ? meshHits : planeHits);
+		ASSERT_EQ(got.m_collisionObject == &arena.mesh(), !expected->plane) << i;
+		EXPECT_LT(dot(normal, along), 0.0) << i << ": the normal faces away from the ray's start";
+		EXPECT_LT(std::fabs(dot(uu(got.m_hitPointWorld) - expected->point, expected->normal)), kNear) << i;
 	}
 	EXPECT_GT(meshHits, 3000);
 	EXPECT_GT(planeHits, 3000);
