@@ -41,12 +41,10 @@ Rgb teamAt(float y) {
 constexpr Rgb kWallGrey{0.47f, 0.50f, 0.57f};
 constexpr Rgb kNetWhite{0.95f, 0.95f, 0.95f};
 constexpr Rgb kLineWhite{0.93f, 0.93f, 0.93f};
-constexpr Rgb kGlass{0.62f, 0.74f, 0.88f};
-constexpr float kGlassAlpha = 0.14f;
 constexpr Rgb kSteel{0.24f, 0.26f, 0.30f};
-constexpr float kRibSpacing = 1024.0f; // uu, across the glass both ways
+constexpr float kRibSpacing = 1024.0f; // uu, across the open part both ways
 constexpr float kRibHalfWidth = 12.0f;
-constexpr float kBeamHalfWidth = 18.0f; // where the glass begins
+constexpr float kBeamHalfWidth = 18.0f; // where the open part begins
 
 // The colour of a piece of surface that lies within one stripe and one half.
 Rgb surfaceColour(Vec3 p, Vec3 n) {
@@ -205,6 +203,17 @@ void goalMarkings(std::vector<SceneVertex>& out) {
 	}
 }
 
+// A bar of steel along a surface: one quad, no fading edges (it is dark and
+// thin, and a frame has hundreds of them).
+void addBar(std::vector<SceneVertex>& out, Vec3 from, Vec3 to, Vec3 n, float halfWidth) {
+	const Vec3 across = game::normalized(game::cross(n, to - from)) * halfWidth;
+	Polygon quad{from - across, to - across, to + across, from + across};
+	if (game::dot(game::cross(quad[1] - quad[0], quad[3] - quad[0]), n) < 0.0f) {
+		quad = {from - across, from + across, to + across, to - across};
+	}
+	addPolygon(out, quad, n, kSteel);
+}
+
 // Where the triangle meets the plane (axis = cut), if it crosses it.
 bool crossing(const game::arena::Triangle& t, int axis, float cut, Vec3& from, Vec3& to) {
 	const Vec3 corners[3] = {t.a, t.b, t.c};
@@ -225,10 +234,13 @@ bool crossing(const game::arena::Triangle& t, int axis, float cut, Vec3& from, V
 	return true;
 }
 
-// The steel that holds the glass: ribs up the walls and across the ceiling
-// every kRibSpacing both ways, and a beam round the arena where the glass
-// begins. Cut from the surface itself, so they follow its curves.
-void glassFrame(std::vector<SceneVertex>& out, const game::arena::Triangle& t, Vec3 n) {
+// The steel frame of the open upper walls and ceiling: ribs up the walls and
+// across the ceiling every kRibSpacing both ways, and a beam round the arena
+// where the walls open. Cut from the surface itself, so they follow its
+// curves. (A pane of glass over it, blended, cost a software rasteriser 47
+// million instructions a frame, half as much again: the frame alone says
+// where the arena ends.)
+void openFrame(std::vector<SceneVertex>& out, const game::arena::Triangle& t, Vec3 n) {
 	const float top = std::fmax(t.a.z, std::fmax(t.b.z, t.c.z));
 	if (top <= kSeeThroughFromZ) {
 		return;
@@ -244,7 +256,7 @@ void glassFrame(std::vector<SceneVertex>& out, const game::arena::Triangle& t, V
 			if (from.z < kSeeThroughFromZ && to.z < kSeeThroughFromZ) {
 				continue;
 			}
-			// Only the part on the glass.
+			// Only the part above the walls' top.
 			const auto clip = [](Vec3& end, Vec3 other) {
 				if (end.z < kSeeThroughFromZ) {
 					end = end + (other - end) * ((kSeeThroughFromZ - end.z) / (other.z - end.z));
@@ -253,12 +265,12 @@ void glassFrame(std::vector<SceneVertex>& out, const game::arena::Triangle& t, V
 			clip(from, to);
 			clip(to, from);
 			if (game::length(to - from) >= 1.0f) {
-				addStrip(out, straight(from, to, n), n, kRibHalfWidth, kSteel);
+				addBar(out, from, to, n, kRibHalfWidth);
 			}
 		}
 	}
 	if (crossing(t, 2, kSeeThroughFromZ, from, to)) {
-		addStrip(out, straight(from, to, n), n, kBeamHalfWidth, kSteel);
+		addBar(out, from, to, n, kBeamHalfWidth);
 	}
 }
 
@@ -289,13 +301,13 @@ std::array<Vec3, 8> outline(float by) {
 	return pushed;
 }
 
-// Beyond the glass: tiers of seats round the arena, full of people in their
+// Beyond the open walls: tiers of seats round the arena, full of people in their
 // team's colours (blue behind the blue half), and a floodlight at each corner.
 void stands(std::vector<SceneVertex>& out) {
 	constexpr float kInner = 1200.0f, kOuter = 4600.0f; // uu out from the walls
 	constexpr float kLow = 600.0f, kHigh = 4000.0f; // uu up
-	constexpr int kRows = 16;
-	constexpr float kBlock = 256.0f; // uu along a tier
+	constexpr int kRows = 12;
+	constexpr float kBlock = 384.0f; // uu along a tier
 	const std::array<Vec3, 8> inner = outline(kInner), outer = outline(kOuter);
 	for (int side = 0; side < 8; ++side) {
 		const int next = (side + 1) % 8;
@@ -343,19 +355,16 @@ void stands(std::vector<SceneVertex>& out) {
 
 PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry) {
 	PaintedArena painted;
-	Polygon below, above, solid, glass;
-	// A piece within one stripe: solid below the glass, glass above.
+	Polygon below, above, solid, open;
+	// A piece within one stripe: solid below kSeeThroughFromZ, nothing above.
 	const auto addPiece = [&](const Polygon& piece, Vec3 n) {
-		splitAt(piece, 2, kSeeThroughFromZ, solid, glass);
+		splitAt(piece, 2, kSeeThroughFromZ, solid, open);
 		Vec3 centre;
 		for (const Vec3& p : piece) {
 			centre += p * (1.0f / static_cast<float>(piece.size()));
 		}
 		if (solid.size() >= 3) {
 			addFloodlit(painted.surface, solid, n, surfaceColour(centre, n));
-		}
-		if (glass.size() >= 3) {
-			addPolygon(painted.glass, glass, n, mix(kGlass, teamAt(centre.y), 0.12f), kGlassAlpha);
 		}
 	};
 	for (const auto& t : game::arena::surfaceTriangles(geometry)) {
@@ -371,7 +380,7 @@ PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry) {
 			}
 		}
 		addPiece(rest, n);
-		glassFrame(painted.markings, t, n);
+		openFrame(painted.markings, t, n);
 	}
 	floorMarkings(painted.markings);
 	goalMarkings(painted.markings);

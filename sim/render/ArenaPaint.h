@@ -20,9 +20,10 @@ struct Colour {
 inline constexpr Colour kBlueTeam{0.16f, 0.42f, 0.95f, 1.0f};
 inline constexpr Colour kOrangeTeam{1.0f, 0.50f, 0.10f, 1.0f};
 
-// The walls above this height and the ceiling are see-through, so that the
-// view under them is open to the stands and the sky, not a lid (ours: just
-// over the highest a car reaches on a wall without meaning to).
+// The walls above this height and the ceiling are open, only their steel
+// frame drawn, so that the view under them is open to the stands and the
+// sky, not a lid (ours: half the walls' height). The game's walls and
+// ceiling are there all the same.
 inline constexpr float kSeeThroughFromZ = 1024.0f; // uu
 
 // The standard arena as the 3-D view paints it. A software rasteriser spends
@@ -31,14 +32,13 @@ inline constexpr float kSeeThroughFromZ = 1024.0f; // uu
 // cut where a colour changes (the field's stripes and halves, the goal
 // lines), and the markings (halfway line, centre circle, goal areas, the
 // goals' frames and nets) as strips of their own that fade to nothing over
-// their last 1.5 uu each side, to be blended over the surface. The walls
-// above kSeeThroughFromZ and the ceiling are glass, blended too, with the
-// steel that holds them among the markings; beyond them stand the stands and
-// the floodlights (the backdrop), which only the glass lets one see.
+// their last 1.5 uu each side, to be blended over the surface. Above
+// kSeeThroughFromZ only the walls' and ceiling's steel frame is drawn (among
+// the markings); beyond it stand the stands and the floodlights (the
+// backdrop), which only the open part lets one see.
 struct PaintedArena {
 	std::vector<SceneVertex> surface;
 	std::vector<SceneVertex> markings;
-	std::vector<SceneVertex> glass;
 	std::vector<SceneVertex> backdrop;
 };
 PaintedArena paintStandardArena(const game::arena::ArenaGeometry& geometry);

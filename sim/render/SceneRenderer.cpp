@@ -224,7 +224,7 @@ GLuint compile(GLenum kind, const char* source) {
 struct SceneRenderer::Gl {
 	GLuint program = 0;
 	GLint viewProjection = -1, model = -1, colour = -1, lit = -1;
-	Mesh arena, markings, glass, backdrop, racingLine, box, sphere, wheel, disc, flame, glow, trail;
+	Mesh arena, markings, backdrop, racingLine, box, sphere, wheel, disc, flame, glow, trail;
 	// What the arena's mesh was made from: a track's surface, or none for
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
@@ -242,7 +242,6 @@ struct SceneRenderer::Gl {
 		racingLine.update(track.racingLine, GL_STATIC_DRAW);
 		arena.update(painted.surface, GL_STATIC_DRAW);
 		markings.update(painted.markings, GL_STATIC_DRAW);
-		glass.update(painted.glass, GL_STATIC_DRAW);
 		backdrop.update(painted.backdrop, GL_STATIC_DRAW);
 	}
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
@@ -335,7 +334,6 @@ bool SceneRenderer::start() {
 	gl->lit = glGetUniformLocation(gl->program, "lit");
 	gl->arena.make({});
 	gl->markings.make({});
-	gl->glass.make({});
 	gl->backdrop.make({});
 	gl->racingLine.make({});
 	gl->paint(GameViewSnapshot{});
@@ -355,7 +353,7 @@ void SceneRenderer::stop() {
 	if (!gl_) {
 		return;
 	}
-	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->glass, &gl_->backdrop, &gl_->racingLine, &gl_->box, &gl_->sphere, &gl_->wheel,
+	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->backdrop, &gl_->racingLine, &gl_->box, &gl_->sphere, &gl_->wheel,
 			 &gl_->disc, &gl_->flame, &gl_->glow, &gl_->trail}) {
 		mesh->release();
 	}
@@ -451,16 +449,15 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 
 	// The arena last of the solid things: what stands in front of it hides
 	// its pixels before they are shaded. The stands after it, seen only
-	// where the glass leaves them room.
+	// where the open walls leave them room.
 	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, Light::Lit);
 	gl.drawMesh(gl.backdrop, identity, {1, 1, 1, 1}, Light::Lit);
 
-	// See-through over the solid scene: the glass, farthest, then the
-	// markings, pads, shadows, ghosts and trails.
+	// See-through over the solid scene: the markings (the steel frame among
+	// them), pads, shadows, ghosts and trails.
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
-	gl.drawMesh(gl.glass, identity, {1, 1, 1, 1}, Light::Lit);
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
 	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);

@@ -249,13 +249,13 @@ TEST_F(SceneView, TheRoofIsOpenToTheSkyAndTheStands) {
 	const Image image = shot("roof.png");
 	ASSERT_TRUE(image.pixels);
 	// The top quarter of the car camera's frame looks up at the ceiling and
-	// the upper walls: sky and stands through the glass, its steel thin.
+	// the upper walls: sky and stands through the open frame, its steel thin.
 	const int all = 1280 * 180;
 	const int dark = image.count(0, 0, 1280, 180, [](Rgb c) { return c.luminance() < 40; });
 	const int sky = image.count(0, 0, 1280, 180, [](Rgb c) { return c.b > c.r + 40 && c.luminance() > 120; });
 	EXPECT_LT(dark, all / 10) << "the ceiling closes the view";
 	EXPECT_GT(sky, all / 3);
-	// Over the far wall, beyond the glass: the stands, not sky.
+	// Over the far wall, beyond its open top: the stands, not sky.
 	const ImVec2 stands = onScreen({0, 5120, 1500});
 	ASSERT_TRUE(inFrame(stands));
 	EXPECT_GT(image.count(int(stands.x) - 40, int(stands.y) - 4, int(stands.x) + 40, int(stands.y) + 4,
