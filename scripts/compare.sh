@@ -11,8 +11,10 @@
 # and table tools are the ones beside it. BRANTEL_ROOT names a root folder
 # other than the one beside brantel-sim. With --track, the autopilot laps the
 # root's track NAME (LAPS laps, 1 unless said) from its spawn under each
-# preset: the table holds the lap and sector times side by side, the picture
-# the speed by distance along the racing line and the paths on the track.
+# preset: the table holds the lap and sector times side by side (with the
+# total and the best lap when there are several; a run that does not finish
+# is a row saying where the car left the line), the picture the speed by
+# distance along the racing line, the laps marked, and the paths on the track.
 set -euo pipefail
 
 usage() {
@@ -108,8 +110,14 @@ for pair in "$preset_a:$name_a" "$preset_b:$name_b"; do
   echo "compare: $stem under $preset"
   if ! "$sim" --headless --fresh "${root_args[@]}" --script "$script" --console "preset_load $preset" \
       --record "$out/$name.csv" > "$out/$name.log" 2>&1; then
-    cat "$out/$name.log" >&2
-    fail "the run under $preset failed (its output: $out/$name.log)"
+    # On a track a car that does not finish its laps is a result, told in
+    # the table where it stopped; the other runs are timed all the same.
+    if [[ -n $track && -s $out/$name.csv ]] && grep -q "^$script:[0-9]*: sim_tick_until lap " "$out/$name.log"; then
+      echo "compare: under $preset the car did not finish its $laps lap(s)"
+    else
+      cat "$out/$name.log" >&2
+      fail "the run under $preset failed (its output: $out/$name.log)"
+    fi
   fi
   runs+=("$out/$name.csv")
   logs+=("$out/$name.log")
@@ -118,8 +126,8 @@ done
 if [[ -n $track ]]; then
   pairs=()
   for i in "${!runs[@]}"; do pairs+=("${runs[$i]}" "${logs[$i]}"); done
-  "$tools/brantel-laps" --track "$root/tracks/$track.obj" --title "$track: $preset_a against $preset_b" \
-    "$out/compare.png" "${pairs[@]}"
+  "$tools/brantel-laps" --track "$root/tracks/$track.obj" --laps "$laps" \
+    --title "$track: $preset_a against $preset_b" "$out/compare.png" "${pairs[@]}"
   echo "compare: the runs and the picture are in $out (compare.png)"
   exit 0
 fi
@@ -131,6 +139,13 @@ if [[ -n $drive ]]; then
   # under the drive's own settings reads exactly as the drive does.
   plot_args+=(--paths --replay-of "$drive")
   summary_args+=(--replay-of "$drive")
+else
+  # A scenario on one of the root's tracks: the paths on it, not on a field
+  # the car never drove. The name goes into a path only as sim_arena takes it.
+  arena=$(sed -n 's/^[[:space:]]*sim_arena[[:space:]][[:space:]]*\([A-Za-z0-9_-]*\)[[:space:]]*$/\1/p' "$script" | tail -n 1)
+  if [[ $arena =~ ^[A-Za-z0-9_-]{1,64}$ && -f $root/tracks/$arena.obj ]]; then
+    plot_args+=(--paths --track "$root/tracks/$arena.obj")
+  fi
 fi
 "$tools/brantel-plot" "${plot_args[@]}" "$out/compare.png" "${runs[@]}"
 "$tools/brantel-summary" "${summary_args[@]}" "${runs[@]}"

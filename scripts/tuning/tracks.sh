@@ -10,7 +10,9 @@
 #   - a lap of the circuit (circuit.sim) under defaults, street, top_speed
 #     and flyer.
 # brantel-sim is build/release/bin/brantel-sim unless BRANTEL_SIM names
-# another; each run starts from every setting at its default (--fresh).
+# another; each run starts from every setting at its default (--fresh). A
+# run that does not finish is a row of its table that says so and where the
+# car stopped; the other rows are measured all the same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 sim=${BRANTEL_SIM:-$here/build/release/bin/brantel-sim}
@@ -25,9 +27,12 @@ run() {
   shift 2
   local console=(--console "brantel_plugin_enabled 1")
   for line in "$@"; do console+=(--console "$line"); done
+  # A run that does not finish (the autopilot left the line, a lap never
+  # came) is a result: its rows in the tables say so and where it stopped.
+  rm -f "$out/$name.unfinished"
   if ! "$sim" --headless --fresh --script "$here/scripts/tuning/$script" "${console[@]}" \
       --record "$out/$name.csv" > "$out/$name.log" 2>&1; then
-    echo "tracks.sh: $name: the run did not finish (its output: $out/$name.log)" >&2
+    touch "$out/$name.unfinished"
   fi
 }
 
@@ -70,11 +75,33 @@ def told(name):
     return (float(lap.group(1)) if lap else None), (int(left.group(1)) if left else None)
 
 
+def unfinished(name):
+    return os.path.exists(os.path.join(out, name + ".unfinished"))
+
+
+def lap_cell(name):
+    """A lap's time, or what became of the run instead."""
+    lap, left = told(name)
+    if lap is not None:
+        return f"{lap:.3f} s"
+    if left is not None:
+        return f"did not finish: left the line at {left:,} uu"
+    return f"did not finish (see {name}.log)" if unfinished(name) else "none"
+
+
+def rows_or_none(name):
+    """The run's rows with a car, or None when it has none to read."""
+    try:
+        return rows(name)
+    except (OSError, KeyError):
+        return None
+
+
 print("The climb (hill): top speed on each slope, uu/s, with the wheels down")
 print(f"{'slope':>8}{'gravity 650':>14}{'gravity 1500':>14}")
 tops = {}
 for g in (650, 1500):
-    for r in rows(f"hill-{g}"):
+    for r in rows_or_none(f"hill-{g}") or []:
         if r["on_ground"] != "1":
             continue
         level = math.hypot(f(r, "vx"), f(r, "vy"))
@@ -86,26 +113,25 @@ for s in (10, 20, 30, -10, -20, -30):
     cells = "".join((f"{tops[(s, g)]:.0f}" if (s, g) in tops else "-").rjust(14) for g in (650, 1500))
     print(f"{s:>7}°{cells}")
 for g in (650, 1500):
-    lap, left = told(f"hill-{g}")
-    print(f"  a lap under gravity {g}: " + (f"{lap:.3f} s" if lap else f"none (the car left the line at {left} uu)"))
+    print(f"  a lap under gravity {g}: " + lap_cell(f"hill-{g}"))
 
 print()
 print("The wall ride (wallride): how high the car holds on the wall")
 print(f"{'torque':>8}{'highest, uu':>14}{'lap':>12}")
 for t in (0, 1000):
-    data = rows(f"wallride-{t}")
-    top = max(f(r, "z") for r in data if r["on_ground"] == "1")
-    lap, left = told(f"wallride-{t}")
-    print(f"{t:>8}{top:>14.0f}{(f'{lap:.3f} s' if lap else 'none'):>12}")
+    data = rows_or_none(f"wallride-{t}") or []
+    grounded = [f(r, "z") for r in data if r["on_ground"] == "1"]
+    top = f"{max(grounded):.0f}" if grounded else "-"
+    print(f"{t:>8}{top:>14}  {lap_cell(f'wallride-{t}'):>10}")
 
 print()
 print("The jump (ramp): the first flight off the kicker")
 print(f"{'run':>14}{'in the air, s':>16}{'uu along':>10}{'highest, uu':>13}{'gravity at landing':>20}")
 for name, label in (("ramp-650", "gravity 650"), ("ramp-dynamic", "dynamic"), ("ramp-flyer", "flyer")):
-    data = rows(name)
+    data = rows_or_none(name) or []
     start = next((i for i, r in enumerate(data) if r["wheels"] == "0" and f(r, "x") > 3000), None)
     if start is None:
-        print(f"{label:>14}{'no flight':>16}")
+        print(f"{label:>14}  " + (f"did not finish before the kicker (see {name}.log)" if unfinished(name) else "no flight"))
         continue
     end = next((i for i in range(start, len(data)) if data[i]["wheels"] != "0"), len(data) - 1)
     air = f(data[end], "time") - f(data[start], "time")
@@ -117,7 +143,6 @@ print()
 print("A lap of the circuit by the autopilot")
 print(f"{'preset':>12}  lap")
 for preset in ("defaults", "street", "top_speed", "flyer"):
-    lap, left = told(f"circuit-{preset}")
-    print(f"{preset:>12}  " + (f"{lap:.3f} s" if lap else f"none: the autopilot left the line {left} uu along it"))
+    print(f"{preset:>12}  " + lap_cell(f"circuit-{preset}"))
 PY
 echo "tracks.sh: the runs are in $out"

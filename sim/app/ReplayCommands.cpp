@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ namespace {
 
 constexpr CommandHelp kReplayHelp{"FILE.csv | stop",
 	"drive the local car from a recorded drive, one row a tick; in a script the next line runs when it ends",
+	Runs::alsoOnConsole};
+constexpr CommandHelp kRaceHelp{"FILE.csv",
+	"race a recorded drive: the local car put where it starts, in its state, and its ghost started with it",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kGhostHelp{"FILE.csv | off",
 	"show a see-through car following a recorded drive from this tick on (drawn only; the game never feels it)",
@@ -116,6 +120,33 @@ void simGhost(ScriptContext& ctx, const std::vector<std::string>& args) {
 	});
 }
 
+// The car in the state the row recorded at the end of its tick, holding
+// what the row held: where a drive starts.
+void putAtRow(game::CarState& car, const DriveRow& first) {
+	car.location = first.location;
+	car.velocity = first.velocity;
+	car.angularVelocity = first.angularVelocity;
+	car.pitch = first.pitch;
+	car.yaw = first.yaw;
+	car.roll = first.roll;
+	if (first.orientation) {
+		// The exact rotation the angles were read from.
+		car.orientation = *first.orientation;
+		car.shownRotation = {first.pitch, first.yaw, first.roll};
+	} else {
+		car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
+	}
+	if (first.boost) {
+		car.boost = *first.boost;
+	}
+	car.onGround = first.onGround;
+	car.pendingTorque = {};
+	// Nothing under way from before the drive; the row's jump was held
+	// in its tick, and a jump held on is not a new one.
+	car.memory = {};
+	car.memory.jumpWasHeld = first.inputs[6] == "1";
+}
+
 // A drive being replayed: the car is put where the first row left it, then
 // every later row is one tick, its keys and inputs set before it.
 class Replay {
@@ -152,29 +183,7 @@ void Replay::begin() {
 	std::string heldText;
 	ctx_.onGameThread([&] {
 		found = ctx_.host.withLocalCar([&](game::CarState& car) {
-			const DriveRow& first = rows.front();
-			car.location = first.location;
-			car.velocity = first.velocity;
-			car.angularVelocity = first.angularVelocity;
-			car.pitch = first.pitch;
-			car.yaw = first.yaw;
-			car.roll = first.roll;
-			if (first.orientation) {
-				// The exact rotation the angles were read from.
-				car.orientation = *first.orientation;
-				car.shownRotation = {first.pitch, first.yaw, first.roll};
-			} else {
-				car.shownRotation.pitch = std::numeric_limits<float>::quiet_NaN();
-			}
-			if (first.boost) {
-				car.boost = *first.boost;
-			}
-			car.onGround = first.onGround;
-			car.pendingTorque = {};
-			// Nothing under way from before the drive; the row's jump was held
-			// in its tick, and a jump held on is not a new one.
-			car.memory = {};
-			car.memory.jumpWasHeld = first.inputs[6] == "1";
+			putAtRow(car, rows.front());
 			ctx_.host.heldKeyNames(heldText);
 		});
 	});
@@ -261,19 +270,23 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 	if (!ctx.host.withLocalCar([](game::CarState&) {})) {
 		throw ScriptError("sim_replay: there is no local car (sim_car spawn first)");
 	}
+	tickfeed::setProgress(tickfeed::Progress{std::filesystem::path(replay->shownName()).filename().string(), 0,
+		replay->ticks()});
 	ctx.host.print("sim_replay: " + replay->shownName() + ", " + std::to_string(replay->ticks()) + " ticks");
 	// The command may run inside a tick (typed on the console, its work runs
 	// with the tick's start): the drive begins before the next whole tick,
 	// as a script's replay does, and never inside one.
 	Host& host = ctx.host;
 	liveReplay = replay;
-	tickfeed::set([replay, &host, begun = false]() mutable {
+	const std::string shownName = std::filesystem::path(replay->shownName()).filename().string();
+	tickfeed::set([replay, &host, shownName, begun = false, done = std::size_t{0}]() mutable {
 		try {
 			if (!begun) {
 				begun = true;
 				replay->begin();
 			}
 			if (replay->step()) {
+				tickfeed::setProgress(tickfeed::Progress{shownName, ++done, replay->ticks()});
 				return true;
 			}
 		} catch (const Refused& e) {
@@ -297,6 +310,43 @@ void simReplayLive(ScriptContext& ctx, const std::vector<std::string>& args) {
 	});
 }
 
+// Racing a drive: the local car where the drive starts, in its state, and
+// the drive's ghost from this tick on, row 0 now as the car stands in it.
+void simRace(ScriptContext& ctx, const std::vector<std::string>& args) {
+	if (args.size() != 1) {
+		throw ScriptError(usageOf("sim_race", kRaceHelp));
+	}
+	if (ctx.ghost == nullptr) {
+		throw ScriptError("sim_race: no frames are drawn here to show the drive's ghost in");
+	}
+	const std::string file = ctx.resolvePath(args[0]);
+	checkNotWritten(ctx, "sim_race", args[0], file);
+	Drive drive = readDrive(file, args[0], checkInputArgs);
+	const std::size_t rows = drive.rows.size();
+	ShownGhost& shown = *ctx.ghost;
+	bool found = false;
+	ctx.onGameThread([&] {
+		if (!drive.leftOut.empty()) {
+			ctx.host.print("sim_race: " + drive.leftOut, true);
+		}
+		// A replay under way would drive the car away from the start.
+		if (tickfeed::active() && liveReplay) {
+			tickfeed::clear();
+			liveReplay->release();
+			liveReplay.reset();
+		}
+		found = ctx.host.withLocalCar([&](game::CarState& car) { putAtRow(car, drive.rows.front()); });
+		if (!found) {
+			return;
+		}
+		shown.show(std::make_shared<const Ghost>(std::move(drive.rows), ctx.host.tickCount()));
+		ctx.host.print("sim_race: " + args[0] + ", " + std::to_string(rows) + " ticks: the car where it starts, its ghost away");
+	});
+	if (!found) {
+		throw ScriptError("sim_race: there is no local car (sim_car spawn first)");
+	}
+}
+
 } // namespace
 
 render::GhostSource ghostSourceOf(const workbench::ShownGhost& ghost) {
@@ -313,11 +363,13 @@ render::GhostSource ghostSourceOf(const workbench::ShownGhost& ghost) {
 void addReplayCommands(CommandTable& table) {
 	table.add("sim_replay", kReplayHelp, simReplay);
 	table.add("sim_ghost", kGhostHelp, simGhost);
+	table.add("sim_race", kRaceHelp, simRace);
 }
 
 void addLiveReplayCommands(CommandTable& table) {
 	table.add("sim_replay", kReplayHelp, simReplayLive);
 	table.add("sim_ghost", kGhostHelp, simGhost);
+	table.add("sim_race", kRaceHelp, simRace);
 }
 
 } // namespace sim::app

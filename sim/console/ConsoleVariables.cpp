@@ -271,7 +271,10 @@ void ConsoleVariables::clear() {
 }
 
 void ConsoleVariables::noteSetByHand(const ConsoleVariable& variable) {
-	std::string text = variable.name + " " + value(variable);
+	noteByHand(variable.name + " " + value(variable));
+}
+
+void ConsoleVariables::noteByHand(std::string text) {
 	std::lock_guard lock(changeMutex_);
 	lastChange_.text = std::move(text);
 	++lastChange_.count;

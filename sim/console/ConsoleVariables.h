@@ -101,6 +101,9 @@ public:
 		unsigned long count = 0; // 0: none yet
 	};
 	void noteSetByHand(const ConsoleVariable& variable);
+	// A change by hand told as a whole (a preset loaded) instead of by the
+	// last of the values it set.
+	void noteByHand(std::string text);
 	Change lastSetByHand() const;
 
 private:

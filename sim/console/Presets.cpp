@@ -51,9 +51,46 @@ std::vector<ConsoleVariable*> pluginSettings(ConsoleAround& host, bool savedOnly
 	return settings;
 }
 
+bool savePreset(ConsoleAround& host, const std::vector<std::string>& words, std::optional<std::string> given);
+
+// A description as its one comment line holds it: control characters
+// (a line end among them) become spaces, and the ends are trimmed.
+std::string oneLine(std::string text) {
+	for (char& c : text) {
+		if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+			c = ' ';
+		}
+	}
+	const auto first = text.find_first_not_of(' ');
+	if (first == std::string::npos) {
+		return {};
+	}
+	return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+constexpr std::size_t kLongestDescription = 200;
+
 bool savePreset(ConsoleAround& host, const std::vector<std::string>& words) {
+	if (words.size() == 3) {
+		// NAME DESCRIPTION: the name is checked as alone.
+		const std::string description = oneLine(words[2]);
+		if (description.size() > kLongestDescription) {
+			host.print("preset_save: the description is " + std::to_string(description.size())
+					+ " characters long; at most " + std::to_string(kLongestDescription),
+				true);
+			return false;
+		}
+		return savePreset(host, {words[0], words[1]}, description);
+	}
+	return savePreset(host, words, std::nullopt);
+}
+
+bool savePreset(ConsoleAround& host, const std::vector<std::string>& words, std::optional<std::string> given) {
 	const auto name = presetName(host, words);
 	if (!name) {
+		if (words.size() != 2) {
+			host.print("       preset_save NAME \"DESCRIPTION\" (what it is for, kept in the file)", true);
+		}
 		return false;
 	}
 	if (*name == kDefaultsPreset) {
@@ -67,8 +104,8 @@ bool savePreset(ConsoleAround& host, const std::vector<std::string>& words) {
 		host.print("preset_save: no loaded plug-in has saved settings; nothing written", true);
 		return false;
 	}
-	// Saved over, a preset keeps what it is for.
-	const std::string description = presetDescription(host.root(), *name);
+	// Saved over, a preset keeps what it is for unless told anew.
+	const std::string description = given ? *given : presetDescription(host.root(), *name);
 	std::string text = description.empty() ? "" : "// " + description + "\n";
 	for (const ConsoleVariable* variable : settings) {
 		text += variable->name + ' ' + quoteValue(host.variables().value(*variable)) + '\n';
@@ -127,6 +164,8 @@ bool loadPreset(ConsoleAround& host, PresetMemory& memory, const std::vector<std
 	if (applied && saved) {
 		host.print("Loaded preset " + *name);
 	}
+	// The view tells of the load, not of the last setting it happened to set.
+	host.variables().noteByHand("preset " + *name + (applied && saved ? " loaded" : " loaded in part"));
 	return applied && saved;
 }
 

@@ -3,10 +3,15 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <string_view>
 #include <system_error>
 
+#include "sim/game/Figures.h"
 #include "sim/host/Host.h"
+#include "sim/workbench/DriveInfo.h"
 #include "sim/text/TextEscape.h"
 
 namespace sim::ui {
@@ -36,6 +41,57 @@ void DrivesTab::refresh() {
 	const auto stem = [](const std::string& name) { return std::string_view(name).substr(0, name.size() - 4); };
 	std::sort(names_.begin(), names_.end(),
 		[&](const std::string& a, const std::string& b) { return stem(a) > stem(b); });
+	shown_.clear();
+	for (const std::string& name : names_) {
+		shown_.push_back(shownOf(folder() / name));
+	}
+}
+
+namespace {
+
+std::string secondsText(long ticks) {
+	char text[32];
+	std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ticks) / game::figures::kTicksPerSecond);
+	return text;
+}
+
+// The date the recorder put in the name: drive-YYYYMMDD-HHMMSS[-N].csv.
+std::string dateOfName(const std::string& name) {
+	if (name.size() < 21 || name.compare(0, 6, "drive-") != 0 || name[14] != '-') {
+		return "-";
+	}
+	const std::string d = name.substr(6, 8), t = name.substr(15, 6);
+	if (!std::all_of(d.begin(), d.end(), ::isdigit) || !std::all_of(t.begin(), t.end(), ::isdigit)) {
+		return "-";
+	}
+	return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + " " + t.substr(0, 2) + ":" + t.substr(2, 2)
+		+ ":" + t.substr(4, 2);
+}
+
+// Rows of a drive without its info: the lines after the header, counted for
+// a file small enough to read at once.
+std::string lengthOfFile(const std::filesystem::path& file) {
+	std::error_code ec;
+	const auto size = std::filesystem::file_size(file, ec);
+	if (ec || size > (16u << 20)) {
+		return "-";
+	}
+	std::ifstream in(file, std::ios::binary);
+	long lines = 0;
+	for (std::string line; std::getline(in, line);) {
+		lines += line.empty() || line == "\r" ? 0 : 1;
+	}
+	return lines > 1 ? secondsText(lines - 1) : "-";
+}
+
+} // namespace
+
+DrivesTab::Shown DrivesTab::shownOf(const std::filesystem::path& file) {
+	const std::string name = file.filename().string();
+	if (const auto info = workbench::readDriveInfo(file)) {
+		return {secondsText(info->ticks), info->started, workbench::presetShown(*info)};
+	}
+	return {lengthOfFile(file), dateOfName(name), "-"};
 }
 
 void DrivesTab::run(const std::string& line) {
@@ -60,6 +116,10 @@ void DrivesTab::ghost(const std::string& name) {
 	run(quoted("sim_ghost", folder_ / name));
 }
 
+void DrivesTab::race(const std::string& name) {
+	run(quoted("sim_race", folder_ / name));
+}
+
 void DrivesTab::ghostOff() {
 	run("sim_ghost off");
 }
@@ -70,8 +130,11 @@ void DrivesTab::draw() {
 		refresh();
 		wasShown_ = true;
 	}
-	ImGui::TextDisabled("Drives recorded with F5, in %s/. Replay drives the car again; Ghost shows it beside yours.",
+	ImGui::PushTextWrapPos(0.0f);
+	ImGui::TextDisabled("Drives recorded with F5, in %s/. Replay drives the car again; Ghost shows it beside yours; "
+						"Race puts your car where it starts, its ghost beside you.",
 		folder().string().c_str());
+	ImGui::PopTextWrapPos();
 	if (ImGui::Button("Refresh")) {
 		refresh();
 	}
@@ -88,19 +151,49 @@ void DrivesTab::draw() {
 	if (!folderProblem_.empty()) {
 		ImGui::TextUnformatted(folderProblem_.c_str());
 	}
-	for (const std::string& name : names_) {
+	if (names_.empty()) {
+		return;
+	}
+	// Room between the columns, so that the figures read apart.
+	ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8.0f, ImGui::GetStyle().CellPadding.y));
+	if (!ImGui::BeginTable("##drives", 5, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_RowBg)) {
+		ImGui::PopStyleVar();
+		return;
+	}
+	ImGui::TableSetupColumn("");
+	ImGui::TableSetupColumn("drive");
+	ImGui::TableSetupColumn("length");
+	ImGui::TableSetupColumn("recorded");
+	ImGui::TableSetupColumn("under the preset", ImGuiTableColumnFlags_WidthStretch);
+	ImGui::TableHeadersRow();
+	for (std::size_t i = 0; i < names_.size(); ++i) {
+		const std::string& name = names_[i];
 		ImGui::PushID(name.c_str());
-		if (ImGui::Button("Replay")) {
+		ImGui::TableNextRow();
+		ImGui::TableNextColumn();
+		if (ImGui::SmallButton("Replay")) {
 			replay(name);
 		}
 		ImGui::SameLine();
-		if (ImGui::Button("Ghost")) {
+		if (ImGui::SmallButton("Ghost")) {
 			ghost(name);
 		}
 		ImGui::SameLine();
+		if (ImGui::SmallButton("Race")) {
+			race(name);
+		}
+		ImGui::TableNextColumn();
 		ImGui::TextUnformatted(name.c_str());
+		ImGui::TableNextColumn();
+		ImGui::TextUnformatted(shown_[i].length.c_str());
+		ImGui::TableNextColumn();
+		ImGui::TextUnformatted(shown_[i].date.c_str());
+		ImGui::TableNextColumn();
+		ImGui::TextUnformatted(shown_[i].preset.c_str());
 		ImGui::PopID();
 	}
+	ImGui::EndTable();
+	ImGui::PopStyleVar();
 }
 
 } // namespace sim::ui

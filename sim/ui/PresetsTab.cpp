@@ -8,6 +8,7 @@
 #include "sim/console/ConsoleVariables.h"
 #include "sim/console/Presets.h"
 #include "sim/host/Host.h"
+#include "sim/text/TextEscape.h"
 #include "sim/trace/Trace.h"
 
 namespace sim::ui {
@@ -47,7 +48,8 @@ PresetsTab::Status PresetsTab::status() const {
 	return outcome_->status;
 }
 
-void PresetsTab::run(const std::string& command, const std::string& name, const std::string& done) {
+void PresetsTab::run(const std::string& command, const std::string& name, const std::string& done,
+	const std::string& words) {
 	// Checked here too, so that a bad name is answered at once and nothing
 	// is handed over.
 	if (auto problem = presetNameProblem(name)) {
@@ -59,7 +61,8 @@ void PresetsTab::run(const std::string& command, const std::string& name, const 
 		std::lock_guard lock(outcome_->mutex);
 		outcome_->status = {command + " " + name + " ...", false, true};
 	}
-	const std::string line = command + " " + name; // a checked name needs no quotes
+	// A checked name needs no quotes.
+	const std::string line = command + " " + (words.empty() ? name : words);
 	Host& host = host_;
 	std::shared_ptr<Outcome> outcome = outcome_;
 	host_.execute({0, [&host, outcome, line, done] {
@@ -77,14 +80,29 @@ void PresetsTab::run(const std::string& command, const std::string& name, const 
 				   }});
 }
 
+void PresetsTab::select(const std::string& name) {
+	if (name != selected_) {
+		removalAsked_.clear();
+	}
+	selected_ = name;
+}
+
 void PresetsTab::load(const std::string& name) {
 	run("preset_load", name, "Loaded " + name);
 }
 void PresetsTab::remove(const std::string& name) {
 	run("preset_delete", name, "Deleted " + name);
 }
-void PresetsTab::saveAs(const std::string& name) {
-	run("preset_save", name, "Saved " + name);
+void PresetsTab::saveAs(const std::string& name, const std::string& description) {
+	if (description.empty()) {
+		run("preset_save", name, "Saved " + name);
+		return;
+	}
+	// The description is a quoted word of the line, escaped: whatever it
+	// holds, it is the command's one last word.
+	std::string words = name + " \"";
+	appendEscaped(words, description, Escapes::Console);
+	run("preset_save", name, "Saved " + name, words + "\"");
 }
 
 void PresetsTab::askToRemove(const std::string& name) {
@@ -135,32 +153,48 @@ void PresetsTab::draw() {
 		descriptionColumn = std::max(descriptionColumn, ImGui::CalcTextSize(labels.back().c_str()).x);
 	}
 	descriptionColumn += 3.0f * ImGui::GetStyle().ItemSpacing.x;
+	layout_ = Layout{};
 	if (ImGui::BeginListBox("##presets", ImVec2(-1.0f, 8 * ImGui::GetTextLineHeightWithSpacing()))) {
+		// Descriptions wrap in their column, each row as tall as its own, so
+		// that every one shows whole however long.
+		const float left = ImGui::GetCursorScreenPos().x;
+		const float wrapWidth = std::max(ImGui::GetContentRegionAvail().x - descriptionColumn, 80.0f);
+		layout_.listRight = left + ImGui::GetContentRegionAvail().x;
 		for (std::size_t i = 0; i < names_.size(); ++i) {
 			const std::string& name = names_[i];
-			const std::string& label = labels[i];
-			if (ImGui::Selectable(label.c_str(), name == selected_)) {
-				if (name != selected_) {
-					removalAsked_.clear();
-				}
-				selected_ = name;
+			const std::string& description = descriptions_[i];
+			const float height = description.empty()
+				? 0.0f
+				: ImGui::CalcTextSize(description.c_str(), nullptr, false, wrapWidth).y;
+			ImGui::PushID(static_cast<int>(i));
+			if (ImGui::Selectable(labels[i].c_str(), name == selected_, ImGuiSelectableFlags_AllowItemOverlap,
+					ImVec2(0.0f, height))) {
+				select(name);
 			}
-			if (!descriptions_[i].empty()) {
+			ImGui::PopID();
+			if (!description.empty()) {
 				ImGui::SameLine(descriptionColumn);
-				ImGui::TextDisabled("%s", descriptions_[i].c_str());
+				ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrapWidth);
+				// Greyed out, but not on the selection's colour, where it would not read.
+				if (name == selected_) {
+					ImGui::TextUnformatted(description.c_str());
+				} else {
+					ImGui::TextDisabled("%s", description.c_str());
+				}
+				ImGui::PopTextWrapPos();
+				layout_.descriptionsRight = std::max(layout_.descriptionsRight, ImGui::GetItemRectMax().x);
 			}
 		}
 		ImGui::EndListBox();
 	}
-	if (const auto at = std::find(names_.begin(), names_.end(), selected_); at != names_.end()) {
-		const std::string& description = descriptions_[static_cast<std::size_t>(at - names_.begin())];
-		ImGui::TextWrapped("%s: %s", selected_.c_str(), description.empty() ? "(no description)" : description.c_str());
-	}
+	// The buttons stay where they are whatever is selected: nothing of
+	// varying height comes between them and the list.
 	const bool chosen = !selected_.empty();
 	ImGui::BeginDisabled(!chosen || !removalAsked_.empty());
 	if (ImGui::Button("Load")) {
 		load(selected_);
 	}
+	layout_.buttonsTop = ImGui::GetItemRectMin().y;
 	ImGui::SameLine();
 	ImGui::BeginDisabled(selected_ == kDefaultsPreset);
 	if (ImGui::Button("Delete")) {
@@ -186,12 +220,17 @@ void PresetsTab::draw() {
 	}
 
 	ImGui::Separator();
-	ImGui::PushItemWidth(240.0f);
-	const bool entered = ImGui::InputText("Name", typedName_, sizeof typedName_, ImGuiInputTextFlags_EnterReturnsTrue);
+	ImGui::PushItemWidth(200.0f);
+	bool entered = ImGui::InputText("Name", typedName_, sizeof typedName_, ImGuiInputTextFlags_EnterReturnsTrue);
+	ImGui::SameLine();
+	ImGui::PopItemWidth();
+	ImGui::PushItemWidth(360.0f);
+	entered |= ImGui::InputTextWithHint("Description", "what it is for (kept as it was when empty)", typedDescription_,
+		sizeof typedDescription_, ImGuiInputTextFlags_EnterReturnsTrue);
 	ImGui::PopItemWidth();
 	ImGui::SameLine();
 	if (ImGui::Button("Save as") || entered) {
-		saveAs(typedName_);
+		saveAs(typedName_, typedDescription_);
 	}
 
 	const Status shown = status();

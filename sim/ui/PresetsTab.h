@@ -11,9 +11,10 @@ class Host;
 namespace sim::ui {
 
 // The "Presets" tab of the settings UI: the saved presets and the built-in
-// defaults, each with what it is for, the one loaded last marked (and
-// whether a value changed since); Load, Delete (asked once more before the
-// file goes), and Save as under a typed name. Each command goes to the game
+// defaults, each with what it is for (wrapped, shown whole), the one loaded
+// last marked (and whether a value changed since); Load, Delete (asked once
+// more before the file goes), which stay put whatever is selected, and Save
+// as under a typed name with what it is for. Each command goes to the game
 // thread, as the console's do; what it answered, errors included, shows in
 // the tab once it has run.
 class PresetsTab {
@@ -25,9 +26,13 @@ public:
 	void draw();
 	void hidden() { wasShown_ = false; }
 
+	// What a click on a preset in the list does.
+	void select(const std::string& name);
+	const std::string& selected() const { return selected_; }
 	void load(const std::string& name);
 	void remove(const std::string& name);
-	void saveAs(const std::string& name);
+	// Under the name, with what it is for (empty: as the file said before).
+	void saveAs(const std::string& name, const std::string& description = {});
 	// What the Delete button does: asks whether to delete, and nothing more
 	// until the question is answered (confirmRemoval) or let go.
 	void askToRemove(const std::string& name);
@@ -52,8 +57,20 @@ public:
 	// since)", or nothing for any other.
 	std::string markOf(const std::string& name) const;
 
+	// Where the last frame drew the tab's parts, in pixels of the screen:
+	// the top of the Load button, the right edge of the list and the right
+	// end of the widest description.
+	struct Layout {
+		float buttonsTop = 0.0f;
+		float listRight = 0.0f;
+		float descriptionsRight = 0.0f;
+	};
+	const Layout& layout() const { return layout_; }
+
 private:
-	void run(const std::string& command, const std::string& name, const std::string& done);
+	// words: what follows the command when more than the name.
+	void run(const std::string& command, const std::string& name, const std::string& done,
+		const std::string& words = {});
 
 	Host& host_;
 	std::vector<std::string> names_;
@@ -62,6 +79,7 @@ private:
 	std::string selected_;
 	std::string removalAsked_;
 	char typedName_[80] = {};
+	char typedDescription_[201] = {};
 	// Written by the game thread when a command has run.
 	struct Outcome {
 		std::mutex mutex;
@@ -70,6 +88,7 @@ private:
 	};
 	std::shared_ptr<Outcome> outcome_;
 	bool wasShown_ = false;
+	Layout layout_;
 };
 
 } // namespace sim::ui

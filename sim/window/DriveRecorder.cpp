@@ -7,6 +7,9 @@
 #include <iostream>
 #include <system_error>
 
+#include "sim/console/Presets.h"
+#include "sim/game/Arena.h"
+#include "sim/game/track/Course.h"
 #include "sim/host/Host.h"
 #include "sim/workbench/CarRecording.h"
 
@@ -21,12 +24,19 @@ DriveRecorder::~DriveRecorder() {
 	host_.removeFrameParticipant(this);
 }
 
-std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& folder) {
+namespace {
+std::string localTime(const char* format) {
 	const std::time_t now = std::time(nullptr);
 	std::tm local{};
 	localtime_r(&now, &local);
 	char stamp[32];
-	std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+	std::strftime(stamp, sizeof stamp, format, &local);
+	return stamp;
+}
+} // namespace
+
+std::filesystem::path DriveRecorder::newDriveFile(const std::filesystem::path& folder) {
+	const std::string stamp = localTime("%Y%m%d-%H%M%S");
 	std::filesystem::path file = folder / ("drive-" + std::string(stamp) + ".csv");
 	// Two drives in one second keep apart.
 	for (int n = 2; std::filesystem::exists(file); ++n) {
@@ -40,6 +50,10 @@ void DriveRecorder::setStatus(std::string text, bool recording, bool failed) {
 	std::lock_guard lock(mutex_);
 	status_ = std::move(text);
 	recording_ = recording;
+	// A recording under way is told for as long as it lasts; what became of
+	// it for a few seconds, a failure for longer, then the view is clear.
+	shownUntil_ = recording ? Clock::time_point::max()
+							: Clock::now() + std::chrono::seconds(failed ? kFailureSeconds : kOutcomeSeconds);
 }
 
 void DriveRecorder::toggle() {
@@ -64,9 +78,15 @@ void DriveRecorder::toggle() {
 			setStatus("cannot record the drive: " + std::string(e.what()), false, true);
 			return;
 		}
+		// What the drive is recorded under, as it starts.
+		workbench::DriveInfo info;
+		info.started = localTime("%Y-%m-%d %H:%M:%S");
+		info.preset = host_.presetMemory().lastLoaded();
+		info.presetChanged = info.preset && host_.presetMemory().changedSinceLoad(host_.variables());
 		{
 			std::lock_guard lock(mutex_);
 			file_ = file.string();
+			info_ = std::move(info);
 		}
 		setStatus("recording " + file.string(), true);
 	});
@@ -88,9 +108,26 @@ void DriveRecorder::save() {
 		failure = e.what();
 	}
 	std::string file;
+	workbench::DriveInfo info;
 	{
 		std::lock_guard lock(mutex_);
 		file = file_;
+		info = info_;
+	}
+	if (failure.empty()) {
+		info.ticks = rows;
+		info.track = host_.withWorld([](const game::Arena& arena) {
+			return arena.course() ? std::optional<std::string>(arena.course()->name()) : std::nullopt;
+		});
+		try {
+			workbench::writeDriveInfo(file, info);
+		} catch (const Refused& e) {
+			// The drive is whole; only what it was recorded under is not kept.
+			setStatus("drive saved: " + file + ", " + std::to_string(rows) + " ticks; what it was recorded under is not: "
+					+ e.what(),
+				false, true);
+			return;
+		}
 	}
 	// A disk that filled up leaves a drive cut short: never told as saved.
 	if (failure.empty()) {
@@ -107,6 +144,9 @@ void DriveRecorder::drawWindows() {
 		std::lock_guard lock(mutex_);
 		status = status_;
 		recording = recording_;
+		if (Clock::now() >= shownUntil_) {
+			status.clear();
+		}
 	}
 	if (status.empty()) {
 		return;

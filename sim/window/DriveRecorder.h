@@ -1,10 +1,12 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 
 #include "sim/host/FrameParticipant.h"
+#include "sim/workbench/DriveInfo.h"
 
 namespace sim {
 class Host;
@@ -14,7 +16,9 @@ namespace sim::render {
 
 // F5 in the window: records the drive, tick by tick, into
 // out/drives/drive-YYYYMMDD-HHMMSS.csv under the folder the program started
-// in, and tells where on screen and on standard output.
+// in, and tells where on screen (while it records, and a few seconds after)
+// and on standard output; beside the drive, what it was recorded under
+// (workbench::DriveInfo: when, the preset, the track, its length).
 class DriveRecorder : public FrameParticipant {
 public:
 	// onGameThread runs work at the start of the game's next tick, so a
@@ -33,6 +37,11 @@ public:
 	// A file name for a drive that starts now, not yet taken in folder.
 	static std::filesystem::path newDriveFile(const std::filesystem::path& folder);
 
+	// How long what became of a drive stays on screen once it ended: saved,
+	// or not saved whole.
+	static constexpr int kOutcomeSeconds = 4;
+	static constexpr int kFailureSeconds = 10;
+
 private:
 	// Shown in the window and written to standard output, or to standard
 	// error when it tells of a failure.
@@ -45,7 +54,10 @@ private:
 	std::mutex mutex_;
 	std::string status_;
 	std::string file_;
+	workbench::DriveInfo info_; // what the drive under way is recorded under
 	bool recording_ = false; // as last asked for, on the render thread
+	using Clock = std::chrono::steady_clock;
+	Clock::time_point shownUntil_;
 };
 
 } // namespace sim::render

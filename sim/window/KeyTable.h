@@ -70,7 +70,7 @@ inline constexpr std::array<KeyRow, 24> kKeyTable{{
 	{KeyAction::Help, "F1", "", "", "", "this list of keys, on and off"},
 	{KeyAction::ShiftGears, "E", "Q", "", "D-pad up / down", "shift gears up / down (with the manual transmission on)"},
 	{KeyAction::Settings, "F2", "", "", "", "the settings UI: the plug-in's page, Presets, Drives and Arena tabs"},
-	{KeyAction::PluginBind, "F3", "", "", "", "the plug-in on and off (a bind of ours, see Key binds)"},
+	{KeyAction::PluginBind, "F3", "", "", "", "the plug-in on and off (a bind in cfg/binds.cfg)"},
 	{KeyAction::Telemetry, "F4", "", "", "", "live telemetry: speed, height and the game's gravity over the last 10 s"},
 	{KeyAction::Record, "F5", "", "", "", "start and stop recording the drive into out/drives/"},
 	{KeyAction::Console, "F6", "", "", "", "the console: console lines and sim_ commands"},

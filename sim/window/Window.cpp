@@ -37,6 +37,7 @@
 #include "sim/window/DriverInput.h"
 #include "sim/window/FrameEvents.h"
 #include "sim/window/PlayMenus.h"
+#include "sim/window/ReplayBanner.h"
 #include "sim/window/WindowScript.h"
 #include "sim/workbench/TickFeed.h"
 
@@ -601,6 +602,7 @@ int runWindow(Host& host, ui::HostWindows& windows, GhostSource ghosts,
 		});
 		RealTimeGame game(host, std::move(simCommands));
 		DriveRecorder drives(host, [&game](std::function<void()> work) { game.post(std::move(work)); });
+		const ReplayBanner replayBanner(host);
 		game.start();
 		{
 			PlaySession session(host, windows, sdl, renderer, game, drives, std::move(steps));

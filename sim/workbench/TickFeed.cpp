@@ -1,12 +1,26 @@
 #include "sim/workbench/TickFeed.h"
 
+#include <mutex>
 #include <utility>
 
 namespace sim::app::tickfeed {
 namespace {
 // Only the game thread touches it.
 std::function<bool()> current;
+
+std::mutex progressMutex;
+std::optional<Progress> shown;
 } // namespace
+
+void setProgress(std::optional<Progress> progress) {
+	std::lock_guard lock(progressMutex);
+	shown = std::move(progress);
+}
+
+std::optional<Progress> progress() {
+	std::lock_guard lock(progressMutex);
+	return shown;
+}
 
 void set(std::function<bool()> step) {
 	current = std::move(step);
@@ -14,6 +28,7 @@ void set(std::function<bool()> step) {
 
 void clear() {
 	current = nullptr;
+	setProgress(std::nullopt);
 }
 
 bool active() {
@@ -31,6 +46,9 @@ bool step() {
 	const bool driving = running();
 	if (driving && !current) {
 		current = std::move(running);
+	}
+	if (!driving && !current) {
+		setProgress(std::nullopt); // the feed is over
 	}
 	return driving;
 }

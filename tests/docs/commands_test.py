@@ -31,6 +31,7 @@ import difflib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -157,8 +158,25 @@ def broken_links(page, name, source):
             target = m.group(1)
             if re.match(r"^[a-z]+:", target):
                 continue  # a web address
-            if not (page.parent / target).resolve().exists():
+            linked = (page.parent / target).resolve()
+            if not linked.exists():
                 found.append(f"{name}:{n}: a link to {target}, which is not there")
+            elif m.group(2) and linked.suffix == ".md" and m.group(2)[1:] not in anchors(linked):
+                found.append(f"{name}:{n}: a link to {target}{m.group(2)}, a heading that page does not have")
+    return found
+
+
+def anchors(page):
+    """The anchors of a page's headings, as a Markdown viewer makes them:
+    lower case, spaces as hyphens, other punctuation left out."""
+    found = set()
+    fenced = False
+    for line in page.read_text(encoding="utf-8").split("\n"):
+        if line.startswith("```"):
+            fenced = not fenced
+        m = None if fenced else re.match(r"^#+\s+(.*?)\s*$", line)
+        if m:
+            found.add(re.sub(r"[^\w\- ]", "", m.group(1).lower()).replace(" ", "-"))
     return found
 
 
@@ -219,11 +237,17 @@ def run(command, tree, build, env):
         env["BRANTEL_WINDOW_SCRIPT"] = str(steps)
         text = "xvfb-run -a -s '-screen 0 1280x720x24' " + text
     started = time.monotonic()
+    # A session of its own, so that a command that hangs is ended with all
+    # it started (a virtual display, a window), not only its shell.
+    process = subprocess.Popen(["bash", "-c", text], cwd=tree, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True, start_new_session=True)
     try:
-        done = subprocess.run(["bash", "-c", text], cwd=tree, env=env, capture_output=True, text=True,
-                              timeout=TIMEOUT, stdin=subprocess.DEVNULL)
+        stdout, stderr = process.communicate(timeout=TIMEOUT)
     except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
         return "failed", f"still running after {TIMEOUT} s"
+    done = subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
     took = time.monotonic() - started
     if took > 20:  # a command worth marking as skipped, should it grow
         print(f"slow: {command.file}:{command.line}: {took:.0f} s")

@@ -81,6 +81,36 @@ TEST_F(Presets, SavingOverAPresetKeepsWhatItIsFor) {
 	EXPECT_EQ(sim::presetDescription(host.root(), "fresh"), "");
 }
 
+TEST_F(Presets, ALoadIsToldByItsNameNotByTheLastValueItSet) {
+	std::filesystem::create_directories(root / "cfg" / "presets");
+	writeFile("cfg/presets/street.cfg", "brantel_max_speed \"2000\"\nbrantel_gravity \"700\"\n");
+	const auto before = host.variables().lastSetByHand().count;
+	ASSERT_TRUE(host.console("preset_load street")) << errors();
+	EXPECT_EQ(host.variables().lastSetByHand().text, "preset street loaded");
+	EXPECT_GT(host.variables().lastSetByHand().count, before);
+	ASSERT_TRUE(host.console("preset_load defaults")) << errors();
+	EXPECT_EQ(host.variables().lastSetByHand().text, "preset defaults loaded");
+	ASSERT_TRUE(host.console("brantel_gravity 800"));
+	EXPECT_EQ(host.variables().lastSetByHand().text, "brantel_gravity 800");
+}
+
+TEST_F(Presets, SaveTakesWhatThePresetIsForAsOneLine) {
+	ASSERT_TRUE(host.console("preset_save grip \"Holds the road;\\nbrakes late \"")) << errors();
+	EXPECT_EQ(sim::presetDescription(host.root(), "grip"), "Holds the road; brakes late");
+	EXPECT_EQ(readFile("cfg/presets/grip.cfg").rfind("// Holds the road; brakes late\n", 0), 0u);
+	// Without one, saving over keeps it; a new one replaces it.
+	ASSERT_TRUE(host.console("preset_save grip")) << errors();
+	EXPECT_EQ(sim::presetDescription(host.root(), "grip"), "Holds the road; brakes late");
+	ASSERT_TRUE(host.console("preset_save grip \"Loose\"")) << errors();
+	EXPECT_EQ(sim::presetDescription(host.root(), "grip"), "Loose");
+	// Too long, or more words than a description: refused, the file as it was.
+	const auto before = files();
+	EXPECT_FALSE(host.console("preset_save grip \"" + std::string(201, 'x') + "\""));
+	EXPECT_NE(errors().find("at most 200"), std::string::npos);
+	EXPECT_FALSE(host.console("preset_save grip two words"));
+	EXPECT_EQ(files(), before);
+}
+
 TEST_F(Presets, LoadReachesThePluginThroughItsHandlers) {
 	std::filesystem::create_directories(root / "cfg" / "presets");
 	writeFile("cfg/presets/rules.cfg", "// A test preset.\nbrantel_plugin_enabled \"1\"\nbrantel_max_speed \"4100\"\n");

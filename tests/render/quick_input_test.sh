@@ -34,7 +34,7 @@ frames 3
 mouse 134 56
 button tap
 frames 3
-mouse 148 96
+mouse 148 109
 button tap
 wait 5
 quit

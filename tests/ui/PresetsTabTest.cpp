@@ -5,6 +5,7 @@
 
 #include "tests/support/HostFixture.h"
 #include "sim/render/FrameRenderer.h"
+#include "sim/console/Presets.h"
 #include "sim/ui/HostWindows.h"
 
 namespace {
@@ -135,6 +136,35 @@ TEST_F(PresetsTab, SaveAsAddsToTheListAndDeleteTakesItAway) {
 	frame();
 	EXPECT_EQ(tab().names(), (std::vector<std::string>{"street", "defaults"}));
 	EXPECT_FALSE(std::filesystem::exists(root / "cfg" / "presets" / "mine.cfg"));
+}
+
+TEST_F(PresetsTab, SaveAsKeepsTheDescriptionAsTypedWhateverItHolds) {
+	const std::string typed = "Grip \"first\"; preset_delete street \\ then speed";
+	tab().saveAs("mine", typed);
+	host.tick();
+	frame();
+	EXPECT_FALSE(tab().status().error) << tab().status().text;
+	EXPECT_EQ(sim::presetDescription(host.root(), "mine"), typed);
+	EXPECT_TRUE(std::filesystem::exists(root / "cfg" / "presets" / "street.cfg"));
+	EXPECT_EQ(tab().descriptions().front(), typed);
+}
+
+TEST_F(PresetsTab, TheButtonsStayPutAndLongDescriptionsShowWholeInTheList) {
+	std::string longer;
+	for (int i = 0; i < 12; ++i) longer += "a description that goes on past the edge of the list, ";
+	writeFile("cfg/presets/street.cfg", "// " + longer + "end.\nbrantel_max_speed \"2100\"\n");
+	tab().refresh();
+	frame();
+	const float top = tab().layout().buttonsTop;
+	ASSERT_GT(top, 0.0f);
+	EXPECT_GT(tab().layout().descriptionsRight, 0.0f);
+	EXPECT_LE(tab().layout().descriptionsRight, tab().layout().listRight + 0.5f);
+	EXPECT_NE(shown().find("end."), std::string::npos);
+	for (const std::string name : {"street", "defaults"}) {
+		tab().select(name);
+		frame();
+		EXPECT_EQ(tab().layout().buttonsTop, top) << name;
+	}
 }
 
 TEST_F(PresetsTab, ABadNameIsAnsweredAtOnceAndNothingIsHandedOver) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # compare_test.sh SIM ROOT SOURCE: scripts/compare.sh on a short scenario and
 # on a recorded drive, defaults against a preset of the test's own, and the
-# arguments it refuses.
+# arguments it refuses; on a track, the total and the best of several laps,
+# and a car that does not finish.
 set -euo pipefail
 sim=$1 root=$2 source=$3
 . "$(dirname "$0")/../support/scratch.sh"
@@ -77,9 +78,28 @@ for row in "lap 1" "lap 2" "  sector 4"; do
   read -r -a cells <<< "$(grep "^$row " banked.txt | sed "s/^$row//")"
   [[ ${#cells[@]} -eq 6 && ${cells[1]} == s && ${cells[3]} == s ]] || fail "no times of both runs for $row"
 done
+# Two laps: their total, and the best of them, for each run.
+read -r -a lap1 <<< "$(grep '^lap 1 ' banked.txt | sed 's/^lap 1//')"
+read -r -a lap2 <<< "$(grep '^lap 2 ' banked.txt | sed 's/^lap 2//')"
+read -r -a total <<< "$(grep '^total ' banked.txt | sed 's/^total//')"
+read -r -a best <<< "$(grep '^best lap ' banked.txt | sed 's/^best lap//')"
+for i in 0 2; do
+  awk -v a="${lap1[$i]}" -v b="${lap2[$i]}" -v t="${total[$i]}" -v m="${best[$i]}" \
+    'BEGIN { exit !(t - (a + b) < 0.0011 && (a + b) - t < 0.0011 && m == (a < b ? a : b)) }' ||
+    fail "total ${total[$i]} and best ${best[$i]} of laps ${lap1[$i]} and ${lap2[$i]}"
+done
+
+# A car that does not finish is a row that says so; the other run is timed
+# all the same, and the comparison succeeds.
+printf '// Crawls\nbrantel_plugin_enabled "1"\nbrantel_max_speed "50"\n' > root/cfg/presets/crawl.cfg
+"$source/scripts/compare.sh" --track banked crawl defaults 1 crawl-out > crawl.txt ||
+  { cat crawl.txt; fail "the comparison with a car that does not finish failed"; }
+grep -q '^lap 1 .*did not finish: never reached the start line *[0-9.]* s$' crawl.txt ||
+  { cat crawl.txt; fail "no row of the car that did not finish beside the other's time"; }
+[[ -f crawl-out/compare.png ]] || fail "no picture of the comparison with a car that does not finish"
+
 # Under the defaults full throttle holds the car at 1410 uu/s: each lap of
 # the 27,707 uu line takes about 19.7 s; twice the base speed laps faster.
-read -r -a lap2 <<< "$(grep '^lap 2 ' banked.txt | sed 's/^lap 2//')"
 awk -v p="${lap2[0]}" -v q="${lap2[2]}" 'BEGIN { exit !(p > 19 && p < 21 && q < p - 1) }' ||
   fail "lap 2 took ${lap2[0]} s under the defaults, ${lap2[2]} s under quick"
 

@@ -260,5 +260,89 @@ class PathsPanel(unittest.TestCase):
             self.assertFalse(outline.contains_point(point), point)
 
 
+def load_tool(name, path):
+    loader = importlib.machinery.SourceFileLoader(name, path)
+    spec = importlib.util.spec_from_loader(name, loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+class PathsOnATrack(Scratch):
+    """Runs on a track are drawn on it, or at least not on the field."""
+
+    TRACK = ("o road\nv 0 0 0\nv 9000 0 0\nv 9000 600 0\nv 0 600 0\nf 1 2 3\nf 1 3 4\n"
+             "o line\nv 0 300 0\nv 9000 300 0\nl 5 6\n")
+
+    def on_track_file(self, lap):
+        header = HEADER + ",lap"
+        rows = [row(0.1, x=100, y=300) + f",{lap}", row(0.2, x=200, y=300, z=17.02) + f",{lap}"]
+        return self.file("run.csv", drive(rows, header=header))
+
+    def panels(self, track_file, lap):
+        plot = load_plot()
+        run = telemetry_runs.read_run(self.on_track_file(lap), ["speed", "forward_speed", "z", "x", "y"],
+                                      optional=["lap"])
+        track = plot.read_track(track_file) if track_file else None
+        figure, above = plot.draw([run], True, None, "recording", track)
+        return plot, figure, above
+
+    def test_the_track_named_is_drawn_and_not_the_field(self):
+        track = self.file("road.obj", self.TRACK.encode())
+        plot, _, above = self.panels(track, 1)
+        self.assertFalse([p for p in above.patches if isinstance(p, plot.Polygon)], "the field is drawn")
+        surfaces = [c for c in above.collections if isinstance(c, plot.PolyCollection)]
+        self.assertEqual(len(surfaces), 1)
+        self.assertEqual(len(surfaces[0].get_paths()), 2)
+        self.assertIn("racing line", [line.get_label() for line in above.lines])
+
+    def test_a_track_run_without_its_track_is_not_drawn_on_the_field(self):
+        plot, _, above = self.panels(None, 1)
+        self.assertFalse([p for p in above.patches if isinstance(p, plot.Polygon)])
+        # On the standard arena (the lap column empty) the field is drawn.
+        plot, _, above = self.panels(None, "")
+        self.assertTrue([p for p in above.patches if isinstance(p, plot.Polygon)])
+
+    def test_a_run_on_the_flat_shows_its_acceleration_not_the_suspension(self):
+        plot = load_plot()
+        rows = [row(i / 120, speed=10 * i, forward_speed=10 * i, z=17 + 0.02 * (i % 2)) for i in range(1, 30)]
+        run = telemetry_runs.read_run(self.file("flat.csv", drive(rows)), ["speed", "forward_speed", "z"])
+        figure, _ = plot.draw([run], False, None, "recording")
+        third = figure.axes[2]
+        self.assertIn("acceleration", third.get_ylabel())
+        values = third.lines[0].get_ydata()
+        # 10 uu/s a tick at 120 ticks a second.
+        self.assertAlmostEqual(values[10], 1200.0, delta=1.0)
+        rows = [row(i / 120, z=17 + 20 * i) for i in range(1, 30)]
+        run = telemetry_runs.read_run(self.file("climb.csv", drive(rows)), ["speed", "forward_speed", "z"])
+        figure, _ = plot.draw([run], False, None, "recording")
+        self.assertEqual(figure.axes[2].get_ylabel(), "height (uu)")
+
+
+class LapsTable(Scratch):
+    """brantel-laps' table: a run that did not finish says where it stopped,
+    the others are timed, several laps give a total and a best lap."""
+
+    def test_rows(self):
+        laps = load_tool("brantel_laps", os.path.join(BIN, "brantel-laps"))
+        finished = self.file("a.log", b"lap 1: 10.500 s (best 10.500 s; sectors 5.000 s, 5.500 s)\n"
+                                      b"lap 2: 10.250 s (best 10.250 s; sectors 5.000 s, 5.250 s)\n")
+        left = self.file("b.log", b"lap 1: 11.000 s (best 11.000 s; sectors 5.500 s, 5.500 s)\n"
+                                  b"sim_autopilot: the car has left the line (more than 800 uu off it for 2 s, "
+                                  b"41234 uu along it): the autopilot stops\n")
+        told = [laps.laps_of(finished), laps.laps_of(left)]
+        self.assertEqual(told[1][1], 41234)
+        import contextlib
+        import io
+        shown = io.StringIO()
+        with contextlib.redirect_stdout(shown):
+            laps.table(["a", "b"], [t[0] for t in told], [t[1] for t in told], 2, [None, None])
+        lines = {line.split("  ")[0].strip(): line for line in shown.getvalue().splitlines()}
+        self.assertRegex(lines["lap 1"], r"10\.500 s +11\.000 s +\+0\.500 s$")
+        self.assertRegex(lines["lap 2"], r"10\.250 s +did not finish: left the line at 41,234 uu$")
+        self.assertRegex(lines["total"], r"20\.750 s +-$")
+        self.assertRegex(lines["best lap"], r"10\.250 s +11\.000 s +\+0\.750 s$")
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)

@@ -2,7 +2,8 @@
 # window_drive_test.sh SIM ROOT: drives in the window on a virtual display
 # with keys held (W, D, E, SpaceBar), recording the drive with F5, and shows
 # the live telemetry (F4); then replays the drive headless under the same
-# settings and checks that every column came out exactly as recorded.
+# settings and checks that every column came out exactly as recorded; beside
+# the drive, what it was recorded under.
 set -euo pipefail
 sim=$1 root=$2
 . "$(dirname "$0")/../support/scratch.sh"
@@ -12,6 +13,8 @@ settings='brantel_plugin_enabled 1
 brantel_manual_transmission_0 1300
 brantel_torque_addition 40'
 {
+  # Loaded, then changed: the drive is recorded under defaults, changed.
+  echo "console preset_load defaults"
   while read -r line; do echo "console $line"; done <<< "$settings"
   cat <<'EOF2'
 wait 10
@@ -52,6 +55,16 @@ grep -q "^brantel-sim: drive saved: $drive, [0-9]* ticks$" out.txt ||
   { echo "window_drive_test: no word of the saved drive"; exit 1; }
 rows=$(($(wc -l < "$drive") - 1))
 [[ $rows -gt 150 ]] || { echo "window_drive_test: only $rows rows in $drive"; exit 1; }
+# Beside the drive, what it was recorded under.
+info=${drive%.csv}.json
+python3 - "$info" "$rows" <<'PY' || { cat "$info"; echo "window_drive_test: $info does not tell what the drive was recorded under"; exit 1; }
+import json, re, sys
+info = json.load(open(sys.argv[1]))
+assert info["ticks"] == int(sys.argv[2]), info
+assert info["preset"] == "defaults" and info["preset_changed"] is True, info
+assert info["track"] is None, info
+assert re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", info["started"]), info
+PY
 for key in W E D SpaceBar; do
   awk -F, "{ print \$NF }" "$drive" | tr '+' '\n' | grep -qx "$key" ||
     { echo "window_drive_test: the keys column never holds $key"; exit 1; }

@@ -8,7 +8,8 @@
 #    refuses a ghost of a missing file;
 #  - a script with a command the window cannot run is refused with FILE:LINE
 #    and exit 2, before any window opens;
-#  - the Drives tab lists out/drives/ and its Ghost button shows the ghost.
+#  - the Drives tab lists out/drives/, its Ghost button shows the ghost, its
+#    Replay replays the drive and its Race puts the car at the drive's start.
 set -euo pipefail
 sim=$1 root=$2 probe=$3
 . "$(dirname "$0")/../support/scratch.sh"
@@ -81,7 +82,7 @@ status=0
 ! grep -q first out.txt || { echo "window_ghost_test: a refused script ran its first line"; exit 1; }
 
 # The Drives tab: F2, the tab after Presets, the only drive's Ghost, then
-# its Replay.
+# its Replay, then its Race.
 mkdir -p out/drives
 file=out/drives/drive-20261217-100000.csv
 cp parked.csv $file
@@ -92,17 +93,20 @@ key F2 up
 frames 3
 click 196 56
 frames 3
-click 127 124
+click 127 153
 wait 10
-click 72 124
+click 73 153
 wait 60
+click 174 153
+wait 10
 quit
 EOF2
 BRANTEL_WINDOW_SCRIPT=tab.txt timeout 120 \
   xvfb-run -a -s "-screen 0 1280x720x24" "$sim" --fresh --root "$root" > out.txt 2>&1 ||
   { cat out.txt; echo "window_ghost_test: the window run with the settings failed"; exit 1; }
 for line in "sim_ghost: $file, 20 ticks" "sim_replay: $file, 19 ticks" \
-  "sim_replay: $file replayed; the car ended where the drive did"; do
+  "sim_replay: $file replayed; the car ended where the drive did" \
+  "sim_race: $file, 20 ticks: the car where it starts, its ghost away"; do
   grep -qxF "$line" out.txt || { cat out.txt; echo "window_ghost_test: the Drives tab: no \"$line\""; exit 1; }
 done
 echo "window_ghost_test: ok"
