@@ -106,28 +106,35 @@ namespace {
 // "NAME VALUE" with nothing to unquote or split: the commands the game's rules
 // get every tick take this path, which allocates nothing of its own.
 bool splitSimpleSet(std::string_view line, std::string_view& name, std::string_view& value) {
-	if (line.find_first_of("\";\t\r\n\\") != std::string_view::npos || line.find('\0') != std::string_view::npos) {
+	// One pass for what would need unquoting or splitting, one for the words.
+	for (const char c : line) {
+		if (c == '"' || c == ';' || c == '\t' || c == '\r' || c == '\n' || c == '\\' || c == '\0') {
+			return false;
+		}
+	}
+	const std::size_t n = line.size();
+	std::size_t i = 0;
+	auto skip = [&](bool spaces) {
+		while (i < n && (line[i] == ' ') == spaces) {
+			++i;
+		}
+	};
+	skip(true);
+	const std::size_t nameStart = i;
+	skip(false);
+	if (i == nameStart || i == n) {
 		return false;
 	}
-	const auto start = line.find_first_not_of(' ');
-	if (start == std::string_view::npos) {
+	name = line.substr(nameStart, i - nameStart);
+	skip(true);
+	const std::size_t valueStart = i;
+	skip(false);
+	if (i == valueStart) {
 		return false;
 	}
-	const auto gap = line.find(' ', start);
-	if (gap == std::string_view::npos) {
-		return false;
-	}
-	const auto valueStart = line.find_first_not_of(' ', gap);
-	if (valueStart == std::string_view::npos) {
-		return false;
-	}
-	const auto valueEnd = line.find(' ', valueStart);
-	if (valueEnd != std::string_view::npos && line.find_first_not_of(' ', valueEnd) != std::string_view::npos) {
-		return false;
-	}
-	name = line.substr(start, gap - start);
-	value = line.substr(valueStart, (valueEnd == std::string_view::npos ? line.size() : valueEnd) - valueStart);
-	return true;
+	value = line.substr(valueStart, i - valueStart);
+	skip(true);
+	return i == n;
 }
 } // namespace
 

@@ -89,8 +89,21 @@ ConsoleVariable& ConsoleVariables::add(ConsoleVariable variable) {
 	return added;
 }
 
+namespace {
+std::atomic<std::uint64_t> gIndexSerial{0};
+
+// The last variable found on this thread, in the index it was found in: a
+// plug-in that sets one variable every tick finds it without a search.
+struct LastFound {
+	std::uint64_t serial = 0;
+	ConsoleVariable* variable = nullptr;
+};
+thread_local LastFound tLastFound;
+} // namespace
+
 void ConsoleVariables::publishNames() {
 	auto index = std::make_unique<NameIndex>();
+	index->serial = ++gIndexSerial;
 	index->entries.reserve(byName_.size());
 	// The map's order is the names' byte order, which the lookup searches by.
 	for (const auto& [name, v] : byName_) {
@@ -105,10 +118,18 @@ ConsoleVariable* ConsoleVariables::find(std::string_view name) {
 	if (!index) {
 		return nullptr;
 	}
+	// The variables of an index stay where they are until it is replaced.
+	if (tLastFound.serial == index->serial && tLastFound.variable->name == name) {
+		return tLastFound.variable;
+	}
 	const auto& entries = index->entries;
 	const auto it = std::lower_bound(entries.begin(), entries.end(), name,
 		[](const auto& entry, std::string_view wanted) { return entry.first < wanted; });
-	return it != entries.end() && it->first == name ? it->second : nullptr;
+	if (it == entries.end() || it->first != name) {
+		return nullptr;
+	}
+	tLastFound = {index->serial, it->second};
+	return it->second;
 }
 
 std::vector<std::string> ConsoleVariables::names() const {

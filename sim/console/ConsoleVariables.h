@@ -119,6 +119,7 @@ private:
 	// clear(), so a lookup that still reads one stays sound.
 	struct NameIndex {
 		std::vector<std::pair<std::string_view, ConsoleVariable*>> entries;
+		std::uint64_t serial = 0; // never the same twice in a run, whatever the address
 	};
 	std::atomic<const NameIndex*> names_{nullptr};
 	std::vector<std::unique_ptr<const NameIndex>> nameIndexes_;

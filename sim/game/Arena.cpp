@@ -107,7 +107,8 @@ void Arena::stepCar(CarState& car) {
 void Arena::stepBalls() {
 	goalsOfLastTick_.clear();
 	if (physicsEnabled) {
-		std::vector<int> spawnsBefore;
+		std::vector<int>& spawnsBefore = spawnsBefore_;
+		spawnsBefore.clear();
 		if (course_) {
 			for (const CarState& c : cars_) {
 				spawnsBefore.push_back(c.spawnCount);

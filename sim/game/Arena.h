@@ -114,6 +114,7 @@ private:
 	long ticksEnded_ = 0;
 	std::array<int, 2> score_{};
 	std::vector<int> goalsOfLastTick_;
+	std::vector<int> spawnsBefore_; // the cars' spawn counts before the step, kept to spare an allocation a tick
 	CarTrails trails_;
 };
 

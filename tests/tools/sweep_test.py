@@ -311,7 +311,10 @@ class OptimiseTest(Root):
     def test_a_dask_cluster_gives_the_same_table(self):
         port = free_port()
         processes = []
-        env = dict(os.environ, DASK_DISTRIBUTED__WORKER__DAEMON="False")
+        # A task whose worker dies is not tried again elsewhere: the sweep
+        # must see the loss itself.
+        env = dict(os.environ, DASK_DISTRIBUTED__WORKER__DAEMON="False",
+                   DASK_DISTRIBUTED__SCHEDULER__ALLOWED_FAILURES="0")
         logs = open(os.path.join(self.dir, "dask.log"), "w", encoding="utf-8")
         try:
             processes.append(subprocess.Popen(["dask-scheduler", "--host", "127.0.0.1", "--port", str(port),
@@ -330,6 +333,7 @@ class OptimiseTest(Root):
             local = read_table(os.path.join(self.local, "results.csv"))
             cluster = read_table(os.path.join(out, "results.csv"))
             self.assertEqual(without(cluster, "seconds"), without(local, "seconds"))
+            self.lost_worker(address)
         finally:
             for p in reversed(processes):
                 p.terminate()
@@ -340,6 +344,38 @@ class OptimiseTest(Root):
                     p.kill()
                     p.wait()
             logs.close()
+
+    def lost_worker(self, address):
+        """A worker that dies under a trial: the sweep keeps what finished,
+        says so and stops; run again, it runs that trial alone."""
+        flag = os.path.join(self.dir, "killed-once")
+        sim = self.wrapper("worker-killing-sim", "\n".join([
+            f'if [[ "$*" == *"brantel_max_speed 2100"* && ! -e {flag} ]]; then',
+            f'  touch {flag}; kill -9 $PPID; exit 1',
+            'fi']))
+        out = os.path.join(self.dir, "lost")
+        args = [SWEEP, "--track", "oval", "--vary", "brantel_max_speed=2000,2100,2200,2300", "--root", self.root,
+                "--sim", sim, "--scheduler", address, "--out", out]
+        first = subprocess.run(args, capture_output=True, text=True, timeout=300)
+        self.assertEqual(first.returncode, 130, first.stdout + first.stderr)
+        self.assertIn("trial 2 was lost", first.stderr)
+        # Trials waiting on that worker may be lost with it; none is a row.
+        kept = read_table(os.path.join(out, "results.csv"))
+        self.assertNotIn("2100", [r["brantel_max_speed"] for r in kept])
+        self.assertTrue(kept and all(r["status"] == "ok" for r in kept), kept)
+        ran = len(self.calls(sim))
+        self.wait_for_workers(address, 2)
+        again = subprocess.run(args, capture_output=True, text=True, timeout=300)
+        self.assertEqual(again.returncode, 0, again.stdout + again.stderr)
+        rows = read_table(os.path.join(out, "results.csv"))
+        self.assertEqual([r["status"] for r in rows], ["ok"] * 4)
+        self.assertEqual(without([r for r in rows if r["key"] in {k["key"] for k in kept}], "seconds"),
+                         without(kept, "seconds"))
+        rerun = self.calls(sim)[ran:]
+        self.assertEqual(len(rerun), 4 - len(kept))
+        self.assertTrue(any("brantel_max_speed 2100" in c for c in rerun), rerun)
+        for r in kept:
+            self.assertFalse(any(f"brantel_max_speed {r['brantel_max_speed']} " in c + " " for c in rerun), rerun)
 
     def wait_for_workers(self, address, count):
         probe = ("import sys\nfrom distributed import Client\nc = Client(sys.argv[1], timeout='30s')\n"
