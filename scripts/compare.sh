@@ -85,7 +85,8 @@ if [[ -n $track ]]; then
     echo "sim_car spawn"
     echo "sim_arena $track"
     echo "sim_autopilot on"
-    echo "sim_tick_until lap $laps"
+    # Ten minutes a lap, as sim_tick_until gives one lap by default.
+    echo "sim_tick_until lap $laps $((laps * 72000))"
   } > "$script"
 elif [[ -n $drive ]]; then
   # The drive starts where its first row left the car; the script only

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "sim/game/Orientation.h"
@@ -27,6 +28,100 @@ void Arena::setTrack(std::unique_ptr<Course> course) {
 	layout.indices = course->track().surface.indices;
 	physics_ = PhysicsWorld(layout, false);
 	course_ = std::move(course);
+	trackLo_ = trackHi_ = layout.vertices.empty() ? Vec3{} : layout.vertices.front();
+	for (const Vec3& v : layout.vertices) {
+		trackLo_ = {std::fmin(trackLo_.x, v.x), std::fmin(trackLo_.y, v.y), std::fmin(trackLo_.z, v.z)};
+		trackHi_ = {std::fmax(trackHi_.x, v.x), std::fmax(trackHi_.y, v.y), std::fmax(trackHi_.z, v.z)};
+	}
+}
+
+bool Arena::inBounds(Vec3 at) const {
+	const auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+	if (course_) {
+		constexpr float kReach = figures::kTrackReach;
+		constexpr float kFall = figures::kFallenBelowTrack;
+		return within(at.x, std::fmax(trackLo_.x - kFall, -kReach), std::fmin(trackHi_.x + kFall, kReach))
+			&& within(at.y, std::fmax(trackLo_.y - kFall, -kReach), std::fmin(trackHi_.y + kFall, kReach))
+			&& within(at.z, std::fmax(trackLo_.z - kFall, -kReach), kReach);
+	}
+	constexpr float m = figures::kOutOfArenaMargin;
+	const float x = std::fabs(at.x);
+	const float y = std::fabs(at.y);
+	if (!within(x, 0.0f, kWallX + m) || !within(at.z, arena::figures::kFloorZ - m, kCeilingZ + m)
+		|| x + y > kCornerSum + m) {
+		return false;
+	}
+	// Beyond a goal line only in the goal, under its crossbar, short of its net.
+	return y <= kWallY + m
+		|| (y <= arena::figures::kGoalBackY + m && x <= figures::kGoalHalfWidth + m && at.z <= kGoalHeight + m);
+}
+
+std::vector<std::string> Arena::takeMessages() {
+	std::vector<std::string> out;
+	out.swap(messages_);
+	if (course_) {
+		for (std::string& m : course_->takeMessages()) {
+			out.push_back(std::move(m));
+		}
+	}
+	return out;
+}
+
+namespace {
+
+std::string placeText(Vec3 at) {
+	char text[96];
+	std::snprintf(text, sizeof text, "(%.6g, %.6g, %.6g)", static_cast<double>(at.x), static_cast<double>(at.y),
+		static_cast<double>(at.z));
+	return text;
+}
+
+} // namespace
+
+void Arena::bringBack(CarState& car) {
+	const Vec3 was = car.location;
+	std::string where;
+	if (course_) {
+		course_->placeAtSpawn(car, 0);
+		where = "the track's spawn";
+		if (car.id == lapCar) {
+			course_->carLeftTrack();
+		}
+	} else {
+		const auto spots = arena::kickoffSpots(car.team);
+		const arena::CarStart& spot = spots[static_cast<std::size_t>(putBack_++) % spots.size()];
+		arena::putAtStart(car, {spot.location.x, spot.location.y, figures::kCarRestHeight}, spot.yaw * kUnitsPerRadian);
+		car.onGround = true;
+		where = "its team's kickoff spot";
+	}
+	car.boost = std::clamp(car.boost, 0.0f, figures::kBoostMax);
+	car.supersonic = false;
+	// A spawn: the laps do not take the way back for a drive.
+	++car.spawnCount;
+	messages_.push_back("car " + std::to_string(car.id) + " left the arena at " + placeText(was) + "; put back at "
+		+ where + ", at rest");
+}
+
+void Arena::bringBack(BallState& ball) {
+	const Vec3 was = ball.location;
+	ball.location = course_ ? course_->track().spawn + Vec3{0.0f, 0.0f, kBallRestHeight} : Vec3{0.0f, 0.0f, kBallRestHeight};
+	ball.velocity = {};
+	ball.angularVelocity = {};
+	messages_.push_back("the ball left the arena at " + placeText(was) + "; put back at "
+		+ (course_ ? "the track's spawn" : "the centre") + ", at rest");
+}
+
+void Arena::bringBackWhatLeft() {
+	for (CarState& c : cars_) {
+		if (!c.demolished && !inBounds(c.location)) {
+			bringBack(c);
+		}
+	}
+	for (BallState& b : balls_) {
+		if (!inBounds(b.location)) {
+			bringBack(b);
+		}
+	}
 }
 
 void Arena::setStandardLayout() {
@@ -101,6 +196,11 @@ void Arena::stepCar(CarState& car) {
 		car.pendingTorque = {};
 		return;
 	}
+	// Put somewhere from outside (a command, the plug-in, a drive), beyond
+	// where the game is played: back before anything steps it.
+	if (!car.demolished && !inBounds(car.location)) {
+		bringBack(car);
+	}
 	physics_.prepareCar(car, rules);
 }
 
@@ -114,6 +214,11 @@ void Arena::stepBalls() {
 				spawnsBefore.push_back(c.spawnCount);
 			}
 		}
+		for (BallState& b : balls_) {
+			if (!inBounds(b.location)) {
+				bringBack(b);
+			}
+		}
 		physics_.step(cars_, balls_, rules);
 		// A demolished car comes back at the track's spawn, not on the
 		// standard arena's spots, which lie nowhere near the track.
@@ -122,6 +227,7 @@ void Arena::stepBalls() {
 				course_->placeAtSpawn(cars_[i], 0);
 			}
 		}
+		bringBackWhatLeft();
 		for (BallState& ball : balls_) {
 			if (ball.ticksUntilKickoff > 0) {
 				// In the net after a goal; then back to the centre, at rest.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "sim/game/CarTrails.h"
@@ -99,13 +100,32 @@ public:
 	// The boost pads as they stand (nullptr on a track, which has none).
 	const arena::BoostPads* boostPads() const { return physics_.boostPads(); }
 
+	// Whether a car's or ball's centre at is within the arena: inside the
+	// standard arena's walls, goals, floor and ceiling (by
+	// figures::kOutOfArenaMargin), or near a track's surface, not fallen
+	// figures::kFallenBelowTrack below it nor beyond figures::kTrackReach.
+	bool inBounds(Vec3 at) const;
+	// What is to be told of the last ticks (a car or ball put back, and on a
+	// track the gates, laps and the autopilot), in order; taken once.
+	std::vector<std::string> takeMessages();
+
 	// Ticks ended since the arena was made; times the telemetry.
 	long ticksEnded() const { return ticksEnded_; }
 	// Called at the end of every tick (the telemetry recorder listens here).
 	std::function<void(Arena&)> tickEnded;
 
 private:
+	// A car or ball that has left the arena is put back, at rest: a car at
+	// its team's kickoff spot or the track's spawn, a ball at the centre.
+	void bringBack(CarState& car);
+	void bringBack(BallState& ball);
+	void bringBackWhatLeft();
+
 	PhysicsWorld physics_;
+	// The track's surface's bounds, uu (on a track).
+	Vec3 trackLo_, trackHi_;
+	std::vector<std::string> messages_;
+	int putBack_ = 0; // cars put back on the standard arena, for the spot in turn
 	std::unique_ptr<Course> course_;
 	std::vector<CarState> cars_;
 	std::vector<BallState> balls_;

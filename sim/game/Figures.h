@@ -39,8 +39,10 @@ inline constexpr float kTickSeconds = 1.0f / 120.0f;
 using arena::figures::kUuPerEngineUnit;
 inline constexpr float kSolverErp2 = 0.8f;
 inline constexpr float kGravity = -650.0f; // the game's default, along z
-// The strongest gravity the engine is given, either way (ours): a rule beyond it acts as it.
-inline constexpr float kStrongestGravity = 1e30f;
+// The strongest gravity the game steps with, either way (ours): a rule beyond
+// it acts as it. About 150 times the game's: a tick's fall under it and the
+// sticky force (a quarter of the hitbox's height) still meets the floor.
+inline constexpr float kStrongestGravity = 1e5f;
 
 // ---- the arena (its figures are the arena's)
 using arena::figures::kBackWallY;
@@ -96,9 +98,17 @@ inline constexpr float kCarMaxSpeed = 2300.0f;
 inline constexpr float kCarMaxAngularSpeed = 5.5f;
 
 // No car moves faster than this, whatever it was given (a top speed of inf
-// included): far beyond any speed the game means, and far enough below the
-// largest float that the sums of a tick's steps stay finite (ours).
-inline constexpr float kFastestCarSpeed = 1e30f;
+// included): 43 times the game's top speed, a tick's travel still shorter
+// than the arena is wide (ours).
+inline constexpr float kFastestCarSpeed = 1e5f;
+// No car spins faster than this, whatever its top spin (ours): the engine
+// turns a body at most an eighth of a turn a step, 94 rad/s at 120 a second,
+// and throws away the rest.
+inline constexpr float kFastestCarSpin = 90.0f;
+// A car's or ball's centre this far beyond the standard arena's walls, floor
+// or ceiling has left it (ours): more than the largest body the physics
+// keeps reaches from a wall it drives on.
+inline constexpr float kOutOfArenaMargin = 500.0f;
 // The largest car scale the game holds (ours): the common body that size, its
 // origin at the 17 uu a car rests at, still has the top of its hitbox under
 // the ceiling. Beyond it the car would be pressed through the floor and the

@@ -1,5 +1,6 @@
 #include "sim/render/Screenshot.h"
 
+#include "sim/platform/Platform.h"
 #include "sim/platform/WholeFile.h"
 
 #include <GL/gl.h>
@@ -41,7 +42,35 @@ void writeFramebufferPng(const std::filesystem::path& file, int width, int heigh
 	if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), static_cast<int>(rowBytes)) == 0) {
 		throw Refused("cannot encode the frame as PNG");
 	}
-	writeWholeFile(file, png);
+	writePicture(file, png);
+}
+
+void writePicture(const std::filesystem::path& file, std::string_view bytes) {
+	// A device or a pipe named as the picture is written to as it is: only a
+	// file can be put in place of another.
+	std::error_code ec;
+	const auto status = std::filesystem::status(file, ec);
+	if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+		writeWholeFile(file, bytes);
+		return;
+	}
+	// Beside it, so that the rename stays on one disk; renamed over the name
+	// once whole, so that a full disk or a stopped run leaves nothing under
+	// it, or the picture that was there.
+	std::filesystem::path partial = file;
+	partial.replace_filename("." + file.filename().string() + ".partial");
+	try {
+		writeWholeFile(partial, bytes);
+		platform::replaceFile(partial, file);
+	} catch (const Refused& e) {
+		platform::removeFile(partial);
+		// Told by the name asked for, not the temporary one.
+		std::string message = e.what();
+		if (const std::size_t at = message.find(partial.string()); at != std::string::npos) {
+			message.replace(at, partial.string().size(), file.string());
+		}
+		throw Refused(message);
+	}
 }
 
 } // namespace sim::render

@@ -1,10 +1,13 @@
 #include "sim/workbench/DriveFile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string_view>
 
+#include "sim/game/Figures.h"
 #include "sim/host/Host.h"
 #include "sim/platform/WholeFile.h"
 #include "sim/platform/WholeFileRules.h"
@@ -17,11 +20,16 @@
 //   LF or CRLF.
 // - A header line of column names, each named once; the columns are found by
 //   name, in any order, and columns the replay does not use are ignored
-//   (time, speed, forward_speed, gravity, max_speed, ... are not read, so
-//   max_speed's "inf" is never a problem).
+//   (speed, forward_speed, gravity, max_speed are not read, so max_speed's
+//   "inf" is never a problem).
 // - Rows with as many fields as the header. The fields read (the inputs, the
 //   car's state, on_ground, keys) hold finite numbers (subnormal ones too;
 //   never inf or nan), 0 or 1 for flags, and key names joined by '+'.
+// - The columns the replay does not use but sim_record writes are checked as
+//   the telemetry tools check them: time a finite number later than the row
+//   before's, boost_amount within the tank's 0 … 100, the orientation
+//   (quat_w … quat_z) of length 1 or empty, wheels 0 to 4, supersonic 0 or
+//   1, the roof finite, lap and gate whole numbers or empty.
 // - No row whose car columns are empty (a tick without the car): a replay
 //   drives one car from the first row to the last.
 // - The last row may be cut short, with no end of line, as a recording
@@ -32,6 +40,16 @@
 namespace sim::workbench {
 
 namespace {
+
+// How far from 1 a recorded orientation's length may be: the recorder's
+// shortest float text rounds each part by at most half a float's last digit.
+constexpr double kUnitQuatSlack = 1e-3;
+
+std::string formatNumber(double value) {
+	char text[32];
+	std::snprintf(text, sizeof text, "%g", value);
+	return text;
+}
 
 std::vector<std::string_view> splitFields(std::string_view line) {
 	std::vector<std::string_view> fields;
@@ -142,6 +160,15 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName,
 	const std::array<std::optional<std::size_t>, 4> quatAt = {optional("quat_w"), optional("quat_x"),
 		optional("quat_y"), optional("quat_z")};
 	const std::optional<std::size_t> keysAt = optional("keys");
+	// Columns the replay does not use, checked as the telemetry tools check
+	// them, so that the two never disagree on what a drive may hold.
+	const std::optional<std::size_t> timeAt = optional("time");
+	const std::optional<std::size_t> wheelsAt = optional("wheels");
+	const std::optional<std::size_t> supersonicAt = optional("supersonic");
+	const std::array<std::optional<std::size_t>, 3> roofAt = {optional("roof_x"), optional("roof_y"),
+		optional("roof_z")};
+	const std::array<std::optional<std::size_t>, 2> countAt = {optional("lap"), optional("gate")};
+	std::optional<float> timeBefore;
 
 	Drive drive;
 	for (std::size_t at = 1; at < lines.lines.size(); ++at) {
@@ -197,6 +224,9 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName,
 			}
 			if (boostAt) {
 				row.boost = readFloatField(std::string(fields[*boostAt]), "boost_amount");
+				if (!(*row.boost >= 0.0f && *row.boost <= game::figures::kBoostMax)) {
+					throw Refused("boost_amount: " + std::string(fields[*boostAt]) + " is outside the tank's 0 … 100");
+				}
 			}
 			if (quatAt[0] && quatAt[1] && quatAt[2] && quatAt[3] && !fields[*quatAt[0]].empty()) {
 				float q[4];
@@ -204,6 +234,45 @@ Drive readDrive(const std::filesystem::path& file, const std::string& shownName,
 					q[i] = readFloatField(std::string(fields[*quatAt[i]]), std::string(header[*quatAt[i]]));
 				}
 				row.orientation = game::Quat{q[0], q[1], q[2], q[3]};
+				// The recorder writes a unit quaternion to the float's last
+				// digits; far from 1 it is no rotation at all.
+				const double norm = std::sqrt(static_cast<double>(q[0]) * q[0] + static_cast<double>(q[1]) * q[1]
+					+ static_cast<double>(q[2]) * q[2] + static_cast<double>(q[3]) * q[3]);
+				if (!(std::fabs(norm - 1.0) <= kUnitQuatSlack)) {
+					throw Refused("quat_w … quat_z: the orientation's length is " + formatNumber(norm)
+						+ ", not 1: no rotation");
+				}
+			}
+			if (timeAt) {
+				const float time = readFloatField(std::string(fields[*timeAt]), "time");
+				if (timeBefore && !(time > *timeBefore)) {
+					throw Refused("time " + std::string(fields[*timeAt])
+						+ " is not later than the row before (a recording's time runs forward, one row a tick)");
+				}
+				timeBefore = time;
+			}
+			if (wheelsAt) {
+				const std::string_view w = fields[*wheelsAt];
+				if (w.size() != 1 || w[0] < '0' || w[0] > '4') {
+					throw Refused("wheels: " + shownArg(w) + " is not a count of wheels, 0 to 4");
+				}
+			}
+			if (supersonicAt) {
+				readBoolField(fields[*supersonicAt], "supersonic");
+			}
+			for (const auto& roof : roofAt) {
+				if (roof) {
+					readFloatField(std::string(fields[*roof]), std::string(header[*roof]));
+				}
+			}
+			for (const auto& count : countAt) {
+				if (count && !fields[*count].empty()) {
+					const std::string_view n = fields[*count];
+					if (n.size() > 9 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+						throw Refused(std::string(header[*count]) + ": " + shownArg(n)
+							+ " is not a count (a whole number from 0), nor empty as off a track");
+					}
+				}
 			}
 			if (keysAt) {
 				row.keys = splitKeys(fields[*keysAt]);

@@ -400,7 +400,7 @@ game::LapState World::lapState() {
 
 std::vector<std::string> World::takeCourseMessages() {
 	std::lock_guard lock(mutex_);
-	return arena_.course() != nullptr ? arena_.course()->takeMessages() : std::vector<std::string>{};
+	return arena_.takeMessages();
 }
 
 } // namespace sim

@@ -77,7 +77,8 @@ public:
 	// False when it was not driving.
 	bool stopAutopilot();
 	game::LapState lapState();
-	// What the last ticks had to tell of laps and the autopilot, in order.
+	// What the last ticks had to tell of laps, the autopilot and what left the
+	// arena and was put back, in order.
 	std::vector<std::string> takeCourseMessages();
 
 	// Runs f on the arena under the lock: a view no tick changes meanwhile.

@@ -237,6 +237,59 @@ TEST(Tracks, TheCarsDriveOnTheTracksSurfaceAndADemolishedOneComesBackAtItsSpawn)
 	EXPECT_EQ(arena.course(), nullptr);
 }
 
+// A car driven off a track falls until it is the named distance below the
+// track's lowest point; then it is back at the spawn, at rest, and the game
+// says so. On the standard arena a car or ball put outside comes back at
+// once, before a tick steps it.
+TEST(OutOfBounds, ACarOffATrackOrAnythingOutsideTheArenaIsPutBack) {
+	Arena arena;
+	arena.setTrack(farRoad());
+	const std::uint32_t id = arena.addCar({52000.0f, 49000.0f, 60.0f}).id;
+	float lowest = 60.0f;
+	std::vector<std::string> said;
+	for (int i = 0; i < 600 && said.empty(); ++i) {
+		arena.stepCar(*arena.car(id));
+		arena.stepBalls();
+		said = arena.takeMessages();
+		if (said.empty()) {
+			lowest = std::fmin(lowest, arena.car(id)->location.z);
+		}
+	}
+	ASSERT_EQ(said.size(), 1u);
+	EXPECT_NE(said[0].find("car " + std::to_string(id) + " left the arena"), std::string::npos) << said[0];
+	EXPECT_NE(said[0].find("put back at the track's spawn, at rest"), std::string::npos) << said[0];
+	EXPECT_GT(lowest, -figures::kFallenBelowTrack - 100.0f);
+	EXPECT_EQ(arena.car(id)->location.x, 50500.0f);
+	EXPECT_EQ(arena.car(id)->location.y, 50500.0f);
+	EXPECT_EQ(length(arena.car(id)->velocity), 0.0f);
+
+	Arena standard;
+	CarState& car = standard.addCar({0.0f, 0.0f, 17.0f});
+	car.location = {1e30f, 0.0f, 17.0f};
+	car.velocity = {1000.0f, 0.0f, 0.0f};
+	standard.addBall({0.0f, 0.0f, 93.15f}).location = {0.0f, 7000.0f, 100.0f};
+	standard.stepCar(standard.cars()[0]);
+	standard.stepBalls();
+	said = standard.takeMessages();
+	ASSERT_EQ(said.size(), 2u);
+	EXPECT_NE(said[0].find("left the arena at (1e+30, 0, 17); put back at its team's kickoff spot"),
+		std::string::npos)
+		<< said[0];
+	EXPECT_NE(said[1].find("the ball left the arena at (0, 7000, 100); put back at the centre"), std::string::npos)
+		<< said[1];
+	EXPECT_TRUE(standard.inBounds(standard.cars()[0].location));
+	EXPECT_LT(length(standard.cars()[0].velocity), 50.0f);
+	EXPECT_LT(std::fabs(standard.balls()[0].location.y), 10.0f);
+	// Inside, by the walls and in a goal, nothing is put back.
+	for (const Vec3 at : {Vec3{4000, 0, 17}, Vec3{0, -5800, 93}, Vec3{-3000, 4900, 2000}, Vec3{0, 0, 17}}) {
+		EXPECT_TRUE(standard.inBounds(at)) << at.x << " " << at.y << " " << at.z;
+	}
+	for (const Vec3 at : {Vec3{0, -5800, 1500}, Vec3{3000, 5800, 93}, Vec3{0, 0, -800},
+			 Vec3{std::numeric_limits<float>::quiet_NaN(), 0, 17}}) {
+		EXPECT_FALSE(standard.inBounds(at)) << at.x << " " << at.y << " " << at.z;
+	}
+}
+
 TEST(Trails, KeepTheLastThreeSecondsOfEachCar) {
 	OneCar game;
 	game.settle();

@@ -86,7 +86,11 @@ TEST(Ball, SpeedAndSpinStayWithinTheirLimits) {
 	game.ball().velocity = {0.0f, 9000.0f, 0.0f};
 	game.ball().angularVelocity = {0.0f, 0.0f, 20.0f};
 	game.tick();
-	EXPECT_NEAR(length(game.ball().velocity), figures::kBallMaxSpeed, 0.5f);
+	// Held to them before the step, so that the tick moves it no farther than
+	// its top speed does; then the tick's drag.
+	EXPECT_NEAR(length(game.ball().velocity),
+		figures::kBallMaxSpeed * std::pow(figures::kBallDragPerSecond, figures::kTickSeconds), 0.05f);
+	EXPECT_LT(length(game.ball().location - Vec3{0.0f, 0.0f, 1000.0f}), figures::kBallMaxSpeed / 120.0f + 0.01f);
 	EXPECT_NEAR(length(game.ball().angularVelocity), figures::kBallMaxAngularSpeed, 1e-4f);
 }
 

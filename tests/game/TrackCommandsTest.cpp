@@ -167,6 +167,23 @@ TEST_F(TrackCommands, TheAutopilotAndLapsNeedATrack) {
 	}
 }
 
+// The smallest track's line has four points and 90° corners, 500 apart
+// across a 1000-wide road: the corners are taken at what the arc between
+// them allows, not as if the line were a densely sampled curve, so the car
+// stays on the road lap after lap.
+TEST_F(TrackCommands, TheAutopilotLapsTheSmallestTrack) {
+	ASSERT_EQ(refusal("sim_arena", {"minimal"}), "");
+	ASSERT_EQ(refusal("sim_autopilot", {"on"}), "");
+	float lowest = 17.0f;
+	for (int tick = 0; tick < 120 * 90 && host.lapState().laps < 3; ++tick) {
+		host.tick(1);
+		lowest = std::fmin(lowest, car().location.z);
+	}
+	EXPECT_EQ(host.lapState().laps, 3);
+	EXPECT_TRUE(host.lapState().autopilot) << "the autopilot gave up";
+	EXPECT_GT(lowest, 0.0f) << "the car left the road";
+}
+
 // The car goes round the minimal track's racing line at 1000 uu/s, moved
 // between ticks with the physics off: the loop is 7000 uu, gate_0 and
 // gate_1 are 2000 apart along it.

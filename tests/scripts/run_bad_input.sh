@@ -105,4 +105,21 @@ else
   echo "ok: no progress into a file"
 fi
 
+# A screenshot on a disk that fills up while it is written (a file size limit
+# stands for it): told of, and the picture that was there is kept whole, with
+# nothing beside it.
+copy_root "$root" "$work/root"
+mkdir -p "$work/shots" && printf 'the picture before' > "$work/shots/shot.png"
+printf 'sim_frame\nsim_screenshot %s\n' "$work/shots/shot.png" > "$work/shot.sim"
+(cd "$work" && timeout 120 bash -c 'trap "" XFSZ; ulimit -f 4; exec "$@"' limited \
+  "$sim" --headless --script "$work/shot.sim" --root "$work/root" > "$work/out.txt" 2> "$work/err.txt")
+status=$?
+if [[ $status -ne 2 ]] || ! grep -qF "sim_screenshot: cannot write $work/shots/shot.png: File too large" "$work/err.txt" ||
+  [[ $(cat "$work/shots/shot.png") != "the picture before" ]] || [[ $(ls -A "$work/shots") != shot.png ]]; then
+  echo "FAILED: a screenshot cut short by the disk: exit $status, $(ls -A "$work/shots"), $(head -c 300 "$work/err.txt")"
+  failures=$((failures + 1))
+else
+  echo "ok: a screenshot cut short by the disk leaves the picture before"
+fi
+
 [[ $failures -eq 0 ]]

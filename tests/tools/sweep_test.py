@@ -82,7 +82,7 @@ class Root(unittest.TestCase):
         cls.scratch.cleanup()
 
     def sweep(self, *args, out, sim=None, check=True):
-        command = [SWEEP, *args, "--root", self.root, "--out", out, "--jobs", "3"]
+        command = [SWEEP, *args, "--root", self.root, "--out", out, "--jobs", "1"]
         if sim is not None:
             command += ["--sim", sim]
         done = subprocess.run(command, capture_output=True, text=True, timeout=600)
@@ -287,7 +287,7 @@ class OptimiseTest(Root):
     def setUpClass(cls):
         super().setUpClass()
         cls.local = os.path.join(cls.dir, "local")
-        done = subprocess.run([SWEEP, *cls.ARGS, "--root", cls.root, "--out", cls.local, "--jobs", "3",
+        done = subprocess.run([SWEEP, *cls.ARGS, "--root", cls.root, "--out", cls.local, "--jobs", "1",
                                "--best-preset", "oval_best"], capture_output=True, text=True, timeout=600)
         cls.local_done = done
 
@@ -445,9 +445,12 @@ class RefusedTest(Root):
 
     def test_a_lap_not_finished_says_where_the_car_stopped(self):
         out = os.path.join(self.dir, "dnf")
-        # The autopilot leaves the line of the test's smallest track.
-        shutil.copy(os.path.join(SOURCE, "tests", "game", "track", "minimal.obj"),
-                    os.path.join(self.root, "tracks", "minimal.obj"))
+        # The test's smallest track with its road cut short after gate_1,
+        # before the racing line's far corners: the car leaves the line there.
+        with open(os.path.join(SOURCE, "tests", "game", "track", "minimal.obj")) as text:
+            cut = text.read().replace("v 2000 -500 0", "v 1200 -500 0").replace("v 2000 500 0", "v 1200 500 0")
+        with open(os.path.join(self.root, "tracks", "minimal.obj"), "w") as track:
+            track.write(cut)
         self.sweep("--track", "minimal", "--vary", "brantel_max_speed=2000,3000", out=out)
         for r in read_table(os.path.join(out, "results.csv")):
             self.assertEqual(r["status"], "dnf")

@@ -71,12 +71,21 @@ add "flag not 0 or 1"     "$header
 $(with jump 2)"                                                                    'bad.csv:2: sim_input jump: "2" must be 0 or 1'
 add "short row"           "$header
 $row
-$row
+$(with time 1)
 1,2,3"                                                                             "bad.csv:4: 3 fields, the header has"
 add "unknown key"         "$header
 $(with keys E+Nope)"                                                               'bad.csv:2: keys: the game knows no key named "Nope"'
 add "state not finite"    "$header
 $(with vx inf)"                                                                    'bad.csv:2: vx: "inf" is not a finite number'
+add "time running back"   "$header
+$(with time 1)
+$(with time 0.5)"                                                                  "bad.csv:3: time 0.5 is not later than the row before"
+add "a tank over full"    "$header
+$(with boost_amount 200)"                                                          "bad.csv:2: boost_amount: 200 is outside the tank's 0"
+add "no rotation"         "$header
+$(with quat_w 0 quat_x 0 quat_y 0 quat_z 0)"                                       "bad.csv:2: quat_w … quat_z: the orientation's length is 0, not 1"
+add "a lap of letters"    "$header
+$(with lap abc)"                                                                   'bad.csv:2: lap: "abc" is not a count'
 add "a tick without car"  "$header
 $row
 $carless
@@ -152,7 +161,7 @@ grep -qF "fields and no end of line, as a recording stopped while writing it lea
   { echo "bad_drives_test: the cut row is not said to be left out: $(cat err.txt)"; failures=$((failures + 1)); }
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' good.csv; } > bom.csv
 drive "a byte-order mark and CRLF lines" bom.csv 3 ""
-{ echo "$header"; with vx 1.0831762e-38 vy -1e-45 ang_vel_z 4.5e-41; with vx 1e-40; with vx 0; } > tiny.csv
+{ echo "$header"; with vx 1.0831762e-38 vy -1e-45 ang_vel_z 4.5e-41; with vx 1e-40 time 1; with vx 0 time 2; } > tiny.csv
 # With the game stopped the car stays as the first row put it, to the last bit.
 drive "numbers below a float's normal range" tiny.csv 3 "" "sim_physics off"
 [[ $(sed -n 2p after.csv | cut -d, -f5,6,26) == 1.0831762e-38,-1e-45,4.5e-41 ]] ||

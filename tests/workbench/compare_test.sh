@@ -73,6 +73,10 @@ awk -v p="${plain[6]}" -v s="${street[6]}" 'BEGIN { exit !(p > 50 && s > p + 2) 
 "$source/scripts/compare.sh" --track banked defaults quick 2 banked-out > banked.txt ||
   { cat banked.txt; fail "the track comparison failed"; }
 cat banked.txt
+# sim_tick_until's own cap is ten minutes, which 40 laps of the oval outlast:
+# the run is given ten minutes a lap.
+grep -qx "sim_tick_until lap 2 144000" banked-out/laps.sim ||
+  fail "the laps are not given ten minutes each: $(grep sim_tick_until banked-out/laps.sim)"
 [[ $(head -c 8 banked-out/compare.png | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "no compare.png of the track"
 for row in "lap 1" "lap 2" "  sector 4"; do
   read -r -a cells <<< "$(grep "^$row " banked.txt | sed "s/^$row//")"

@@ -24,7 +24,8 @@ import telemetry_runs  # noqa: E402
 from matplotlib.colors import to_rgb  # noqa: E402
 
 HEADER = ("time,x,y,z,vx,vy,vz,speed,forward_speed,on_ground,throttle,steer,pitch,yaw,roll,boost,jump,handbrake,"
-          "gravity,max_speed,car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,keys")
+          "gravity,max_speed,car_pitch,car_yaw,car_roll,ang_vel_x,ang_vel_y,ang_vel_z,"
+          "boost_amount,wheels,supersonic,roof_x,roof_y,roof_z,quat_w,quat_x,quat_y,quat_z,lap,gate,keys")
 COLUMNS = HEADER.split(",")
 
 
@@ -32,7 +33,8 @@ def row(time, **values):
     """A row as sim_record writes it: a car at rest on the floor unless
     values say otherwise; car=False empties the car's columns."""
     fields = dict(zip(COLUMNS, ["0"] * len(COLUMNS)))
-    fields.update(time=f"{time:.6f}", z="17", on_ground="1", gravity="-650", max_speed="2300", keys="")
+    fields.update(time=f"{time:.6f}", z="17", on_ground="1", gravity="-650", max_speed="2300", boost_amount="33.3",
+                  wheels="4", roof_z="1", quat_w="1", lap="", gate="", keys="")
     if not values.pop("car", True):
         for c in telemetry_runs.CAR_COLUMNS:
             fields[c] = ""
@@ -135,6 +137,18 @@ class WhatAFileMayHold(Scratch):
             ("a number with a space after it", drive(good[:2] + [row(0.025, z="17 ")]), False),
             ("on_ground neither 0 nor 1", drive(good[:2] + [row(0.025, on_ground=2)]), False),
             ("one car column empty", drive(good[:2] + [row(0.025, z="")]), False),
+            ("an orientation of zeros", drive(good[:2] + [row(0.025, quat_w=0)]), False),
+            ("a huge orientation", drive(good[:2] + [row(0.025, quat_w="3e38", quat_x="3e38")]), False),
+            ("no orientation, as after angles set by hand",
+             drive(good[:2] + [row(0.025, quat_w="", quat_x="", quat_y="", quat_z="")]), True),
+            ("a tank over full", drive(good[:2] + [row(0.025, boost_amount=200)]), False),
+            ("a tank below empty", drive(good[:2] + [row(0.025, boost_amount=-5)]), False),
+            ("a lap that is no number", drive(good[:2] + [row(0.025, lap="abc")]), False),
+            ("a gate that is no count", drive(good[:2] + [row(0.025, lap=1, gate="1.5")]), False),
+            ("laps and gates on a track", drive(good[:2] + [row(0.025, lap=2, gate=0)]), True),
+            ("five wheels", drive(good[:2] + [row(0.025, wheels=5)]), False),
+            ("time running back", drive(good[:2] + [row(0.0125)]), False),
+            ("time standing still", drive(good[:2] + [row(0.016667)]), False),
         ]
         for what, data, taken in cases:
             with self.subTest(what):
@@ -202,6 +216,102 @@ class Figures(Scratch):
         done = self.run_tool(SUMMARY, "--replay-of", drive_file, run_file)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines()[1].split()[1:], self.table(drive_file)[0][1:])
+
+
+LAPS = os.path.join(BIN, "brantel-laps")
+MINIMAL_TRACK = os.path.join(SOURCE, "tests", "game", "track", "minimal.obj")
+LAP_LINE = "lap 1: 7.000 s (best 7.000 s; sectors 2.000 s, 5.000 s)\n"
+
+
+class LapsOfATrack(Scratch):
+    """brantel-laps on what it cannot use: a message naming the file (and
+    the line), exit 2, no traceback, no picture."""
+
+    def laps(self, track, log=LAP_LINE):
+        rows = [row(0.008333 * (i + 1), x=-1500 + 10 * i, y=-250, speed=1200, lap=1) for i in range(4)]
+        run = self.file("run.csv", drive(rows))
+        return self.run_tool(LAPS, "--track", track, "laps.png", run, self.file("run.log", log.encode()))
+
+    def test_a_track_or_log_it_cannot_use_is_refused(self):
+        with open(MINIMAL_TRACK) as text:
+            minimal = text.read()
+        still = minimal.replace("v 1500 -250 0\nv 1500 250 0\nv -1500 250 0", "v -1500 -250 0\nv -1500 -250 0\n"
+                                "v -1500 -250 0")
+        self.assertNotEqual(still, minimal)
+        cases = [
+            ("a racing line of no length", self.file("still.obj", still.encode()), LAP_LINE,
+             "still.obj: the racing line has no length"),
+            ("a vertex beyond a float", self.file("far.obj", minimal.replace("v 2000 -500 0", "v 1e999 -500 0")
+                                                   .encode()), LAP_LINE, "far.obj:5: a vertex that is not finite"),
+            ("a word for a vertex number", self.file("word.obj", (minimal + "f 1 x 3\n").encode()), LAP_LINE,
+             f"word.obj:{minimal.count(chr(10)) + 1}: invalid literal"),
+            ("a lap line without sectors", MINIMAL_TRACK, "lap 1: 7.000 s (best 7.000 s; sectors )\n",
+             "run.log:1: a lap line whose times are not numbers"),
+        ]
+        for what, track, log, message in cases:
+            with self.subTest(what):
+                if os.path.exists(os.path.join(self.dir, "laps.png")):
+                    os.unlink(os.path.join(self.dir, "laps.png"))
+                done = self.laps(track, log)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(f"brantel-laps: ", done.stderr)
+                self.assertIn(message, done.stderr)
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertFalse(os.path.exists(os.path.join(self.dir, "laps.png")))
+        done = self.laps(MINIMAL_TRACK)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "laps.png")))
+
+
+class AFullDisk(Scratch):
+    """A picture that cannot be written whole (a file size limit stands for
+    a full disk) is told of, and leaves nothing under its name: neither a
+    cut picture nor a temporary file."""
+
+    def limited(self, *args):
+        # Past 4 KB a write fails as on a full disk, and does not kill the tool.
+        return self.run_tool("bash", "-c", 'trap "" XFSZ; ulimit -f 4; exec "$@"', "limited", *args)
+
+    def test_no_cut_picture_is_left(self):
+        rows = [row(0.008333 * (i + 1), x=-1500 + 10 * i, y=-250, speed=12 * i, lap=1) for i in range(50)]
+        run = self.file("run.csv", drive(rows))
+        log = self.file("run.log", LAP_LINE.encode())
+        for tool, args in (("brantel-plot", [PLOT, "plot.png", run]),
+                           ("brantel-laps", [LAPS, "--track", MINIMAL_TRACK, "plot.png", run, log])):
+            with self.subTest(tool):
+                done = self.limited(*args)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn(f"{tool}: cannot write plot.png: File too large", done.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["run.csv", "run.log"])
+
+
+class AWriteThatFailsMidway(Scratch):
+    """A disk that fills while the picture is written (the write fails
+    after part of it is out): the picture that was there is kept, and
+    nothing else is left beside it."""
+
+    def test_the_picture_before_is_kept(self):
+        import errno
+        import matplotlib.figure
+        from unittest import mock
+
+        def half_then_full(figure, target, **options):
+            out = open(target, "wb") if isinstance(target, str) else target
+            out.write(b"\x89PNG\r\n\x1a\n half")
+            out.flush()
+            if isinstance(target, str):
+                out.close()
+            raise OSError(errno.ENOSPC, "No space left on device")
+
+        plot = load_plot()
+        picture = self.file("plot.png", b"the picture before")
+        run = self.file("run.csv", drive([row(0.008333 * (i + 1), x=10 * i, speed=100) for i in range(5)]))
+        with mock.patch.object(matplotlib.figure.Figure, "savefig", half_then_full), \
+                mock.patch.object(sys, "argv", ["brantel-plot", picture, run]):
+            self.assertEqual(plot.main(), 2)
+        with open(picture, "rb") as kept:
+            self.assertEqual(kept.read(), b"the picture before")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["plot.png", "run.csv"])
 
 
 def load_plot():
@@ -275,9 +385,8 @@ class PathsOnATrack(Scratch):
              "o line\nv 0 300 0\nv 9000 300 0\nl 5 6\n")
 
     def on_track_file(self, lap):
-        header = HEADER + ",lap"
-        rows = [row(0.1, x=100, y=300) + f",{lap}", row(0.2, x=200, y=300, z=17.02) + f",{lap}"]
-        return self.file("run.csv", drive(rows, header=header))
+        rows = [row(0.1, x=100, y=300, lap=lap), row(0.2, x=200, y=300, z=17.02, lap=lap)]
+        return self.file("run.csv", drive(rows))
 
     def panels(self, track_file, lap):
         plot = load_plot()

@@ -8,7 +8,9 @@ CRLF, a UTF-8 byte-order mark allowed before the header; each column named
 once; fields split at every comma, each row as wide as the header; every
 column sim_record writes checked by its kind whether a tool draws it or not
 (numbers as a 32-bit float reads them, finite; the driver's axes within
--1 … 1; flags 0 or 1; max_speed also "inf"); time running forward. The keys
+-1 … 1; flags 0 or 1; max_speed also "inf"; the tank within 0 … 100; wheels
+0 to 4; lap and gate whole numbers or empty; the orientation of length 1 or
+empty); time running forward. The keys
 column and columns of other names are not read. A tick without a local car
 leaves the car's columns empty: such a row is kept, with its time, and its
 car values are NaN, so that a plot breaks its lines there and no figure
@@ -19,6 +21,7 @@ import os
 import re
 import stat
 import struct
+import tempfile
 
 # The largest telemetry file the host replays (kMaxDriveFileSize in
 # sim/workbench/DriveFile.h); a test keeps the two equal.
@@ -26,6 +29,7 @@ MAX_FILE_SIZE = 256 << 20
 
 # The columns sim_record writes, by how a field of each is read.
 NUMBER, AXIS, FLAG, LIMIT, ON_TRACK = "number", "axis", "flag", "limit", "on track"
+TANK, WHEELS, QUAT = "tank", "wheels", "quaternion"
 KINDS = {
     "time": NUMBER, "x": NUMBER, "y": NUMBER, "z": NUMBER, "vx": NUMBER, "vy": NUMBER, "vz": NUMBER,
     "speed": NUMBER, "forward_speed": NUMBER, "on_ground": FLAG,
@@ -33,9 +37,18 @@ KINDS = {
     "boost": FLAG, "jump": FLAG, "handbrake": FLAG, "gravity": NUMBER, "max_speed": LIMIT,
     "car_pitch": NUMBER, "car_yaw": NUMBER, "car_roll": NUMBER,
     "ang_vel_x": NUMBER, "ang_vel_y": NUMBER, "ang_vel_z": NUMBER,
+    "boost_amount": TANK, "wheels": WHEELS, "supersonic": FLAG,
+    "roof_x": NUMBER, "roof_y": NUMBER, "roof_z": NUMBER,
+    # Empty while the car's angles were set from outside; else of length 1.
+    "quat_w": QUAT, "quat_x": QUAT, "quat_y": QUAT, "quat_z": QUAT,
     # Empty on the standard arena.
     "lap": ON_TRACK, "gate": ON_TRACK,
 }
+QUAT_COLUMNS = ("quat_w", "quat_x", "quat_y", "quat_z")
+# How far from 1 a recorded orientation's length may be (kUnitQuatSlack in
+# sim/workbench/DriveFile.cpp).
+UNIT_QUAT_SLACK = 1e-3
+_COUNT = re.compile(r"[0-9]{1,9}")
 # The columns a tick without a car leaves empty (every one but time,
 # gravity, max_speed, the laps and keys).
 CAR_COLUMNS = frozenset(KINDS) - {"time", "gravity", "max_speed", "lap", "gate"}
@@ -160,11 +173,21 @@ def value_of(text, column):
         return float(text)
     if kind == LIMIT and text == "inf":
         return math.inf
-    if kind == ON_TRACK and text == "":
+    if kind in (ON_TRACK, QUAT) and text == "":
         return math.nan
+    if kind == ON_TRACK:
+        if not _COUNT.fullmatch(text):
+            raise ValueError(f'{column}: "{text}" is not a count (a whole number from 0), nor empty as off a track')
+        return float(text)
+    if kind == WHEELS:
+        if text not in ("0", "1", "2", "3", "4"):
+            raise ValueError(f'{column}: "{text}" is not a count of wheels, 0 to 4')
+        return float(text)
     value = number(text, column)
     if kind == AXIS and not -1.0 <= value <= 1.0:
         raise ValueError(f"{column}: {text} is outside -1 … 1")
+    if kind == TANK and not 0.0 <= value <= 100.0:
+        raise ValueError(f"{column}: {text} is outside the tank's 0 … 100")
     return value
 
 
@@ -204,6 +227,10 @@ def read_run(path, needed, optional=()):
                     values[c] = math.nan
                 else:
                     values[c] = value_of(row[i], c)
+            quat = [values[c] for c in QUAT_COLUMNS if c in values and not math.isnan(values[c])]
+            if quat and not abs(math.sqrt(sum(q * q for q in quat)) - 1.0) <= UNIT_QUAT_SLACK:
+                raise ValueError(f"quat_w … quat_z: the orientation's length is "
+                                 f"{math.sqrt(sum(q * q for q in quat)):g}, not 1: no rotation")
         except ValueError as error:
             raise RunError(f"{path}:{line}: {error}") from None
         for c in kept:
@@ -216,6 +243,33 @@ def read_run(path, needed, optional=()):
     if not any(car):
         raise RunError(f"{path}: no ticks with a car in it")
     return Run(path, columns, car)
+
+
+def save_figure(figure, path, **options):
+    """Saves a matplotlib figure to path by way of a temporary file beside
+    it, renamed over it once whole: a disk that fills up or a run that is
+    stopped leaves nothing under path, or what was there before. Raises
+    OSError as savefig does."""
+    folder = os.path.dirname(os.path.abspath(path))
+    fd, temporary = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", suffix=".partial", dir=folder)
+    try:
+        # As open() would make it: mkstemp's file is for its owner alone.
+        mask = os.umask(0)
+        os.umask(mask)
+        os.fchmod(fd, 0o666 & ~mask)
+        with os.fdopen(fd, "wb") as out:
+            # The format from path's name, as savefig takes it from a name.
+            extension = os.path.splitext(path)[1][1:].lower() or "png"
+            figure.savefig(out, format=extension, **options)
+            out.flush()
+            os.fsync(out.fileno())
+        os.replace(temporary, path)
+    except BaseException:
+        try:
+            os.unlink(temporary)
+        except OSError:
+            pass
+        raise
 
 
 def names_for(runs):

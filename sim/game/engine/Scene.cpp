@@ -113,14 +113,27 @@ std::optional<SurfacePoint> Scene::surfaceBelow(Vec3 from, float depth) const {
 	return SurfacePoint{fromEngine(hit.m_hitPointWorld), normalized(fromBullet(hit.m_hitNormalWorld))};
 }
 
-void Scene::prepareCar(CarState& car, const Rules& rules) {
+Rules heldRules(const Rules& rules) {
+	Rules held = rules;
+	held.gravity = std::clamp(rules.gravity, -figures::kStrongestGravity, figures::kStrongestGravity);
+	held.boostModifier = std::clamp(rules.boostModifier, -kLargestBoostModifier, kLargestBoostModifier);
+	held.maxSpeed = std::fmin(rules.maxSpeed, figures::kFastestCarSpeed);
+	return held;
+}
+
+void Scene::prepareCar(CarState& car, const Rules& given) {
 	car::CarBody& body = carBody(car);
 	body.before = car;
 	if (car.demolished) {
 		return;
 	}
-	// Whatever it was given, a car enters the step at a speed whose sums stay finite.
-	car.velocity = limitLength(car.velocity, figures::kFastestCarSpeed);
+	const Rules rules = heldRules(given);
+	// What the car was given between ticks (a command, the plug-in, a drive's
+	// row) is held to the game's top speed and spin before anything steps it,
+	// as the last tick left it: a car set to 1e20 uu/s goes no farther in its
+	// first tick than at its top speed.
+	car.velocity = limitLength(car.velocity, rules.maxSpeed);
+	car.angularVelocity = limitLength(car.angularVelocity, std::fmin(car.maxAngularSpeed, figures::kFastestCarSpin));
 	const CarControls held = car.controls;
 	car.controls = car::sanitizedControls(held);
 	takeRotation(car);
@@ -160,7 +173,11 @@ void Scene::loadCar(CarState& car) {
 	car.angularVelocity += axes.forward * (dot(t, axes.forward) / inertia.x * dt)
 		+ axes.left * (dot(t, axes.left) / inertia.y * dt) + axes.up * (dot(t, axes.up) / inertia.z * dt);
 	car.pendingTorque = {};
+	// The car's own work and an added torque go beyond the top speed and
+	// spin within a tick, as in the game; but never beyond what the engine
+	// can step.
 	car.velocity = limitLength(car.velocity, figures::kFastestCarSpeed);
+	car.angularVelocity = limitLength(car.angularVelocity, figures::kFastestCarSpin);
 	body.load(car);
 	body.velocityBeforeStep = car.velocity;
 }
@@ -181,7 +198,8 @@ void Scene::respawn(CarState& car) {
 	++car.spawnCount;
 }
 
-void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, const Rules& rules) {
+void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, const Rules& given) {
+	const Rules rules = heldRules(given);
 	followCars(cars);
 	followBalls(balls);
 	for (CarState& car : cars) {
@@ -210,6 +228,9 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 			ball.angularVelocity = {};
 			continue;
 		}
+		// As a car's, whatever the ball was given is held to its top speed
+		// and spin before the step.
+		ball::limit(ball);
 		ball::beforeStep(ball);
 		body.before = ball;
 		ball::load(ball, *body.body);

@@ -11,6 +11,10 @@
 
 namespace sim::game::engine {
 
+// The rules as the game steps with them: gravity, the boost and the top
+// speed held to what the engine can step (figures::kStrongestGravity, ...).
+Rules heldRules(const Rules& rules);
+
 // The engine with the arena in it and one body for every car and ball, found
 // by the state's id. Bodies follow the states: a state without a body gets
 // one (in the order the states come), a body without a state is taken out.

@@ -56,10 +56,17 @@ Autopilot::Autopilot(std::vector<Vec3> line, bool closed, Settings settings)
 			const std::size_t after = i == 0 || i == n - 1 ? 1 : i + 1;
 			const Vec3 in = points_[i] - points_[before];
 			const Vec3 out = points_[after] - points_[i];
-			const float span = 0.5f * (game::length(level(in)) + game::length(level(out)));
+			const float inRun = game::length(level(in));
+			const float outRun = game::length(level(out));
+			const float span = 0.5f * (inRun + outRun);
 			const float turn = turnBetween(in, out);
 			if (span > 1e-3f && turn > 1e-6f) {
-				turnLimit_[i] = std::min(kNoLimit, std::sqrt(kCornering / (turn / span)));
+				// A densely sampled curve's curvature is its turn over the
+				// span; a sparse line's corner (a few points, turns of 90°)
+				// is no rounder than the arc that meets both its sides within
+				// the shorter of them.
+				const float curvature = std::max(turn / span, std::tan(0.5f * turn) / std::min(inRun, outRun));
+				turnLimit_[i] = std::min(kNoLimit, std::sqrt(kCornering / curvature));
 			}
 			const float run = 0.5f * (game::length(in) + game::length(out));
 			if (run > 1e-3f) {

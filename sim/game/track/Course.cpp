@@ -71,6 +71,18 @@ void Course::beforeTick(CarState* car, const Rules& rules, float tickSeconds) {
 	}
 }
 
+void Course::carLeftTrack() {
+	if (!autopilot_) {
+		return;
+	}
+	char text[160];
+	std::snprintf(text, sizeof text,
+		"sim_autopilot: the car has left the line (it fell off the track, %.0f uu along it): the autopilot stops",
+		static_cast<double>(autopilot_->along()));
+	messages_.emplace_back(text);
+	autopilot_.reset();
+}
+
 void Course::afterTick(const CarState* car) {
 	if (car == nullptr || car->demolished) {
 		// Time goes on for the laps all the same.

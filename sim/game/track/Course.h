@@ -53,6 +53,9 @@ public:
 	// crossed, laps finished, the autopilot giving up) waits in messages.
 	void beforeTick(CarState* car, const Rules& rules, float tickSeconds);
 	void afterTick(const CarState* car);
+	// The car the autopilot drives left the track and was put back at the
+	// spawn: the autopilot stops, as when the car leaves the line.
+	void carLeftTrack();
 	std::vector<std::string> takeMessages();
 
 	LapState state() const;
