@@ -71,6 +71,25 @@ for preset in "$preset_a" "$preset_b"; do
   [[ $preset == defaults || -f $root/cfg/presets/$preset.cfg ]] ||
     fail "there is no preset $preset ($root/cfg/presets/$preset.cfg)"
 done
+# A drive recorded in the window on a track says which beside it
+# (drive-X.json): it is replayed there, not on the field. The name goes into
+# a path only as sim_arena takes it.
+drive_track=""
+if [[ -n $drive && -f ${drive%.csv}.json ]]; then
+  drive_track=$(python3 - "${drive%.csv}.json" <<'PY'
+import json
+import sys
+try:
+    track = json.load(open(sys.argv[1])).get("track")
+except (OSError, ValueError, AttributeError):
+    track = None
+print(track if isinstance(track, str) else "")
+PY
+)
+  [[ $drive_track =~ ^[A-Za-z0-9_-]{1,64}$ ]] || drive_track=""
+  [[ -z $drive_track || -f $root/tracks/$drive_track.obj ]] ||
+    fail "$drive was recorded on the track $drive_track, which $root/tracks/ does not have"
+fi
 stem=$(basename "$input")
 stem=${stem%.*}
 out=${4:-out/compare/$stem}
@@ -90,12 +109,13 @@ if [[ -n $track ]]; then
   } > "$script"
 elif [[ -n $drive ]]; then
   # The drive starts where its first row left the car; the script only
-  # gives it a game and a car to drive.
+  # gives it a game, its arena and a car to drive.
   script=$out/replay.sim
   {
     echo "# Written by compare.sh: replays $drive"
     echo "sim_game freeplay"
     echo "sim_car spawn"
+    [[ -z $drive_track ]] || echo "sim_arena $drive_track"
     printf 'sim_replay "%s"\n' "$(cd "$(dirname "$drive")" && pwd)/$(basename "$drive" | sed 's/[\\"]/\\&/g')"
   } > "$script"
 else
@@ -140,6 +160,7 @@ if [[ -n $drive ]]; then
   # under the drive's own settings reads exactly as the drive does.
   plot_args+=(--paths --replay-of "$drive")
   summary_args+=(--replay-of "$drive")
+  [[ -z $drive_track ]] || plot_args+=(--track "$root/tracks/$drive_track.obj")
 else
   # A scenario on one of the root's tracks: the paths on it, not on a field
   # the car never drove. The name goes into a path only as sim_arena takes it.

@@ -1,6 +1,8 @@
 // The sim_ commands for the game and its state: where the player is, the
 // car, ticks, events, balls, keys, and reports of them.
+#include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include <unistd.h>
 
@@ -18,15 +20,17 @@ namespace {
 // --help are made from these.
 constexpr CommandHelp kGameHelp{"freeplay | online | menu", "where the player is; a game starts with one ball",
 	Runs::alsoOnConsole};
-constexpr CommandHelp kCarHelp{"spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID | despawn",
+constexpr CommandHelp kCarHelp{
+	"spawn [X Y Z [PITCH YAW ROLL]] | add [X Y Z [PITCH YAW ROLL]] [team 0|1] | remove ID | despawn",
 	"the local car (spawn: without a place, by the centre, clear of the ball, or on a track at its spawn), or "
 	"another car (add: stepped by the game with no driver, of the other team (1) unless said, the local car being "
 	"team 0; prints its id)",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kCarSetHelp{
-	"velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1 | boost N | body NAME",
-	"set the local car's state: spin in rad/s, boost 0 … 100, one of the game's bodies by name (`common`, `flat`, "
-	"...; a name it does not know lists them); `ground` lasts until the next tick's wheels",
+	"[ID] velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | ground 0|1 | boost N | body NAME",
+	"set the local car's state, or with ID that of the car with that id (the one sim_car add printed): spin in rad/s, "
+	"boost 0 … 100, one of the game's bodies by name (`common`, `flat`, ...; a name it does not know lists them); "
+	"`ground` lasts until the next tick's wheels",
 	Runs::alsoOnConsole};
 constexpr CommandHelp kBallHelp{"spawn | clear", "a ball at the centre, or none: only in a game", Runs::alsoOnConsole};
 constexpr CommandHelp kBallSetHelp{"location X Y Z | velocity X Y Z | angular_velocity X Y Z",
@@ -166,8 +170,19 @@ int bodyNamed(const std::string& name) {
 	throw ScriptError("sim_car_set body: no body named \"" + name + "\" (known: " + names + ")");
 }
 
-void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
+void simCarSet(ScriptContext& ctx, const std::vector<std::string>& given) {
 	const auto usage = [] { return ScriptError(usageOf("sim_car_set", kCarSetHelp)); };
+	// A leading number names the car; what follows is the same as for the local car.
+	std::optional<std::uint32_t> id;
+	std::vector<std::string> args = given;
+	if (!args.empty() && !args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0]))) {
+		const int n = parseIntArg(args[0], "ID");
+		if (n < 1) {
+			throw ScriptError("sim_car_set: there is no car " + args[0]);
+		}
+		id = static_cast<std::uint32_t>(n);
+		args.erase(args.begin());
+	}
 	if (args.empty()) {
 		throw usage();
 	}
@@ -210,6 +225,20 @@ void simCarSet(ScriptContext& ctx, const std::vector<std::string>& args) {
 		throw usage();
 	}
 	bool found = false;
+	if (id) {
+		ctx.onGameThread([&] {
+			ctx.host.changeWorld([&](game::Arena& arena) {
+				if (game::CarState* car = arena.car(*id)) {
+					change(*car);
+					found = true;
+				}
+			});
+		});
+		if (!found) {
+			throw ScriptError("sim_car_set: there is no car " + given[0]);
+		}
+		return;
+	}
 	ctx.onGameThread([&] { found = ctx.host.withLocalCar(change); });
 	if (!found) {
 		throw ScriptError("sim_car_set: there is no local car (sim_car spawn first)");

@@ -17,6 +17,7 @@ Arena::Arena() {
 	// Room for a goal by each of a few balls, so that the first goal of a game
 	// allocates nothing in its tick.
 	goalsOfLastTick_.reserve(4);
+	carEventsOfLastTick_.reserve(4);
 }
 Arena::~Arena() = default;
 Arena::Arena(Arena&&) noexcept = default;
@@ -206,13 +207,11 @@ void Arena::stepCar(CarState& car) {
 
 void Arena::stepBalls() {
 	goalsOfLastTick_.clear();
+	carEventsOfLastTick_.clear();
 	if (physicsEnabled) {
-		std::vector<int>& spawnsBefore = spawnsBefore_;
-		spawnsBefore.clear();
-		if (course_) {
-			for (const CarState& c : cars_) {
-				spawnsBefore.push_back(c.spawnCount);
-			}
+		carsBeforeStep_.clear();
+		for (const CarState& c : cars_) {
+			carsBeforeStep_.emplace_back(c.demolished, c.spawnCount);
 		}
 		for (BallState& b : balls_) {
 			if (!inBounds(b.location)) {
@@ -220,11 +219,18 @@ void Arena::stepBalls() {
 			}
 		}
 		physics_.step(cars_, balls_, rules);
-		// A demolished car comes back at the track's spawn, not on the
-		// standard arena's spots, which lie nowhere near the track.
-		for (std::size_t i = 0; i < spawnsBefore.size() && i < cars_.size(); ++i) {
-			if (cars_[i].spawnCount != spawnsBefore[i]) {
-				course_->placeAtSpawn(cars_[i], 0);
+		for (std::size_t i = 0; i < carsBeforeStep_.size() && i < cars_.size(); ++i) {
+			CarState& car = cars_[i];
+			const auto [wasDemolished, spawns] = carsBeforeStep_[i];
+			// A demolished car comes back at the track's spawn, not on the
+			// standard arena's spots, which lie nowhere near the track.
+			if (course_ && car.spawnCount != spawns) {
+				course_->placeAtSpawn(car, 0);
+			}
+			if (!wasDemolished && car.demolished) {
+				carEventsOfLastTick_.push_back({CarEvent::Kind::Demolished, car.id, car.memory.demolishedBy, {}});
+			} else if (wasDemolished && !car.demolished) {
+				carEventsOfLastTick_.push_back({CarEvent::Kind::Respawned, car.id, 0, car.location});
 			}
 		}
 		bringBackWhatLeft();

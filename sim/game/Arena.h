@@ -92,6 +92,15 @@ public:
 	void resetScore() { score_ = {}; }
 	// The teams that scored in the last tick, in order (usually none).
 	const std::vector<int>& goalsOfLastTick() const { return goalsOfLastTick_; }
+	// The cars demolished and the cars back on the field in the last tick, in
+	// the cars' order (usually none).
+	struct CarEvent {
+		enum class Kind { Demolished, Respawned } kind;
+		std::uint32_t car; // its id
+		std::uint32_t by; // demolished: the car that did it
+		Vec3 at; // respawned: where it is back
+	};
+	const std::vector<CarEvent>& carEventsOfLastTick() const { return carEventsOfLastTick_; }
 	const CarTrails& trails() const { return trails_; }
 	// The surface straight below from (uu), within depth uu; changes nothing.
 	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const {
@@ -132,7 +141,9 @@ private:
 	long ticksEnded_ = 0;
 	std::array<int, 2> score_{};
 	std::vector<int> goalsOfLastTick_;
-	std::vector<int> spawnsBefore_; // the cars' spawn counts before the step, kept to spare an allocation a tick
+	std::vector<CarEvent> carEventsOfLastTick_;
+	// Each car's demolished flag and spawn count as the tick started.
+	std::vector<std::pair<bool, int>> carsBeforeStep_;
 	CarTrails trails_;
 };
 

@@ -197,6 +197,16 @@ inline constexpr std::array<Point, 2> kHandbrakeLongitudinalGripBySlip{{{0.0f, 0
 inline constexpr float kHandbrakeRise = 5.0f; // a second
 inline constexpr float kHandbrakeFall = 2.0f; // a second
 inline constexpr float kHandbrakeLateralLoss = 0.9f;
+// Each touching wheel's friction impulse: the engine's one-body contact impulse
+// that would stop its contact point sliding along the axle, damped as the
+// engine damps a contact, then scaled by the car's mass over this divisor and
+// by the tick's time.
+inline constexpr float kTyreContactDamping = 0.2f;
+inline constexpr float kTyreImpulseMassDivisor = 3.0f;
+// Rolling without throttle, a wheel's impulse holds the car back by its
+// rolling speed times this (a mass), before the scaling above, within the
+// coasting deceleration (the brakes' below the stopping speed).
+inline constexpr float kTyreRollingResistance = 113.74f;
 // Without throttle and below the stopping speed, both grips by the contact normal's z.
 inline constexpr std::array<Point, 3> kGripByNormalZ{{{0.0f, 0.1f}, {0.7075f, 0.5f}, {1.0f, 1.0f}}};
 
@@ -206,12 +216,20 @@ inline constexpr float kAutoRollForce = 100.0f; // uu/s², towards the surface
 inline constexpr float kAutoRollTorque = 80.0f; // rad/s² per unit of misalignment (inertia ignored: ours)
 inline constexpr float kRightingJumpSpeed = 200.0f; // along the car's -up
 inline constexpr float kRightingRollSecondsPerHalfTurn = 0.4f;
+inline constexpr float kRightingRollAcceleration = 50.0f; // rad/s² about the nose
+// Only on a floor-like surface (the body's contact normal's z above this) and
+// nearly upside down (|roll| above this, rad).
+inline constexpr float kRightingFloorNormalZ = 0.707f;
+inline constexpr float kRightingMinRoll = 2.8f;
 
 // ---- jumps and dodges
 inline constexpr float kJumpSpeed = 291.667f;
 inline constexpr float kJumpHoldAcceleration = 1458.333f;
 inline constexpr float kJumpHoldMaxSeconds = 0.2f;
 inline constexpr int kJumpHoldMinTicks = 3;
+// The held push is weaker for its first ticks.
+inline constexpr float kJumpHoldFirstSeconds = 0.025f;
+inline constexpr float kJumpHoldFirstFactor = 0.62f;
 inline constexpr float kSecondJumpWindowSeconds = 1.25f;
 inline constexpr float kDoubleJumpSpeed = 291.667f;
 inline constexpr float kDodgeInputThreshold = 0.5f; // |pitch| + |yaw| + |roll|

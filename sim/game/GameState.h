@@ -73,12 +73,13 @@ struct CarMemory {
 	float boostingSeconds = 0.0f; // since boosting started
 	float belowSupersonicSeconds = 0.0f; // supersonic but under its speed, this long
 	float rightingSeconds = 0.0f; // left of a righting jump's roll
-	float rightingRate = 0.0f; // rad/s about the nose during it
+	float rightingRate = 0.0f; // rad/s² about the nose during it
 	bool bodyTouching = false; // the hitbox touched the arena in the last step
 	Vec3 bodyNormal; // the arena's normal there, away from the surface
 	int ticksSinceBallTouch = 1000; // the last extra velocity given to a ball
 	RecentBump bumps[4];
 	float respawnSeconds = 0.0f; // demolished: until the car comes back
+	std::uint32_t demolishedBy = 0; // demolished: the car that did it
 };
 
 struct CarState {

@@ -100,6 +100,9 @@ void Host::tick(int count) {
 	for (int i = 0; i < count; ++i) {
 		plugins_.runDeferred();
 		world_.tick();
+		for (std::string& message : world_.takeFieldMessages()) {
+			console_.print(std::move(message));
+		}
 		for (std::string& message : world_.takeCourseMessages()) {
 			console_.print(std::move(message));
 		}

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "sim/console/Console.h"
+#include "sim/console/ConsoleLine.h"
 #include "sim/game/Orientation.h"
 #include "sim/game/arena/Spots.h"
-#include "sim/console/ConsoleLine.h"
 #include "sim/plugins/PluginCode.h"
 #include "sim/text/NumberText.h"
+#include "sim/text/ShownNumber.h"
 #include "sim/trace/Trace.h"
 
 namespace sim {
@@ -229,6 +231,16 @@ void World::tick() {
 		for (const int team : arena_.goalsOfLastTick()) {
 			trace::Trace::get().marker("goal", "team", team);
 		}
+		for (const game::Arena::CarEvent& e : arena_.carEventsOfLastTick()) {
+			char line[160];
+			if (e.kind == game::Arena::CarEvent::Kind::Demolished) {
+				std::snprintf(line, sizeof line, "car %u is demolished by car %u", e.car, e.by);
+			} else {
+				std::snprintf(line, sizeof line, "car %u is back on the field at (%.0f, %.0f, %.0f)", e.car,
+					shownNumber(e.at.x, 0), shownNumber(e.at.y, 0), shownNumber(e.at.z, 0));
+			}
+			fieldMessages_.emplace_back(line);
+		}
 	}
 	const long n = ++tickCount_;
 	trace::Trace::get().marker("tick", "n", static_cast<long long>(n));
@@ -396,6 +408,11 @@ bool World::stopAutopilot() {
 game::LapState World::lapState() {
 	std::lock_guard lock(mutex_);
 	return arena_.course() != nullptr ? arena_.course()->state() : game::LapState{};
+}
+
+std::vector<std::string> World::takeFieldMessages() {
+	std::lock_guard lock(mutex_);
+	return std::exchange(fieldMessages_, {});
 }
 
 std::vector<std::string> World::takeCourseMessages() {

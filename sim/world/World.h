@@ -80,6 +80,9 @@ public:
 	// What the last ticks had to tell of laps, the autopilot and what left the
 	// arena and was put back, in order.
 	std::vector<std::string> takeCourseMessages();
+	// The console's lines of the cars demolished and back on the field since
+	// the last call, in order.
+	std::vector<std::string> takeFieldMessages();
 
 	// Runs f on the arena under the lock: a view no tick changes meanwhile.
 	// Any thread.
@@ -182,6 +185,7 @@ private:
 	std::atomic<std::uint32_t> localCarSlot_{0};
 	std::atomic<long> tickCount_{0};
 	std::vector<std::uint32_t> tickCars_; // the cars of the running tick, kept to spare an allocation a tick
+	std::vector<std::string> fieldMessages_; // not yet taken
 	std::atomic<bool> gameThreadSet_{false};
 
 	std::mutex tasksMutex_;

@@ -19,27 +19,28 @@ namespace {
 
 constexpr float kTick = 1.0f / 120.0f;
 
-TEST(Jump, HeldItRisesAbout233InAbout0_9Seconds) {
+// Its first three ticks push at 0.62 of the held push, and the sticky force
+// holds the car down while its wheels still touch.
+TEST(Jump, HeldItRisesAbout215InAbout0_87Seconds) {
 	const Peak held = jumpPeak(60);
-	EXPECT_NEAR(held.rise, 232.6f, 8.0f);
-	EXPECT_NEAR(held.seconds, 0.90f, 0.03f);
+	EXPECT_NEAR(held.rise, 214.9f, 3.0f);
+	EXPECT_NEAR(held.seconds, 0.867f, 2.0f * kTick);
 	// Holding longer than its push lasts adds nothing.
 	EXPECT_NEAR(jumpPeak(24).rise, held.rise, 0.5f);
 }
 
 TEST(Jump, TappedItStillPushesForThreeTicks) {
 	const Peak tap = jumpPeak(1);
-	EXPECT_GT(tap.rise, 75.0f);
-	EXPECT_LT(tap.rise, 84.0f);
-	EXPECT_NEAR(tap.seconds, 0.5f, 0.05f);
+	EXPECT_NEAR(tap.rise, 72.2f, 2.0f);
+	EXPECT_NEAR(tap.seconds, 0.475f, 2.0f * kTick);
 	EXPECT_NEAR(jumpPeak(3).rise, tap.rise, 0.01f);
 }
 
-TEST(Jump, ADoubleJumpJustAfterAHeldOneRisesAbout500) {
-	// Held through its 24 ticks, released, pressed again.
-	const Peak twice = jumpPeak(24, 26);
-	EXPECT_NEAR(twice.rise, 500.0f, 20.0f);
-	EXPECT_NEAR(twice.seconds, 1.35f, 0.06f);
+TEST(Jump, ADoubleJumpJustAfterAHeldOneRisesAbout459) {
+	// Held through its 24 ticks, released, pressed again on the 31st.
+	const Peak twice = jumpPeak(24, 31);
+	EXPECT_NEAR(twice.rise, 459.3f, 10.0f);
+	EXPECT_NEAR(twice.seconds, 1.31f, 0.03f);
 }
 
 TEST(Jump, TheSecondJumpWindowCloses1_25SecondsAfterTheFirstEnds) {

@@ -18,7 +18,9 @@ struct OneBall {
 	std::vector<BallState> balls;
 	Rules rules;
 
-	explicit OneBall(Vec3 at) { balls.push_back({1, at, {}, {}, 0}); }
+	// Let go with the least push down: a ball perfectly still stays put.
+	explicit OneBall(Vec3 at) { balls.push_back({1, at, {0.0f, 0.0f, -kLetGo}, {}, 0}); }
+	static constexpr float kLetGo = 1e-3f;
 	BallState& ball() { return balls.front(); }
 	void tick(int n = 1) {
 		for (int i = 0; i < n; ++i) {
@@ -69,6 +71,18 @@ TEST_P(BallDrop, ReboundsAsMeasured) {
 INSTANTIATE_TEST_SUITE_P(Heights, BallDrop,
 	::testing::Values(Drop{1000.0f, 418.0f}, Drop{500.0f, 238.0f}, Drop{2000.0f, 778.0f}),
 	[](const auto& row) { return "from_" + test_names::caseName(test_names::number(row.param.from)); });
+
+TEST(Ball, PerfectlyStillItStaysWhereItIsUntilItMoves) {
+	OneBall game({0.0f, 0.0f, 500.0f});
+	game.ball().velocity = {};
+	game.tick(2 * 120);
+	EXPECT_EQ(game.ball().location.z, 500.0f);
+	EXPECT_EQ(length(game.ball().velocity), 0.0f);
+	// Spin alone is enough to wake it.
+	game.ball().angularVelocity = {1.0f, 0.0f, 0.0f};
+	game.tick(60);
+	EXPECT_LT(game.ball().location.z, 450.0f);
+}
 
 TEST(Ball, FlyingFreelyKeepsThreePercentLessSpeedEverySecond) {
 	OneBall game({0.0f, 0.0f, 1000.0f});

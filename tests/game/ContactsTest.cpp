@@ -44,8 +44,9 @@ struct TwoCars : OneCar {
 TEST(Bump, DrivingIntoACarSendsItOffAlongTheCurveAndUp) {
 	TwoCars game(1400.0f, 1);
 	ASSERT_TRUE(game.untilHit());
-	// The ground curve at 1400: 1100 along A's direction, 278 up B's roof.
-	EXPECT_NEAR(game.other().velocity.x, 1100.0f, 60.0f);
+	// The ground curve at 1400, added to what the contact gave (about half of
+	// 1.1 × 1400 between equal masses): 1100 along A's direction, 278 up B's roof.
+	EXPECT_NEAR(game.other().velocity.x, 1100.0f + 770.0f, 80.0f);
 	EXPECT_NEAR(game.other().velocity.z, 278.0f, 40.0f);
 	EXPECT_FALSE(game.other().demolished);
 	// A is slowed by the contact and stays behind.
@@ -111,29 +112,37 @@ TEST(Supersonic, FromItsSpeedAndKeptJustBelowItForASecond) {
 	EXPECT_FALSE(game.car().supersonic);
 }
 
-// The extra velocity a touch gives the ball, at most once per car in two ticks.
+// The extra velocity a touch gives the ball, at most once per car in two
+// ticks, worked out from the two as the step found them: where the step
+// left the ball does not turn it.
 TEST(BallTouch, TheExtraVelocityComesAtMostEveryOtherTick) {
 	CarState car;
 	car.orientation = {}; // nose along +x
 	car.shownRotation = {0.0f, 0.0f, 0.0f};
-	BallState ball;
-	ball.location = {150.0f, 0.0f, 60.0f};
 	car.location = {0.0f, 0.0f, 17.0f};
-	car::giveBallTouch(car, {1000.0f, 0.0f, 0.0f}, ball, {});
+	CarState before = car;
+	before.velocity = {1000.0f, 0.0f, 0.0f};
+	BallState ballBefore;
+	ballBefore.location = {150.0f, 0.0f, 60.0f};
+	BallState ball;
+	ball.location = {0.0f, 150.0f, 60.0f};
+	const auto touch = [&] { car::giveBallTouch(car, before, ball, ballBefore); };
+	touch();
 	// 1000 × k(1000), k 0.6222 there; along the line from the car, its height
 	// part scaled by 0.35, then 0.35 of its part along the nose taken off.
 	const float k = 0.65f - 0.05f * 500.0f / 900.0f;
 	EXPECT_NEAR(length(ball.velocity), 1000.0f * k, 0.5f);
 	EXPECT_GT(ball.velocity.x, 0.0f);
 	EXPECT_GT(ball.velocity.z, 0.0f);
+	EXPECT_EQ(ball.velocity.y, 0.0f);
 	const Vec3 once = ball.velocity;
-	car::giveBallTouch(car, {1000.0f, 0.0f, 0.0f}, ball, {});
+	touch();
 	EXPECT_EQ(ball.velocity.x, once.x);
 	car::advanceTimers(car, 1.0f / 120.0f);
-	car::giveBallTouch(car, {1000.0f, 0.0f, 0.0f}, ball, {});
+	touch();
 	EXPECT_EQ(ball.velocity.x, once.x);
 	car::advanceTimers(car, 1.0f / 120.0f);
-	car::giveBallTouch(car, {1000.0f, 0.0f, 0.0f}, ball, {});
+	touch();
 	EXPECT_GT(ball.velocity.x, once.x);
 }
 

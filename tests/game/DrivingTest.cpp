@@ -146,11 +146,11 @@ TEST_P(FullLock, TurnsOnTheMeasuredRadius) {
 	const float radius = speed / game.car().angularVelocity.z;
 	EXPECT_NEAR(radius, c.radius, c.tolerance * c.radius) << c.speed;
 	EXPECT_EQ(game.car().wheelsTouching, 4);
-	// It goes where it points, but for the turn about the back axle, which lies
-	// 33.75 uu behind the centre of mass: it never slides out more than that.
+	// It goes nearly where it points: the turn about the back axle, which lies
+	// 33.75 uu behind the centre of mass, and the slip the tyres leave each tick.
 	const Vec3 nose = carAxes(game.car()).forward;
 	const float drift = std::acos(std::fmin(dot(normalized(game.car().velocity), nose), 1.0f));
-	EXPECT_LT(drift, std::atan(33.75f / radius) + 0.02f) << c.speed;
+	EXPECT_LT(drift, std::atan(33.75f / radius) + 0.05f) << c.speed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FullLock,
@@ -178,21 +178,27 @@ TEST(Steering, APositiveSteerTurnsTowardsPlusY) {
 	EXPECT_GT(game.car().location.y, 5.0f);
 }
 
-// Sideways slip at speed: the tyres take it out; with the handbrake held
-// they let the car slide on.
+// Sideways slip at speed: the tyres take it out, each wheel a part of it a
+// tick, so that a quarter of a second leaves little of it; with the
+// handbrake held they let the car slide on.
 TEST(Tyres, GripStopsASlideAndTheHandbrakeLetsItGo) {
-	float sideAfter[2];
+	float sideAfter[2][2];
 	for (int held = 0; held < 2; ++held) {
 		OneCar game;
 		game.settle();
 		game.car().memory.handbrake = static_cast<float>(held);
 		game.car().controls.handbrake = held == 1;
 		game.car().velocity = {1000.0f, 600.0f, 0.0f};
-		game.tick(6);
-		sideAfter[held] = game.car().velocity.y;
+		game.tick();
+		sideAfter[held][0] = game.car().velocity.y;
+		game.tick(29);
+		sideAfter[held][1] = game.car().velocity.y;
 	}
-	EXPECT_LT(std::fabs(sideAfter[0]), 60.0f);
-	EXPECT_GT(sideAfter[1], 300.0f);
+	// Not all of it in one tick, nor none: each wheel takes about a tenth of its own.
+	EXPECT_GT(sideAfter[0][0], 400.0f);
+	EXPECT_LT(sideAfter[0][0], 590.0f);
+	EXPECT_LT(std::fabs(sideAfter[0][1]), 60.0f);
+	EXPECT_GT(sideAfter[1][1], 300.0f);
 }
 
 TEST(Tyres, TheHandbrakeRisesFastAndFallsSlowly) {

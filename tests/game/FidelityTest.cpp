@@ -1,7 +1,9 @@
 // The game against the published figures: each check of the figures' list
 // (sim/game/README.md) measured here, compared with its figure within a
 // tolerance of its own, tight for the game's own values, looser for derived
-// ones and fits; the whole table is printed.
+// ones and fits; then against a reference of the game's physics driven side
+// by side with ours, within 3 % (times: two ticks), where a few of its
+// figures are shown but not yet held. The whole table is printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +111,50 @@ float fullLockRadius(float speed) {
 	return speedOf(game.car()) / game.car().angularVelocity.z;
 }
 
+// Full lock and full throttle (and boost at the top speed) from a
+// speed: the mean speed over the mean yaw rate from 0.5 s to 1 s, and that
+// yaw rate.
+struct Turn {
+	float radius;
+	float yawRate;
+};
+Turn turnWithThrottle(float speed) {
+	OneCar game;
+	game.car().location = {0.0f, -2000.0f, 17.0f};
+	game.settle();
+	game.car().velocity = {speed, 0.0f, 0.0f};
+	game.car().boost = 100.0f;
+	game.car().controls = {1.0f, 1.0f, 0, 0, 0, false, speed >= 2300.0f, false};
+	game.tick(60);
+	double speeds = 0.0, yawRates = 0.0;
+	for (int i = 0; i < 60; ++i) {
+		game.tick();
+		speeds += speedOf(game.car());
+		yawRates += game.car().angularVelocity.z;
+	}
+	return {static_cast<float>(speeds / yawRates), static_cast<float>(yawRates / 60.0)};
+}
+
+// At 1410 with throttle, full steer and the handbrake: the speed across the
+// car and the speed 0.5 s on, and the fastest yaw rate within 1 s.
+Vec3 powerslide() {
+	OneCar game;
+	game.car().location = {-2000.0f, -2000.0f, 17.0f};
+	game.settle();
+	game.car().velocity = {1410.0f, 0.0f, 0.0f};
+	game.car().controls = {1.0f, 1.0f, 0, 0, 0, false, false, true};
+	Vec3 slide;
+	for (int t = 1; t <= 120; ++t) {
+		game.tick();
+		slide.z = std::fmax(slide.z, std::fabs(game.car().angularVelocity.z));
+		if (t == 60) {
+			slide.x = std::fabs(dot(game.car().velocity, carAxes(game.car()).left));
+			slide.y = speedOf(game.car());
+		}
+	}
+	return slide;
+}
+
 // ---- jumps
 
 float secondJumpAfter(float wait) {
@@ -138,6 +184,60 @@ Vec3 dodgeChange(float forwardSpeed, float pitch, float yaw) {
 	const Vec3 before = game.car().velocity;
 	game.tick();
 	return game.car().velocity - before;
+}
+
+// A tapped jump, then on the 8th tick a dodge, the pitch held for that tick
+// alone. How much faster along x the car goes by 0.25 s after the press, and
+// how long after it all four wheels are down again.
+struct Flip {
+	float addedBy025;
+	float secondsToWheels;
+};
+Flip dodgeFromRest(float pitch) {
+	OneCar game;
+	game.settle();
+	game.car().controls.jump = true;
+	game.tick();
+	game.car().controls.jump = false;
+	game.tick(6);
+	const float before = game.car().velocity.x;
+	game.car().controls.jump = true;
+	game.car().controls.pitch = pitch;
+	game.tick();
+	game.car().controls = {};
+	Flip flip{0.0f, -1.0f};
+	for (int t = 2; t <= 4 * 120; ++t) {
+		game.tick();
+		if (t == 30) {
+			flip.addedBy025 = game.car().velocity.x - before;
+		}
+		if (t > 30 && flip.secondsToWheels < 0.0f && game.car().wheelsTouching == 4) {
+			flip.secondsToWheels = seconds(t);
+		}
+	}
+	return flip;
+}
+
+// Put upside down at 500 uu, left to fall and settle, jump pressed for a tick
+// at 2 s: how long after the press the car stands on its four wheels, and
+// the highest its origin gets meanwhile.
+Peak rightingJump() {
+	OneCar game;
+	game.putInAir({0.0f, 0.0f, 500.0f});
+	game.car().roll = 32768.0f;
+	game.tick(2 * 120);
+	game.car().controls.jump = true;
+	Peak hop{0.0f, -1.0f};
+	for (int t = 1; t <= 3 * 120; ++t) {
+		game.tick();
+		game.car().controls.jump = false;
+		hop.rise = std::fmax(hop.rise, game.car().location.z);
+		if (hop.seconds < 0.0f && game.car().wheelsTouching == 4) {
+			hop.seconds = seconds(t);
+			break;
+		}
+	}
+	return hop;
 }
 
 // ---- air
@@ -192,10 +292,14 @@ Vec3 boostInTheAir() {
 
 // ---- the ball
 
+// A ball is let go with the least push down: a perfectly still one stays put.
+constexpr float kLetGo = 1e-3f;
+
 float reboundFrom(float height) {
 	OneCar game;
 	game.arena.clearCars();
 	BallState& ball = game.arena.addBall({0.0f, 0.0f, height});
+	ball.velocity.z = -kLetGo;
 	bool up = false;
 	for (int i = 0; i < 10 * 120; ++i) {
 		const float vz = ball.velocity.z;
@@ -212,6 +316,7 @@ float ballRestHeight() {
 	OneCar game;
 	game.arena.clearCars();
 	BallState& ball = game.arena.addBall({0.0f, 0.0f, 300.0f});
+	ball.velocity.z = -kLetGo;
 	game.tick(5 * 120);
 	return ball.location.z;
 }
@@ -247,6 +352,58 @@ float ballLeavesAt(float carSpeed) {
 		fastest = std::fmax(fastest, length(ball.velocity));
 	}
 	return fastest;
+}
+
+// A car on throttle at a speed, its nose 10 uu from a ball at rest, square
+// on: 0.2 s after the ball first moves, the ball's speed and elevation (°),
+// and the car's speed.
+struct Hit {
+	float ball;
+	float elevation;
+	float car;
+};
+Hit hitTheBallAt(float carSpeed) {
+	OneCar game;
+	game.settle();
+	game.car().location.x = -(figures::kBallRestHeight + 72.883f + 10.0f);
+	BallState& ball = game.arena.addBall({0.0f, 0.0f, figures::kBallRestHeight});
+	game.car().velocity = {carSpeed, 0.0f, 0.0f};
+	game.car().controls.throttle = 1.0f;
+	for (int i = 0; i < 60 && length(ball.velocity) == 0.0f; ++i) {
+		game.tick();
+	}
+	game.tick(24);
+	const Vec3 v = ball.velocity;
+	return {length(v), std::atan2(v.z, std::hypot(v.x, v.y)) * 57.29578f, speedOf(game.car())};
+}
+
+// A car on throttle at 1410 drives into the front of one at rest: the other's
+// speed along the way it was hit and upwards, at the fastest along it.
+Vec3 bumpAt1410() {
+	OneCar game;
+	game.car().location = {-1000.0f, 0.0f, 17.0f};
+	const std::uint32_t other = game.arena.addCar({0.0f, 0.0f, 17.0f}, 0.0f, 0.0f, 0.0f, 1).id;
+	game.settle();
+	game.car().velocity = {1410.0f, 0.0f, 0.0f};
+	game.car().controls.throttle = 1.0f;
+	Vec3 fastest;
+	for (int i = 0; i < 120; ++i) {
+		game.tick();
+		const CarState& b = *game.arena.car(other);
+		if (b.velocity.x > fastest.x) {
+			fastest = b.velocity;
+		}
+	}
+	return {fastest.x, fastest.z, 0.0f};
+}
+
+// A ball put in the air with no velocity and no spin: its height 1 s later.
+float stillBallAfterASecond() {
+	OneCar game;
+	game.arena.clearCars();
+	BallState& ball = game.arena.addBall({0.0f, 0.0f, 500.0f});
+	game.tick(120);
+	return ball.location.z;
 }
 
 // ---- pads, walls, ceiling
@@ -301,6 +458,9 @@ struct Row {
 	double tolerance; // ours within this of the figure; negative: ours at least the figure
 };
 constexpr double kAtLeast = -1.0;
+// A figure of the reference our model does not reach yet: measured and
+// shown, not held (sim/game/README.md says where the models differ).
+constexpr double kNotHeld = std::numeric_limits<double>::infinity();
 
 TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	std::vector<Row> rows;
@@ -335,18 +495,32 @@ TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	for (int i = 0; i < 6; ++i) {
 		add(radiusChecks[i], "M", radii[i], fullLockRadius(speeds[i]), radiusTolerance[i] * radii[i]);
 	}
+	const float turnSpeeds[] = {500.0f, 1000.0f, 1500.0f, 2300.0f};
+	const double turnRadii[] = {384, 481, 600, 1163};
+	const char* turnChecks[] = {"24 full lock and throttle from 500: radius (uu)",
+		"24 full lock and throttle from 1000: radius (uu)", "24 full lock and throttle from 1500: radius (uu)",
+		"24 full lock and boost at 2300: radius (uu)"};
+	for (int i = 0; i < 4; ++i) {
+		const Turn turn = turnWithThrottle(turnSpeeds[i]);
+		add(turnChecks[i], "S", turnRadii[i], turn.radius, 0.03 * turnRadii[i]);
+		if (i == 1) {
+			add("24 full lock and throttle from 1000: yaw rate (rad/s)", "S", 2.38, turn.yawRate, 0.03 * 2.38);
+		} else if (i == 3) {
+			add("24 full lock and boost at 2300: yaw rate (rad/s)", "S", 1.98, turn.yawRate, 0.03 * 1.98);
+		}
+	}
 	OneCar resting = settledCar();
 	resting.tick(120);
 	add("7 car at rest: height of the origin (uu)", "M", 17.01, resting.car().location.z, 0.05);
 	add("7 car at rest: speed (uu/s, below)", "M", 0, speedOf(resting.car()), 1.0);
 	add("8 ball at rest: centre height (uu)", "M", 93.15, ballRestHeight(), 0.05);
-	const Peak held = jumpPeak(60), tap = jumpPeak(1), twice = jumpPeak(24, 26);
-	add("9 held jump: rise (uu)", "G/D", 232.6, held.rise, 8.0);
-	add("9 held jump: at (s)", "G/D", 0.90, held.seconds, 0.03);
-	add("10 tapped jump: rise (uu, 77 to 81)", "D", 79, tap.rise, 5.0);
-	add("10 tapped jump: at (s)", "D", 0.5, tap.seconds, 0.05);
-	add("11 held jump, double jump: rise (uu)", "D", 500, twice.rise, 20.0);
-	add("11 held jump, double jump: at (s)", "D", 1.35, twice.seconds, 0.06);
+	const Peak held = jumpPeak(60), tap = jumpPeak(1), twice = jumpPeak(24, 31);
+	add("9 held jump: rise (uu)", "S/D", 214.9, held.rise, 8.0);
+	add("9 held jump: at (s)", "S/D", 0.867, held.seconds, 0.03);
+	add("10 tapped jump: rise (uu)", "S/D", 72.2, tap.rise, 5.0);
+	add("10 tapped jump: at (s)", "S/D", 0.475, tap.seconds, 0.05);
+	add("11 held 0.2 s, double jump on the 31st tick: rise (uu)", "S/D", 459.3, twice.rise, 20.0);
+	add("11 held 0.2 s, double jump on the 31st tick: at (s)", "S/D", 1.31, twice.seconds, 0.06);
 	add("12 second jump 1.3 s after a tap: speed added", "G", 0, secondJumpAfter(1.3f), 0.5);
 	add("13 forward dodge from rest (uu/s)", "G", 500, dodgeChange(0.0f, -1.0f, 0.0f).x, 1.0);
 	add("13 side dodge at 2300 (uu/s)", "G", 950, dodgeChange(2300.0f, 0.0f, 1.0f).y, 1.0);
@@ -387,16 +561,50 @@ TEST(Fidelity, EveryPublishedCheckHoldsWithinItsTolerance) {
 	add("21 idle on the wall: slid down in 2 s (uu, at least)", "S/D", 300, slidDownTheWall(), kAtLeast);
 	add("22 on the ceiling: fallen in 1 s (uu, at least)", "D", 150, fallFromTheCeiling(), kAtLeast);
 
+	// Driven side by side with a reference of the game's physics: its figures,
+	// within 3 % (times within two ticks).
+	const auto near = [&](const char* check, double figure, double ours) {
+		add(check, "S", figure, ours, 0.03 * std::fabs(figure));
+	};
+	const double twoTicks = 2.0 / 120.0;
+	const auto shown = [&](const char* check, double figure, double ours) { add(check, "S", figure, ours, kNotHeld); };
+	const Vec3 slide = powerslide();
+	near("25 powerslide from 1410: speed across the car at 0.5 s (uu/s)", 947, slide.x);
+	near("25 powerslide from 1410: speed at 0.5 s (uu/s)", 1250, slide.y);
+	shown("25 powerslide from 1410: fastest yaw rate within 1 s (rad/s)", 4.65, slide.z);
+	const Hit at1000 = hitTheBallAt(1000.0f), at1410 = hitTheBallAt(1410.0f);
+	shown("26 car at 1000 into a ball at rest: ball (uu/s)", 1412, at1000.ball);
+	shown("26 car at 1000 into a ball at rest: ball's elevation (deg)", 13.1, at1000.elevation);
+	near("26 car at 1000 into a ball at rest: car (uu/s)", 1013, at1000.car);
+	near("26 car at 1410 into a ball at rest: ball (uu/s)", 1877, at1410.ball);
+	shown("26 car at 1410 into a ball at rest: ball's elevation (deg)", 14.7, at1410.elevation);
+	near("26 car at 1410 into a ball at rest: car (uu/s)", 1281, at1410.car);
+	const Vec3 bumped = bumpAt1410();
+	near("27 car at 1410 into a car at rest: the other's speed along (uu/s)", 1877, bumped.x);
+	near("27 car at 1410 into a car at rest: the other's speed up (uu/s)", 286, bumped.y);
+	const Flip front = dodgeFromRest(-1.0f), back = dodgeFromRest(1.0f);
+	shown("28 forward dodge from rest: forward speed added by 0.25 s (uu/s)", 426, front.addedBy025);
+	add("28 backward dodge from rest: wheels down after the press (s)", "S", 1.517, back.secondsToWheels, twoTicks);
+	const Peak righted = rightingJump();
+	shown("29 upside down, jump: on four wheels after the press (s)", 0.675, righted.seconds);
+	near("29 upside down, jump: the hop's height (uu)", 67, righted.rise);
+	near("30 a ball put at 500, still: height after 1 s (uu)", 500, stillBallAfterASecond());
+
 	std::printf("\n| # check | tag | figure | ours | difference | tolerance |\n|---|---|---|---|---|---|\n");
 	for (const Row& r : rows) {
 		char tolerance[32] = "at least the figure";
-		if (r.tolerance >= 0.0) {
+		if (r.tolerance == kNotHeld) {
+			std::snprintf(tolerance, sizeof tolerance, "not held");
+		} else if (r.tolerance >= 0.0) {
 			std::snprintf(tolerance, sizeof tolerance, "%.3g", r.tolerance);
 		}
 		std::printf("| %s | %s | %.6g | %.6g | %+.3g | %s |\n", r.check, r.tag, r.figure, r.ours, r.ours - r.figure,
 			tolerance);
 	}
 	for (const Row& r : rows) {
+		if (r.tolerance == kNotHeld) {
+			continue;
+		}
 		if (r.tolerance < 0.0) {
 			EXPECT_GE(r.ours, r.figure) << r.check;
 		} else {

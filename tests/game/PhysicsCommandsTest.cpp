@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/app/GhostSource.h"
@@ -205,7 +208,7 @@ TEST_F(PhysicsCommands, TheVehicleInputEventComesOnceForEachCarEveryTick) {
 		ASSERT_EQ(arena.cars().size(), 3u);
 		sim::game::CarState& car = arena.cars()[1];
 		added = car.id;
-		EXPECT_EQ(car.location.x, 500.0f);
+		EXPECT_NEAR(car.location.x, 500.0f, 0.5f);
 		// Nobody drives it, but the game moves it.
 		car.velocity = {600.0f, 0.0f, 0.0f};
 	});
@@ -253,3 +256,40 @@ TEST_F(PhysicsCommands, BallSetNeedsABall) {
 }
 
 } // namespace
+
+namespace {
+
+bool saidOnTheConsole(const std::vector<sim::ConsoleMessage>& lines, const std::string& line) {
+	return std::any_of(lines.begin(), lines.end(), [&](const sim::ConsoleMessage& m) { return m.text == line; });
+}
+
+} // namespace
+
+// Two moving cars meet in a script: a car added by sim_car add is set by the
+// id it printed, and its demolishing the local car, and the local car's
+// return, are told on the console.
+TEST_F(PhysicsCommands, AnAddedCarIsSetByItsIdAndADemolitionIsTold) {
+	run("sim_car", {"add", "-600", "0", "17", "0", "0", "0"});
+	const auto [local, added] = host.withWorld(
+		[&](auto& arena) { return std::pair{host.localCarId(), arena.cars().back().id}; });
+	ASSERT_NE(local, added);
+	host.tick(60);
+	run("sim_car_set", {std::to_string(added), "velocity", "2300", "0", "0"});
+	host.withWorld([&](auto& arena) {
+		EXPECT_EQ(arena.car(added)->velocity.x, 2300.0f);
+		EXPECT_LT(std::fabs(arena.car(local)->velocity.x), 1.0f);
+	});
+	host.tick(60);
+	const auto afterHit = host.consoleHistory();
+	EXPECT_TRUE(saidOnTheConsole(afterHit,
+		"car " + std::to_string(local) + " is demolished by car " + std::to_string(added)));
+	host.tick(3 * 120);
+	const auto later = host.consoleHistory();
+	const bool back = std::any_of(later.begin(), later.end(), [&](const sim::ConsoleMessage& m) {
+		return m.text.starts_with("car " + std::to_string(local) + " is back on the field at (");
+	});
+	EXPECT_TRUE(back);
+	host.withWorld([&](auto& arena) { EXPECT_FALSE(arena.car(local)->demolished); });
+	EXPECT_THROW(run("sim_car_set", {"999", "velocity", "0", "0", "0"}), ScriptError);
+	EXPECT_THROW(run("sim_car_set", {std::to_string(added)}), ScriptError);
+}

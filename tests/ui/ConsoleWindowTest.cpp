@@ -89,7 +89,7 @@ TEST_F(ConsoleWindowTest, HelpListsOnlyWhatTheConsoleRuns) {
 	std::vector<std::string> lines;
 	for (const auto& m : host.takeConsoleOutput()) lines.push_back((m.error ? "! " : "") + m.text);
 	const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-	EXPECT_TRUE(has("sim_car_set velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | "
+	EXPECT_TRUE(has("sim_car_set [ID] velocity X Y Z | angular_velocity X Y Z | rotation PITCH YAW ROLL | location X Y Z | "
 					"ground 0|1 | boost N | body NAME"));
 	EXPECT_TRUE(has("sim_replay FILE.csv | stop"));
 	EXPECT_TRUE(has("sim_help [COMMAND]"));

@@ -56,9 +56,31 @@ read -r -a replayed <<< "$(grep '^defaults ' drive-table.txt)"
 [[ ${#own[@]} -eq 7 && "${own[*]:1}" == "${replayed[*]:1}" ]] ||
   fail "the drive's figures differ between its own table and the comparison's: $(cat own-table.txt drive-table.txt)"
 
+# A drive on a track, said so beside it as the window's F5 does: replayed
+# on that track, so that under its own settings it is the drive again.
+cat > track-record.sim <<'EOF2'
+sim_game freeplay
+sim_car spawn
+sim_arena banked
+sim_autopilot on
+sim_record banked-drive.csv
+sim_tick 600
+sim_record stop
+EOF2
+"$sim" --headless --fresh --root root --script track-record.sim > /dev/null
+printf '{"started": "2026-12-17 09:00:00", "ticks": 600, "preset": null, "preset_changed": false, "track": "banked"}\n' \
+  > banked-drive.json
+"$source/scripts/compare.sh" --drive banked-drive.csv defaults quick banked-drive-out > banked-drive.txt ||
+  { cat banked-drive.txt; fail "the comparison of a drive on a track failed"; }
+grep -qx "sim_arena banked" banked-drive-out/replay.sim || fail "the drive on a track was not replayed there"
+# The autopilot does not run in the replay; the replayed car drives the rows.
+diff <(tail -n +3 banked-drive.csv | cut -d, -f2-4) <(tail -n +2 banked-drive-out/defaults.csv | cut -d, -f2-4) > /dev/null ||
+  fail "the drive on the track replayed under its own settings is not the drive"
+printf '{"started": "x", "ticks": 1, "preset": null, "preset_changed": false, "track": "nosuch"}\n' > banked-drive.json
+
 # The standard turning run steers as a driver does, so a preset with extra
 # turning torque turns faster than the defaults (the last column, °/s). On the
-# ground the tyres hold most of the torque back (about 3 °/s more at full lock
+# ground the tyres hold part of the torque back (about 10 °/s more at full lock
 # and 1500 uu/s); a run that steered without yaw would turn exactly as the
 # defaults do.
 "$source/scripts/compare.sh" "$source/scripts/tuning/turning.sim" defaults street turning > turning.txt ||
@@ -125,5 +147,6 @@ refused "there is no preset missing" short.sim defaults missing out-missing
 refused '"../banked" is not a track name' --track ../banked defaults quick
 refused "there is no track nosuch" --track nosuch defaults quick
 refused 'LAPS "0" is not a number of laps' --track banked defaults quick 0
+refused "recorded on the track nosuch, which" --drive banked-drive.csv defaults quick out-missing
 [[ ! -e out-missing ]] || fail "a refused comparison wrote its folder"
 echo "compare_test: ok"

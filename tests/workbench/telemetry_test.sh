@@ -27,8 +27,9 @@ def fail(why):
     print("telemetry_test:", why); sys.exit(1)
 if rows[0]["time"] != "0.008333" or rows[-1]["time"] != "0.250000":
     fail(f"time runs {rows[0]['time']} .. {rows[-1]['time']}, expected 0.008333 .. 0.250000 from the start")
-# The ball starts on the car at the centre spot and rolls off it: the car
-# turns by a few thousandths of a unit, no more.
+# The ball starts on the car at the centre spot and rolls off it, and the
+# tyres let a car settling on its springs turn by a rounding's worth: a few
+# thousandths of a unit, no more.
 if abs(float(rows[0]["car_yaw"]) - 16384) > 0.5:
     fail(f"car_yaw {rows[0]['car_yaw']}, expected the spawn's 16384")
 if any(r["keys"] != "Q+LeftShift" for r in rows):

@@ -117,11 +117,11 @@ before=$("$probe" nohelp.png 15 15 15 3 16 48 400 500 | cut -d' ' -f1)
 after=$("$probe" help.png 15 15 15 3 16 48 400 500 | cut -d' ' -f1)
 [[ $before -lt 100 && $after -gt 20000 ]] || { echo "window_play_test: help pixels before F1 $before, after $after"; exit 1; }
 
-# R: the blue team's first kickoff spot, at rest, with a kickoff's boost
-# after some of the tank was burnt.
+# R: the blue team's first kickoff spot, at rest but for the springs
+# settling, with a kickoff's boost after some of the tank was burnt.
 read -r _ x y _ speed _ _ _ boost <<< "${cars[3]}"
 awk -v x="$x" -v y="$y" -v s="$speed" -v b="$boost" \
-  'BEGIN { exit !((x + 2048) ^ 2 + (y + 2560) ^ 2 < 4 && s * s < 1 && b == 33.3) }' ||
+  'BEGIN { exit !((x + 2048) ^ 2 + (y + 2560) ^ 2 < 4 && s * s < 9 && b == 33.3) }' ||
   { echo "window_play_test: after R the car is at ${cars[3]}"; exit 1; }
 echo "window_play_test: keys ok ($slid ticks on the handbrake, sideways $with uu/s against $without without)"
 

@@ -27,6 +27,15 @@ void read(BallState& ball, const btRigidBody& body) {
 	ball.angularVelocity = engine::fromBullet(body.getAngularVelocity());
 }
 
+void fallOrSleep(const BallState& ball, btRigidBody& body, const btVector3& gravity) {
+	const bool still = ball.velocity.x == 0.0f && ball.velocity.y == 0.0f && ball.velocity.z == 0.0f
+		&& ball.angularVelocity.x == 0.0f && ball.angularVelocity.y == 0.0f && ball.angularVelocity.z == 0.0f;
+	const btVector3 wanted = still ? btVector3(0.0f, 0.0f, 0.0f) : gravity;
+	if (body.getGravity() != wanted) {
+		body.setGravity(wanted);
+	}
+}
+
 void limit(BallState& ball) {
 	ball.velocity = limitLength(ball.velocity, figures::kBallMaxSpeed);
 	ball.angularVelocity = limitLength(ball.angularVelocity, figures::kBallMaxAngularSpeed);

@@ -9,15 +9,15 @@
 
 namespace sim::game::car {
 
-void giveBallTouch(CarState& car, const Vec3& carVelocityBefore, BallState& ball, const Vec3& ballVelocityBefore) {
+void giveBallTouch(CarState& car, const CarState& carBefore, BallState& ball, const BallState& ballBefore) {
 	if (car.memory.ticksSinceBallTouch < figures::kBallTouchEveryTicks) {
 		return;
 	}
 	car.memory.ticksSinceBallTouch = 0;
 	const float relative =
-		std::fmin(length(ballVelocityBefore - carVelocityBefore), figures::kBallTouchMaxRelativeSpeed);
-	const Vec3 nose = carAxes(car).forward;
-	Vec3 d = ball.location - car.location;
+		std::fmin(length(ballBefore.velocity - carBefore.velocity), figures::kBallTouchMaxRelativeSpeed);
+	const Vec3 nose = axesOf(carBefore.orientation).forward;
+	Vec3 d = ballBefore.location - carBefore.location;
 	d.z *= figures::kBallTouchHeightScale;
 	d = normalized(d);
 	d = normalized(d - nose * (figures::kBallTouchForwardScale * dot(d, nose)));
@@ -66,6 +66,7 @@ bool bump(CarState& a, const Vec3& aVelocityBefore, CarState& b, const Vec3& bVe
 	if (a.supersonic && a.team != b.team) {
 		b.demolished = true;
 		b.memory.respawnSeconds = figures::kRespawnSeconds;
+		b.memory.demolishedBy = a.id;
 		b.velocity = {};
 		b.angularVelocity = {};
 		return true;
@@ -73,10 +74,8 @@ bool bump(CarState& a, const Vec3& aVelocityBefore, CarState& b, const Vec3& bVe
 	const float towards = std::fmax(dot(aVelocityBefore, normalized(towardsB)), 0.0f);
 	const float along = figures::sample(b.onGround ? figures::kBumpGroundSpeed : figures::kBumpAirSpeed, towards);
 	const Vec3 up = b.onGround ? carAxes(b).up : Vec3{0.0f, 0.0f, 1.0f};
-	// B leaves along A's direction at least as fast as the curve says (ours:
-	// the engine's contact has already given it part of that).
-	const float already = dot(b.velocity, direction);
-	b.velocity += direction * std::fmax(along - already, 0.0f) + up * figures::sample(figures::kBumpUpSpeed, towards);
+	// On top of what the contact gave it.
+	b.velocity += direction * along + up * figures::sample(figures::kBumpUpSpeed, towards);
 	return true;
 }
 

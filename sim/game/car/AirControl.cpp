@@ -8,7 +8,7 @@ namespace sim::game::car {
 // With no wheel touching, pitch, yaw and roll spin the car about its own
 // axes, and each axis's spin dies away (pitch and yaw only as far as their
 // input lets go). Not while a dodge turns the car, nor pitch for a while
-// after; a righting jump's roll takes the roll axis meanwhile.
+// after; a righting jump's roll acceleration takes the roll axis meanwhile.
 void applyAirControl(CarTick& tick) {
 	if (tick.touching > 0) {
 		return;
@@ -35,7 +35,7 @@ void applyAirControl(CarTick& tick) {
 		- aboutUp * figures::kAirYawDamping * (1.0f - std::fabs(in.yaw)) * dt;
 	float dForward = -in.roll * figures::kAirRollAcceleration * dt - aboutForward * figures::kAirRollDamping * dt;
 	if (m.rightingSeconds > 0.0f) {
-		dForward = m.rightingRate - aboutForward;
+		dForward = m.rightingRate * dt;
 		m.rightingSeconds -= dt;
 	}
 	car.angularVelocity += a.left * dLeft + a.up * dUp + a.forward * dForward;

@@ -31,10 +31,10 @@ public:
 	void read(CarState& car) const;
 
 	// What the tick keeps of the car: the state it came in with, to go back
-	// to should the step go wrong, and the velocity the step started from,
-	// for the touches.
+	// to should the step go wrong, and the one the step started from, for
+	// the touches.
 	CarState before;
-	Vec3 velocityBeforeStep;
+	CarState beforeStep;
 
 private:
 	void build(const CarState& car);

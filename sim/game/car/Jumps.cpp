@@ -94,14 +94,16 @@ void applyJumps(CarTick& tick) {
 		m.leftGround = false;
 		m.jumpSeconds = 0.0f;
 	} else if (tick.jumpPressed && tick.touching == 0 && m.bodyTouching && m.rightingSeconds <= 0.0f
-		&& dot(up, m.bodyNormal) < 0.5f) {
-		// On the roof or a side: away from the surface, then rolled back onto
-		// the wheels, the farther the longer.
+		&& m.bodyNormal.z > figures::kRightingFloorNormalZ
+		&& std::fabs(car.roll * kRadiansPerUnit) > figures::kRightingMinRoll) {
+		// On the roof on a floor: away from it, then rolled back onto the
+		// wheels, the farther over the longer, the shorter way round.
 		car.velocity -= up * figures::kRightingJumpSpeed;
 		const Vec3 n = m.bodyNormal;
 		const float angle = std::atan2(-dot(n, tick.axes.left), dot(n, up));
-		m.rightingSeconds = figures::kRightingRollSecondsPerHalfTurn * std::fabs(angle) / 3.14159265f;
-		m.rightingRate = std::copysign(3.14159265f / figures::kRightingRollSecondsPerHalfTurn, angle);
+		const float roll = std::fabs(car.roll * kRadiansPerUnit);
+		m.rightingSeconds = figures::kRightingRollSecondsPerHalfTurn * roll / 3.14159265f;
+		m.rightingRate = std::copysign(figures::kRightingRollAcceleration, angle);
 	} else if (tick.jumpPressed && !onGround(tick) && !m.jumping && !m.usedSecondJump
 		&& (!m.hasJumped || m.sinceJumpEnded < figures::kSecondJumpWindowSeconds)) {
 		m.usedSecondJump = true;
@@ -117,7 +119,9 @@ void applyJumps(CarTick& tick) {
 		const int ticks = static_cast<int>(std::lround(m.jumpSeconds / tick.dt));
 		const bool held = car.controls.jump || ticks < figures::kJumpHoldMinTicks;
 		if (held && ticks < static_cast<int>(std::lround(figures::kJumpHoldMaxSeconds / tick.dt))) {
-			car.velocity += up * (figures::kJumpHoldAcceleration * tick.dt);
+			const bool first = ticks < static_cast<int>(std::lround(figures::kJumpHoldFirstSeconds / tick.dt));
+			const float factor = first ? figures::kJumpHoldFirstFactor : 1.0f;
+			car.velocity += up * (figures::kJumpHoldAcceleration * factor * tick.dt);
 			m.jumpSeconds += tick.dt;
 		} else {
 			m.jumping = false;

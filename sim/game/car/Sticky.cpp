@@ -13,9 +13,10 @@ bool throttleHeld(const CarTick& tick) {
 
 // While a wheel touches, the car is pressed into the surface: more on a
 // steep one when it drives, so that it climbs walls; on the ceiling less
-// than gravity, so that it falls off. Not while a jump pushes it away.
+// than gravity, so that it falls off. A jump's push has it to overcome
+// while a wheel still touches.
 void applyStickyForce(CarTick& tick) {
-	if (tick.touching == 0 || tick.car.memory.jumping) {
+	if (tick.touching == 0) {
 		return;
 	}
 	const Vec3 n = tick.surfaceNormal;

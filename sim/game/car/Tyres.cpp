@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "sim/game/Trig.h"
@@ -12,30 +13,27 @@ float blend(float a, float b, float share) {
 	return a + (b - a) * share;
 }
 
-// What the engine and brakes do along the nose, uu/s²; stopping: the car is
-// to be brought to rest instead.
+// What the engine and brakes do along the nose, uu/s²; coasting: no
+// throttle, and the wheels hold the car back by its rolling speed instead,
+// within this deceleration.
 struct Drive {
 	float acceleration = 0.0f;
-	bool stopping = false;
+	bool coasting = false;
 };
 
 Drive driveOf(const CarTick& tick) {
 	const float forward = tick.forwardSpeed;
 	const float throttle = tick.throttle;
 	Drive drive;
-	// Never past a stand-still in one tick.
-	const auto against = [&](float deceleration) {
-		return -std::copysign(std::fmin(deceleration, std::fabs(forward) / tick.dt), forward);
-	};
 	if (std::fabs(throttle) < figures::kThrottleDeadZone) {
-		if (std::fabs(forward) < figures::kStoppingSpeed) {
-			drive.stopping = true;
-		} else {
-			drive.acceleration = against(figures::kCoastingDeceleration);
-		}
+		drive.coasting = true;
+		drive.acceleration = std::fabs(forward) < figures::kStoppingSpeed ? figures::kBrakingAcceleration
+																		  : figures::kCoastingDeceleration;
 	} else if (throttle * forward < 0.0f && std::fabs(forward) > figures::kStoppingSpeed) {
-		// Against the motion: the brakes, with the engine cut.
-		drive.acceleration = against(figures::kBrakingAcceleration);
+		// Against the motion: the brakes, with the engine cut, never past a
+		// stand-still in one tick.
+		drive.acceleration =
+			-std::copysign(std::fmin(figures::kBrakingAcceleration, std::fabs(forward) / tick.dt), forward);
 	} else {
 		// Along the motion or from (nearly) rest, either way: the same curve.
 		drive.acceleration = throttle * figures::sample(figures::kThrottleAcceleration, std::fabs(forward));
@@ -46,15 +44,15 @@ Drive driveOf(const CarTick& tick) {
 	return drive;
 }
 
-// Seen from above, with the car's up towards the viewer: a positive angle
+// The wheel's axle, steered with the front wheels, in the surface it rolls
+// on; seen from above with the car's up towards the viewer, a positive angle
 // turns the nose towards the car's +y side (the left axis).
-Vec3 wheelForward(const CarTick& tick, const WheelContact& w, float steerAngle) {
-	Vec3 f = tick.axes.forward;
+Vec3 wheelAxle(const CarTick& tick, const WheelContact& w, float steerAngle) {
+	Vec3 axle = tick.axes.left;
 	if (w.front && steerAngle != 0.0f) {
-		f = tick.axes.forward * cosOf(steerAngle) + tick.axes.left * sinOf(steerAngle);
+		axle = tick.axes.left * cosOf(steerAngle) - tick.axes.forward * sinOf(steerAngle);
 	}
-	// Along the surface the wheel rolls on.
-	return normalized(f - w.normal * dot(f, w.normal));
+	return normalized(axle - w.normal * dot(axle, w.normal));
 }
 
 } // namespace
@@ -65,10 +63,13 @@ void updateHandbrake(CarTick& tick) {
 										: std::fmax(value - figures::kHandbrakeFall * tick.dt, 0.0f);
 }
 
-// Every touching wheel stops its side slip, as far as its grip goes, and
-// passes on its share of the engine's and brakes' push along its rolling
-// direction. Both act at the height of the centre of mass, so that they turn
-// the car about its up axis but never roll it over.
+// Every touching wheel takes away part of the slide of its contact point
+// along its axle: the engine's own one-body contact impulse, damped, times its
+// grip, scaled down as the game scales it, so that each wheel removes about a
+// tenth of its own slip a tick. Along its rolling direction it passes on a
+// quarter of the engine's or the brakes' push. Both act at the contact point
+// moved into the car's plane, so that they turn the car about its up axis but
+// never roll it over.
 void applyTyres(CarTick& tick) {
 	if (tick.touching == 0) {
 		return;
@@ -82,7 +83,11 @@ void applyTyres(CarTick& tick) {
 	// Left to itself, slow and without throttle, the car holds on only as
 	// well as the surface's slope lets it.
 	const bool idle = std::fabs(tick.throttle) < figures::kThrottleDeadZone && speed < figures::kStoppingSpeed;
-	const float share = 1.0f / static_cast<float>(tick.touching);
+	// Each wheel passes on its own part of the push: a car on fewer wheels
+	// gets less, and never all of it at one corner.
+	const float share = 1.0f / static_cast<float>(tick.wheels.size());
+	// How the friction impulses are scaled before they act.
+	const float impulseScale = figures::kCarMass / figures::kTyreImpulseMassDivisor * tick.dt;
 
 	Vec3 dv[4];
 	Vec3 at[4];
@@ -93,9 +98,9 @@ void applyTyres(CarTick& tick) {
 			continue;
 		}
 		at[i] = w.offset - tick.axes.up * dot(w.offset, tick.axes.up);
-		const Vec3 forward = wheelForward(tick, w, steerAngle);
-		const Vec3 side = normalized(cross(w.normal, forward));
-		const Vec3 pointVelocity = tick.car.velocity + cross(tick.car.angularVelocity, at[i]);
+		const Vec3 side = wheelAxle(tick, w, steerAngle);
+		const Vec3 forward = normalized(cross(side, w.normal));
+		const Vec3 pointVelocity = tick.car.velocity + cross(tick.car.angularVelocity, w.offset);
 		const float sideSpeed = dot(pointVelocity, side);
 		const float rollingSpeed = dot(pointVelocity, forward);
 		const float slip = std::fabs(sideSpeed) < figures::kSlipFreeSideSpeed
@@ -109,10 +114,16 @@ void applyTyres(CarTick& tick) {
 			lateral *= surface;
 			longitudinal *= surface;
 		}
-		dv[i] = side * (-sideSpeed / responseAlong(tick, at[i], side) * lateral * share);
-		const float along =
-			drive.stopping ? -rollingSpeed / responseAlong(tick, at[i], forward) : drive.acceleration * tick.dt;
-		dv[i] += forward * (along * longitudinal * share);
+		const float sideImpulse =
+			-figures::kTyreContactDamping * sideSpeed / responseAlong(tick, w.offset, side) * lateral;
+		// The engine's push passes through whole; rolling without it, the
+		// wheel holds the car back by its speed, within the deceleration.
+		const float limit = drive.acceleration * share * tick.dt;
+		const float along = drive.coasting
+			? std::clamp(-rollingSpeed * (figures::kTyreRollingResistance / figures::kCarMass) * impulseScale, -limit,
+				limit)
+			: drive.acceleration * share * tick.dt;
+		dv[i] = side * (sideImpulse * impulseScale) + forward * (along * longitudinal);
 	}
 	for (std::size_t i = 0; i < tick.wheels.size(); ++i) {
 		if (tick.wheels[i].touching) {

@@ -76,6 +76,17 @@ Engine::Engine() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &so
 
 Engine::~Engine() = default;
 
+btPersistentManifold* Engine::Dispatcher::getNewManifold(const btCollisionObject* body0,
+	const btCollisionObject* body1) {
+	btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+	const Kind a = kindOf(*body0);
+	const Kind b = kindOf(*body1);
+	if ((a == Kind::Ball && b == Kind::Arena) || (a == Kind::Arena && b == Kind::Ball)) {
+		manifold->setContactProcessingThreshold(0.0f);
+	}
+	return manifold;
+}
+
 namespace {
 
 // How far beyond the contact distance a box must be from a plane to be
@@ -386,9 +397,6 @@ std::unique_ptr<btRigidBody> Engine::makeBody(Kind kind, btCollisionShape& shape
 	body->setFlags(0);
 	body->setActivationState(DISABLE_DEACTIVATION);
 	body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-	// Contacts are found a few uu early, but solved only once the bodies
-	// touch: solving the gap in advance takes gap / step off every bounce.
-	body->setContactProcessingThreshold(0.0f);
 	add(*body, kind);
 	return body;
 }

@@ -189,7 +189,16 @@ private:
 	CompoundOnArena::Create<true> meshUnderCompound_;
 	SphereOnPlane::Create<false> sphereOnPlane_;
 	SphereOnPlane::Create<true> planeUnderSphere_;
-	btCollisionDispatcher dispatcher_;
+	// The engine's dispatcher, but for the contacts of a ball on the arena:
+	// every contact is solved in the step that finds it, a few uu early, as
+	// the engine does by default, but a ball's on the arena only once it
+	// touches: solving the gap in advance takes gap / step off every bounce.
+	class Dispatcher : public btCollisionDispatcher {
+	public:
+		using btCollisionDispatcher::btCollisionDispatcher;
+		btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
+	};
+	Dispatcher dispatcher_;
 	PairBroadphase broadphase_;
 	btSequentialImpulseConstraintSolver solver_;
 	OneGroupWorld world_;

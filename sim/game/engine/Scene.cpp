@@ -32,6 +32,9 @@ bool isFinite(const BallState& ball) {
 	return game::isFinite(ball.location) && game::isFinite(ball.velocity) && game::isFinite(ball.angularVelocity);
 }
 
+// How near two bodies count as touching, engine units (1 uu).
+constexpr float kTouchDistance = 0.02f;
+
 // Where a demolished car comes back, by team: the published spots for blue,
 // mirrored through the centre for orange, taken in turn.
 constexpr Vec3 kRespawnSpots[] = {{-2304.0f, -4608.0f, 36.0f}, {-2688.0f, -4608.0f, 36.0f}, {2304.0f, -4608.0f, 36.0f},
@@ -179,7 +182,7 @@ void Scene::loadCar(CarState& car) {
 	car.velocity = limitLength(car.velocity, figures::kFastestCarSpeed);
 	car.angularVelocity = limitLength(car.angularVelocity, figures::kFastestCarSpin);
 	body.load(car);
-	body.velocityBeforeStep = car.velocity;
+	body.beforeStep = car;
 }
 
 void Scene::respawn(CarState& car) {
@@ -237,6 +240,12 @@ void Scene::step(std::vector<CarState>& cars, std::vector<BallState>& balls, con
 	}
 
 	engine.setGravity(rules.gravity);
+	for (BallState& ball : balls) {
+		BallBody& body = *ballBody(ball.id);
+		if (body.inWorld) {
+			ball::fallOrSleep(ball, *body.body, engine.world().getGravity());
+		}
+	}
 	engine.step();
 
 	for (CarState& car : cars) {
@@ -312,11 +321,14 @@ void Scene::readContacts(std::vector<CarState>& cars, std::vector<BallState>& ba
 		const btCollisionObject* b = m.getBody1();
 		Kind ka = kindOf(*a);
 		Kind kb = kindOf(*b);
-		// The point nearest to touching, and the normal from b towards a.
+		// The point nearest to touching, and the normal from b towards a:
+		// within a uu, or one the step pushed on to keep the bodies from
+		// meeting within it.
 		const btManifoldPoint* nearest = nullptr;
 		for (int p = 0; p < m.getNumContacts(); ++p) {
 			const btManifoldPoint& point = m.getContactPoint(p);
-			if (point.getDistance() <= 0.02f && (nearest == nullptr || point.getDistance() < nearest->getDistance())) {
+			const bool touching = point.getDistance() <= kTouchDistance || point.getAppliedImpulse() > 0.0f;
+			if (touching && (nearest == nullptr || point.getDistance() < nearest->getDistance())) {
 				nearest = &point;
 			}
 		}
@@ -348,7 +360,7 @@ void Scene::readContacts(std::vector<CarState>& cars, std::vector<BallState>& ba
 			}
 			BallState* ball = body != nullptr ? stateOf(balls, body->id) : nullptr;
 			if (car != nullptr && ball != nullptr && !car->demolished) {
-				car::giveBallTouch(*car, carBody(*car).velocityBeforeStep, *ball, body->before.velocity);
+				car::giveBallTouch(*car, carBody(*car).beforeStep, *ball, body->before);
 			}
 		} else if (ka == Kind::Car && kb == Kind::Car) {
 			CarState* first = stateOf(cars, static_cast<std::uint32_t>(a->getUserIndex2()));
@@ -356,8 +368,8 @@ void Scene::readContacts(std::vector<CarState>& cars, std::vector<BallState>& ba
 			if (first == nullptr || second == nullptr || first->demolished || second->demolished) {
 				continue;
 			}
-			const Vec3 firstBefore = carBody(*first).velocityBeforeStep;
-			const Vec3 secondBefore = carBody(*second).velocityBeforeStep;
+			const Vec3 firstBefore = carBody(*first).beforeStep.velocity;
+			const Vec3 secondBefore = carBody(*second).beforeStep.velocity;
 			car::bump(*first, firstBefore, *second, secondBefore, fromEngine(pointOnA));
 			if (!first->demolished) {
 				car::bump(*second, secondBefore, *first, firstBefore, fromEngine(pointOnB));
