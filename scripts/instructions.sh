@@ -36,7 +36,7 @@ done
 
 echo "== a frame of the 3-D view at 1280 x 720, two cars and the ball, rasterised on the calling thread"
 LP_NUM_THREADS=0 run "$build/bench/render/bench_render" --benchmark_filter=BM_SceneFrame --benchmark_min_time=0.05
-count "$work/out" "drawFrame(sim::render::FrameRenderer&)" "sim::render::SceneRenderer::draw(sim::render::GameViewSnapshot const&, sim::render::CameraPose const&, int, int)"
+count "$work/out" "drawFrame(sim::render::FrameRenderer&)" "sim::render::SceneRenderer::draw(sim::render::GameViewSnapshot const&, sim::render::CameraPose const&, int, int, sim::render::ViewOptions const&)"
 
 echo "== headless game with the plug-in and every car feature, 20,000 ticks"
 . "$here/copy_root.sh"

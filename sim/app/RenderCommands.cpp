@@ -10,6 +10,8 @@ namespace {
 constexpr CommandHelp kFrameHelp{"[N]", "N rendered frames (one without N)"};
 constexpr CommandHelp kScreenshotHelp{"FILE.png",
 	"a picture of the last frame, into out/ of the folder the program runs in when FILE names no folder"};
+constexpr CommandHelp kViewHelp{"racing_line | fps on | off",
+	"shows or hides, in the view and the minimap, a track's racing line or the frames a second (as L and F7 in the window)"};
 constexpr CommandHelp kCameraHelp{"car | ball | arena",
 	"the camera that fills the frame, in the window and headless alike (the car camera unless said)"};
 
@@ -58,6 +60,17 @@ void simCamera(ScriptContext& ctx, const std::vector<std::string>& args) {
 	ctx.onRenderThread([&] { renderer.viewCamera().mode = *mode; });
 }
 
+void simView(ScriptContext& ctx, const std::vector<std::string>& args) {
+	const bool known = args.size() == 2 && (args[0] == "racing_line" || args[0] == "fps") &&
+					   (args[1] == "on" || args[1] == "off");
+	if (!known) {
+		throw ScriptError(usageOf("sim_view", kViewHelp));
+	}
+	render::FrameRenderer& renderer = rendererOf(ctx, "sim_view");
+	const bool on = args[1] == "on";
+	ctx.onRenderThread([&] { (args[0] == "fps" ? renderer.options().framesCounter : renderer.options().racingLine) = on; });
+}
+
 } // namespace
 
 std::string pictureFile(const std::string& given) {
@@ -72,6 +85,7 @@ std::string pictureFile(const std::string& given) {
 
 void addRenderCommands(CommandTable& table) {
 	table.add("sim_camera", kCameraHelp, simCamera);
+	table.add("sim_view", kViewHelp, simView);
 	table.add("sim_frame", kFrameHelp, simFrame);
 	table.add("sim_screenshot", kScreenshotHelp, simScreenshot);
 }

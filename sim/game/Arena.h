@@ -106,6 +106,8 @@ public:
 	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const {
 		return physics_.surfaceBelow(from, depth);
 	}
+	// The boost pads as they stand (nullptr on a track, which has none).
+	const arena::BoostPads* boostPads() const { return physics_.boostPads(); }
 
 	// Whether a car's or ball's centre at is within the arena: inside the
 	// standard arena's walls, goals, floor and ceiling (by

@@ -9,6 +9,10 @@ PhysicsWorld::PhysicsWorld() : scene_(std::make_unique<engine::Scene>()) {}
 std::optional<SurfacePoint> PhysicsWorld::surfaceBelow(Vec3 from, float depth) const {
 	return scene_->surfaceBelow(from, depth);
 }
+
+const arena::BoostPads* PhysicsWorld::boostPads() const {
+	return scene_->hasPads() ? &scene_->pads() : nullptr;
+}
 PhysicsWorld::PhysicsWorld(const arena::ArenaGeometry& layout, bool boostPads)
 	: scene_(std::make_unique<engine::Scene>(layout, boostPads)) {}
 PhysicsWorld::~PhysicsWorld() = default;

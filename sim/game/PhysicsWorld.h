@@ -12,6 +12,7 @@ class Scene;
 }
 namespace arena {
 struct ArenaGeometry;
+class BoostPads;
 }
 
 // The game's physics: the engine's world with the arena in it and one body
@@ -41,6 +42,9 @@ public:
 	// The arena's surface straight below from (uu), within depth uu: where a
 	// view puts a shadow. Changes nothing.
 	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const;
+	// The boost pads and when each comes back, or nullptr on a layout
+	// without them; for the views.
+	const arena::BoostPads* boostPads() const;
 
 private:
 	std::unique_ptr<engine::Scene> scene_;

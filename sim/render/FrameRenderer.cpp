@@ -70,7 +70,7 @@ void FrameRenderer::setSize(int width, int height) {
 void FrameRenderer::frame() {
 	// Copied before plug-in code runs: the world lock is never taken while
 	// waiting for a plug-in to finish loading or unloading.
-	const GameViewSnapshot game = takeGameViewSnapshot(host_, ghosts_);
+	GameViewSnapshot game = takeGameViewSnapshot(host_, ghosts_);
 
 	{
 		// Plug-in pages and drawables run in here; unloading waits for the frame to end.
@@ -90,20 +90,21 @@ void FrameRenderer::frame() {
 		camera_.takeInput();
 		const ImVec2 size(static_cast<float>(width_), static_cast<float>(height_));
 		const float seconds = io.DeltaTime;
+		effects_.update(game, seconds);
 		lastPose_ = viewCamera_.follow(game, seconds);
 		lastIn3d_ = viewCamera_.mode != CameraMode::Arena;
 		if (lastIn3d_) {
 			const HudLayout layout = HudLayout::of(size);
 			Camera minimap = camera_;
 			minimap.followCar = true;
-			paintGameViewIn(background, layout.minimapOrigin, layout.minimapSize, game, minimap);
+			paintGameViewIn(background, layout.minimapOrigin, layout.minimapSize, game, minimap, options_);
 		} else {
 			Camera whole = camera_;
 			whole.followCar = false;
-			paintGameViewIn(background, ImVec2(0, 0), size, game, whole);
+			paintGameViewIn(background, ImVec2(0, 0), size, game, whole, options_);
 		}
 		takeNotice(seconds);
-		paintHud(background, size, game, notice_);
+		paintHud(background, size, game, notice_, options_);
 		// Kept until the next frame: its pictures stay alive for a screenshot
 		// of this frame, even if the plug-in that drew them unloads meanwhile.
 		lastCanvas_ = host_.runDrawables({width_, height_});
@@ -117,6 +118,7 @@ void FrameRenderer::frame() {
 		}
 	}
 	lastScene_ = game;
+	lastOptions_ = options_;
 	++framesBuilt_;
 	// The draw data holds no plug-in code, so OpenGL (slow on a software
 	// rasteriser) does not hold up an unload.
@@ -153,7 +155,7 @@ void FrameRenderer::drawWithGl() {
 	makeGlCurrent();
 	const bool scene = lastIn3d_ && scene_->started();
 	if (scene) {
-		scene_->draw(lastScene_, lastPose_, width_, height_);
+		scene_->draw(lastScene_, lastPose_, width_, height_, lastOptions_);
 	}
 	gl_->draw(ImGui::GetDrawData(), width_, height_, *textures_, !scene);
 	textures_->collect(true);

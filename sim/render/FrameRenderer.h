@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/host/Canvas.h"
+#include "sim/render/GameEffects.h"
 #include "sim/render/GameView.h"
 #include "sim/render/Hud.h"
 #include "sim/render/ViewCamera.h"
@@ -61,6 +62,9 @@ public:
 	Camera& camera() { return camera_; }
 	// Which camera fills the frame and how it follows the car; render thread.
 	ViewCamera& viewCamera() { return viewCamera_; }
+	// What the player has switched on (the racing line, the frames a
+	// second); render thread.
+	ViewOptions& options() { return options_; }
 	// Where the last frame's 3-D view looked from.
 	const CameraPose& lastPose() const { return lastPose_; }
 	ImGuiContext* context() const { return context_; }
@@ -84,8 +88,11 @@ private:
 	CanvasFrame lastCanvas_;
 	Camera camera_;
 	ViewCamera viewCamera_;
+	ViewOptions options_;
+	GameEffects effects_;
 	// What the last frame showed, for drawing it in 3-D then or later.
 	GameViewSnapshot lastScene_;
+	ViewOptions lastOptions_;
 	CameraPose lastPose_;
 	bool lastIn3d_ = false;
 	HudNotice notice_;

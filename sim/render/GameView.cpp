@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 #include "sim/game/Arena.h"
 #include "sim/game/Orientation.h"
+#include "sim/game/arena/BoostPads.h"
 #include "sim/game/car/CarTick.h"
 #include "sim/host/Host.h"
 #include "sim/render/BackendKeys.h"
 #include "sim/render/FieldMarkings.h"
+#include "sim/render/GameEffects.h"
+#include "sim/render/TrackPaint.h"
 #include "sim/text/ShownNumber.h"
 
 namespace sim::render {
@@ -53,7 +58,21 @@ struct Projection {
 	float magnification() const { return std::max(1.0f, kSmallestCarPixels / (kCarLength * pixelsPerUnit)); }
 };
 
-Projection projectionFor(ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
+// The track's plan, made once for each track shown: the last one is kept.
+std::shared_ptr<const TrackPlan> planOf(const std::shared_ptr<const game::arena::ArenaGeometry>& surface) {
+	static std::mutex mutex;
+	static std::weak_ptr<const game::arena::ArenaGeometry> madeFor;
+	static std::shared_ptr<const TrackPlan> plan;
+	const std::lock_guard<std::mutex> lock(mutex);
+	if (!plan || madeFor.lock() != surface) {
+		plan = std::make_shared<const TrackPlan>(planTrack(*surface));
+		madeFor = surface;
+	}
+	return plan;
+}
+
+Projection projectionFor(ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera,
+	const TrackPlan* track) {
 	Projection p;
 	p.frameCentre = ImVec2(origin.x + size.x * 0.5f, origin.y + size.y * 0.5f);
 	if (camera.followCar && snapshot.hasLocalCar) {
@@ -63,10 +82,58 @@ Projection projectionFor(ImVec2 origin, ImVec2 size, const GameViewSnapshot& sna
 		return p;
 	}
 	const float margin = 16.0f;
-	const float across = (size.x - 2 * margin) / (2 * game::Arena::kWallX);
-	const float down = (size.y - 2 * margin) / (2 * (game::Arena::kWallY + kGoalDepth));
+	float halfX = game::Arena::kWallX, halfY = game::Arena::kWallY + kGoalDepth;
+	if (track != nullptr) {
+		p.lookX = (track->minX + track->maxX) * 0.5f;
+		p.lookY = (track->minY + track->maxY) * 0.5f;
+		halfX = std::max((track->maxX - track->minX) * 0.5f, 1.0f);
+		halfY = std::max((track->maxY - track->minY) * 0.5f, 1.0f);
+	}
+	const float across = (size.x - 2 * margin) / (2 * halfX);
+	const float down = (size.y - 2 * margin) / (2 * halfY);
 	p.pixelsPerUnit = std::max(std::min(across, down), 0.0f);
 	return p;
+}
+
+// A track from above in place of the field.
+void paintTrackPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const Projection& project, const TrackPlan& plan,
+	const GameViewSnapshot& snapshot, const ViewOptions& options) {
+	list.AddRectFilled(origin, ImVec2(origin.x + size.x, origin.y + size.y), IM_COL32(18, 22, 28, 255));
+	// Rails under the road, so a road that crosses over one shows whole.
+	for (bool road : {false, true}) {
+		const ImU32 colour = road ? IM_COL32(112, 114, 122, 255) : IM_COL32(150, 84, 72, 255);
+		for (const TrackPlan::Face& f : plan.faces) {
+			if (f.road == road) {
+				list.AddTriangleFilled(project(f.ax, f.ay), project(f.bx, f.by), project(f.cx, f.cy), colour);
+			}
+		}
+	}
+	for (const RoadEdge& edge : plan.edges) {
+		list.AddLine(project(edge.from.x, edge.from.y), project(edge.to.x, edge.to.y), IM_COL32(240, 240, 240, 220), 1.5f);
+	}
+	if (options.racingLine) {
+		for (std::size_t i = 1; i < snapshot.racingLine.size(); ++i) {
+			const game::Vec3 a = snapshot.racingLine[i - 1], b = snapshot.racingLine[i];
+			list.AddLine(project(a.x, a.y), project(b.x, b.y), IM_COL32(80, 240, 255, 230), 2.5f);
+		}
+	}
+	for (std::size_t g = 0; g < snapshot.gates.size(); ++g) {
+		const GateFeet feet = feetOf(snapshot.gates[g]);
+		const ImVec2 a = project(feet.left.x, feet.left.y), b = project(feet.right.x, feet.right.y);
+		if (g == 0) {
+			// Chequered: white and black by turns.
+			constexpr int kSquares = 8;
+			for (int i = 0; i < kSquares; ++i) {
+				const float t0 = static_cast<float>(i) / kSquares, t1 = static_cast<float>(i + 1) / kSquares;
+				list.AddLine(ImVec2(a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0),
+					ImVec2(a.x + (b.x - a.x) * t1, a.y + (b.y - a.y) * t1),
+					i % 2 == 0 ? IM_COL32(255, 255, 255, 255) : IM_COL32(10, 10, 10, 255), 4.0f);
+			}
+		} else {
+			const bool due = snapshot.laps.lapStarted && static_cast<std::size_t>(snapshot.laps.nextGate) == g;
+			list.AddLine(a, b, due ? IM_COL32(255, 240, 120, 255) : IM_COL32(230, 190, 60, 200), due ? 4.0f : 2.5f);
+		}
+	}
 }
 
 void paintField(ImDrawList& list, ImVec2 origin, ImVec2 size, const Projection& project) {
@@ -90,6 +157,41 @@ void paintField(ImDrawList& list, ImVec2 origin, ImVec2 size, const Projection& 
 	list.AddPolyline(outline, 8, lines, ImDrawFlags_Closed, 2.0f);
 	list.AddLine(project(-Arena::kWallX, 0), project(Arena::kWallX, 0), lines, 1.5f);
 	list.AddCircle(project(0, 0), kCentreCircleRadius * project.pixelsPerUnit, lines, 64, 1.5f);
+}
+
+// Lit while there, dark while they recharge; the big ones larger, ringed.
+void paintPads(ImDrawList& list, const Projection& project, const std::vector<GameViewSnapshot::Pad>& pads) {
+	for (const auto& pad : pads) {
+		const float radius = std::max(pad.shownRadius() * project.pixelsPerUnit, pad.big ? 3.5f : 2.0f);
+		const ImVec2 at = project(pad.x, pad.y);
+		list.AddCircleFilled(at, radius, pad.there ? IM_COL32(255, 205, 70, 255) : IM_COL32(105, 88, 50, 255), 16);
+		if (pad.big) {
+			list.AddCircle(at, radius + 2.0f, pad.there ? IM_COL32(255, 240, 170, 255) : IM_COL32(120, 110, 80, 255), 16, 1.5f);
+		}
+	}
+}
+
+// A demolition's burst and a car's ring as it comes back, growing as they fade.
+void paintEffects(ImDrawList& list, const Projection& project, const std::vector<GameViewSnapshot::Effect>& effects) {
+	for (const auto& effect : effects) {
+		using Kind = GameViewSnapshot::Effect::Kind;
+		if (effect.kind == Kind::Goal) {
+			continue;
+		}
+		const bool burst = effect.kind == Kind::Demolition;
+		const float t = effect.age / (burst ? GameEffects::kBurstSeconds : GameEffects::kRingSeconds);
+		if (t >= 1.0f) {
+			continue;
+		}
+		const ImVec2 at = project(effect.at.x, effect.at.y);
+		const float radius = std::max((60.0f + 340.0f * t) * project.pixelsPerUnit, 4.0f + 12.0f * t);
+		const auto alpha = static_cast<int>(230.0f * (1.0f - t));
+		if (burst) {
+			list.AddCircleFilled(at, radius, IM_COL32(255, 150, 40, alpha), 24);
+		} else {
+			list.AddCircle(at, radius, IM_COL32(255, 255, 255, alpha), 24, 3.0f);
+		}
+	}
 }
 
 void paintTrail(ImDrawList& list, const Projection& project, const std::vector<game::Vec3>& trail) {
@@ -179,6 +281,9 @@ void paintTopText(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapsho
 	list.AddText(font, font->FontSize, ImVec2(size.x - placeSize.x - 12.0f, 10.0f + large + 2.0f),
 		IM_COL32(200, 200, 200, 255), snapshot.place);
 
+	if (snapshot.laps.onTrack) {
+		return; // no goals to count
+	}
 	std::snprintf(text, sizeof text, "Blue %d - %d Orange", snapshot.score[0], snapshot.score[1]);
 	const ImVec2 scoreSize = font->CalcTextSizeA(large, size.x, 0.0f, text);
 	list.AddText(font, large, ImVec2((size.x - scoreSize.x) * 0.5f, 10.0f), IM_COL32(255, 255, 255, 255), text);
@@ -203,7 +308,7 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 		}
 		for (const game::CarState& car : arena.cars()) {
 			const bool local = car.id == host.localCarId();
-			GameViewSnapshot::Car shown{
+			GameViewSnapshot::Car shown{.id = car.id,
 				.location = car.location, .velocity = car.velocity, .yaw = car.yaw, .scale = car.scale, .local = local};
 			const game::CarAxes axes = game::carAxes(car);
 			shown.forward = axes.forward;
@@ -233,9 +338,19 @@ GameViewSnapshot takeGameViewSnapshot(Host& host, const GhostSource& ghosts) {
 			snapshot.balls.push_back(ball.location);
 			snapshot.ballShadows.push_back(shadowBelow(arena, ball.location));
 		}
+		if (const game::arena::BoostPads* pads = arena.boostPads()) {
+			const auto& layout = game::arena::BoostPads::layout();
+			for (std::size_t i = 0; i < layout.size(); ++i) {
+				const float away = static_cast<float>(pads->ticksUntilBack(i));
+				snapshot.pads.push_back({layout[i].x, layout[i].y, layout[i].big, pads->isThere(i),
+					1.0f - away / static_cast<float>(pads->respawnTicks(i))});
+			}
+		}
 		snapshot.score = arena.score();
 		if (const game::Course* course = arena.course()) {
 			snapshot.trackSurface = course->surface();
+			snapshot.gates = course->track().gates;
+			snapshot.racingLine = course->track().line;
 			snapshot.laps = course->state();
 		}
 		snapshot.tick = host.tickCount();
@@ -268,18 +383,29 @@ void Camera::takeInput() {
 
 namespace {
 
-void paintPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
-	const Projection project = projectionFor(origin, size, snapshot, camera);
-	paintField(list, origin, size, project);
+void paintPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera,
+	const ViewOptions& options) {
+	const std::shared_ptr<const TrackPlan> track = snapshot.trackSurface ? planOf(snapshot.trackSurface) : nullptr;
+	const Projection project = projectionFor(origin, size, snapshot, camera, track.get());
+	if (track) {
+		paintTrackPlan(list, origin, size, project, *track, snapshot, options);
+	} else {
+		paintField(list, origin, size, project);
+	}
 	paintTrail(list, project, snapshot.localTrail);
 	for (const auto& ghost : snapshot.ghosts) {
 		paintGhost(list, project, ghost);
 	}
+	paintPads(list, project, snapshot.pads);
 	for (const game::Vec3& ball : snapshot.balls) {
 		const float radius = game::Arena::kBallRadius * project.pixelsPerUnit * project.magnification();
 		list.AddCircleFilled(project(ball.x, ball.y), std::max(radius, 2.0f), IM_COL32(235, 235, 235, 255), 32);
 	}
+	paintEffects(list, project, snapshot.effects);
 	for (const auto& car : snapshot.cars) {
+		if (car.demolished) {
+			continue;
+		}
 		paintCar(list, project, car);
 		if (car.local) {
 			paintVelocity(list, project, car);
@@ -289,15 +415,16 @@ void paintPlan(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnaps
 
 } // namespace
 
-void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera) {
-	paintPlan(list, ImVec2(0, 0), size, snapshot, camera);
+void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera,
+	const ViewOptions& options) {
+	paintPlan(list, ImVec2(0, 0), size, snapshot, camera, options);
 	paintTopText(list, size, snapshot);
 }
 
 void paintGameViewIn(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot,
-	const Camera& camera) {
+	const Camera& camera, const ViewOptions& options) {
 	list.PushClipRect(origin, ImVec2(origin.x + size.x, origin.y + size.y), true);
-	paintPlan(list, origin, size, snapshot, camera);
+	paintPlan(list, origin, size, snapshot, camera, options);
 	list.PopClipRect();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
@@ -29,6 +31,7 @@ struct GameViewSnapshot {
 		float height = 0.0f; // uu above it
 	};
 	struct Car {
+		std::uint32_t id = 0;
 		game::Vec3 location; // uu
 		game::Vec3 velocity; // uu/s
 		float yaw = 0.0f; // rotation units
@@ -48,6 +51,16 @@ struct GameViewSnapshot {
 		Shadow shadow{};
 	};
 	std::vector<Car> cars;
+	// The standard arena's boost pads (none on a track).
+	struct Pad {
+		float x = 0.0f, y = 0.0f; // uu, on the floor
+		bool big = false;
+		bool there = true;
+		float back = 1.0f; // how far its recharge has come: 0 just taken ... 1 there
+		// How large it looks (ours): well inside where a car takes it.
+		float shownRadius() const { return big ? 125.0f : 70.0f; } // uu
+	};
+	std::vector<Pad> pads;
 	std::vector<game::Vec3> balls; // centres, uu
 	std::vector<Shadow> ballShadows; // one a ball
 	// Cars of recorded drives, drawn see-through over the game they do not
@@ -64,10 +77,31 @@ struct GameViewSnapshot {
 	game::Vec3 localLocation;
 	float localForwardSpeed = 0.0f; // uu/s
 	long tick = 0; // the game's ticks so far: its clock
-	// The track's surface, or none on the standard arena; and its laps.
+	// The track's surface, or none on the standard arena; its gates (gate_0
+	// first), its racing line and its laps.
 	std::shared_ptr<const game::arena::ArenaGeometry> trackSurface;
+	std::vector<game::TrackGate> gates;
+	std::vector<game::Vec3> racingLine;
 	game::LapState laps;
 	const char* place = "";
+	// What the view shows for a while after a goal, a demolition or a car
+	// coming back (the renderer's, not the game's: see GameEffects).
+	struct Effect {
+		enum class Kind { Goal, Demolition, Respawn };
+		Kind kind = Kind::Goal;
+		int team = 0; // who scored; whose car
+		game::Vec3 at; // uu: where the car was, or where it came back
+		float age = 0.0f; // s since it happened
+		float seconds = 0.0f; // how long it shows in all
+		std::string text; // its notice
+	};
+	std::vector<Effect> effects;
+};
+
+// What the player has switched on in the view.
+struct ViewOptions {
+	bool racingLine = false; // on a track: the line the autopilot follows
+	bool framesCounter = false; // frames a second, top right
 };
 
 // Where the ghosts are at a game tick; called while the snapshot is taken,
@@ -97,9 +131,13 @@ struct Camera {
 // turns clockwise, as the game's right turn), its cars with heading, the
 // local car with its velocity and trail, its balls, the score at the top and
 // the local car's speed in the top-right corner.
-void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera);
+// On a track the track takes the field's place: its road and rails, the
+// road's edges, the gates (the start line chequered, the gate due brighter)
+// and, when switched on, the racing line; the whole view fits the track.
+void paintGameView(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const Camera& camera,
+	const ViewOptions& options = {});
 // The same without its text, inside a rectangle of the frame (the minimap).
 void paintGameViewIn(ImDrawList& list, ImVec2 origin, ImVec2 size, const GameViewSnapshot& snapshot,
-	const Camera& camera);
+	const Camera& camera, const ViewOptions& options = {});
 
 } // namespace sim::render

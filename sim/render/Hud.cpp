@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/game/Figures.h"
+#include "sim/render/GameEffects.h"
 #include "sim/text/ShownNumber.h"
 
 namespace sim::render {
@@ -37,10 +38,60 @@ HudLayout HudLayout::of(ImVec2 size) {
 	layout.carCorner = ImVec2(size.x - kMargin, size.y - kMargin);
 	layout.minimapSize = ImVec2(std::round(size.x * 0.25f), std::round(size.y * 0.25f));
 	layout.minimapOrigin = ImVec2(kMargin, size.y - kMargin - layout.minimapSize.y);
+	layout.goalCentre = ImVec2(std::round(size.x * 0.5f), std::round(size.y * 0.25f));
+	layout.eventTop = std::round(size.y * 0.36f);
 	return layout;
 }
 
-void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice) {
+namespace {
+
+ImU32 teamColour(int team, float alpha) {
+	const auto a = static_cast<int>(255.0f * alpha);
+	return team == 0 ? IM_COL32(60, 130, 255, a) : IM_COL32(255, 140, 40, a);
+}
+
+// GOAL! for a few seconds after one, large in the scorer's colour; the
+// notices of demolitions and returns under it, each for a few seconds.
+void paintEffects(ImDrawList& list, const HudLayout& layout, const std::vector<GameViewSnapshot::Effect>& effects,
+	float base) {
+	using Kind = GameViewSnapshot::Effect::Kind;
+	float noticeTop = layout.eventTop;
+	for (const auto& effect : effects) {
+		if (effect.kind == Kind::Goal) {
+			const float fade = std::clamp((effect.seconds - effect.age) / 0.4f, 0.0f, 1.0f);
+			// It lands: large at first, its size within a quarter of a second.
+			const float size = base * 5.0f * (1.0f + 0.35f * std::max(0.0f, 1.0f - effect.age / 0.25f));
+			const ImVec2 extent = measure(size, "GOAL!");
+			const ImVec2 at(layout.goalCentre.x - extent.x * 0.5f, layout.goalCentre.y - extent.y * 0.5f);
+			list.AddText(ImGui::GetFont(), size, ImVec2(at.x + 3, at.y + 3), IM_COL32(0, 0, 0, static_cast<int>(200 * fade)),
+				"GOAL!");
+			list.AddText(ImGui::GetFont(), size, at, teamColour(effect.team, fade), "GOAL!");
+			const ImVec2 who = measure(base * 1.5f, effect.text.c_str());
+			textAt(list, base * 1.5f, ImVec2(layout.goalCentre.x - who.x * 0.5f, at.y + extent.y + 4.0f),
+				IM_COL32(255, 255, 255, static_cast<int>(255 * fade)), effect.text.c_str());
+			continue;
+		}
+		const float shown = GameEffects::kNoticeSeconds;
+		if (effect.age >= shown) {
+			continue;
+		}
+		const float fade = std::clamp((shown - effect.age) / 0.3f, 0.0f, 1.0f);
+		const float size = base * 1.25f;
+		const ImVec2 extent = measure(size, effect.text.c_str());
+		const ImVec2 at(layout.goalCentre.x - extent.x * 0.5f, noticeTop);
+		list.AddRectFilled(ImVec2(at.x - 12, at.y - 6), ImVec2(at.x + extent.x + 12, at.y + extent.y + 6),
+			IM_COL32(0, 0, 0, static_cast<int>(170 * fade)), 6.0f);
+		list.AddRectFilled(ImVec2(at.x - 12, at.y - 6), ImVec2(at.x - 6, at.y + extent.y + 6), teamColour(effect.team, fade),
+			2.0f);
+		list.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, static_cast<int>(255 * fade)), effect.text.c_str());
+		noticeTop += extent.y + 18.0f;
+	}
+}
+
+} // namespace
+
+void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice,
+	const ViewOptions& options) {
 	const HudLayout layout = HudLayout::of(size);
 	const float base = ImGui::GetFont()->FontSize;
 	// Large enough to read at a glance, narrow enough for the score to fit
@@ -49,15 +100,26 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 	const float medium = base * 1.5f;
 	char text[96];
 
-	std::snprintf(text, sizeof text, "Blue %d - %d Orange", snapshot.score[0], snapshot.score[1]);
-	ImVec2 extent = measure(large, text);
-	textAt(list, large, ImVec2(layout.scoreCorner.x - extent.x, layout.scoreCorner.y), IM_COL32_WHITE, text);
-	// The game's clock: its time so far (freeplay counts up).
-	const long seconds = snapshot.tick / game::figures::kTicksPerSecond;
-	std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
-	const float clockTop = layout.scoreCorner.y + extent.y + 2.0f;
-	extent = measure(medium, text);
-	textAt(list, medium, ImVec2(layout.scoreCorner.x - extent.x, clockTop), IM_COL32(230, 230, 230, 255), text);
+	ImVec2 extent(0, 0);
+	float scoreLeft = layout.scoreCorner.x;
+	if (!snapshot.laps.onTrack) {
+		std::snprintf(text, sizeof text, "Blue %d - %d Orange", snapshot.score[0], snapshot.score[1]);
+		extent = measure(large, text);
+		scoreLeft -= extent.x;
+		textAt(list, large, ImVec2(scoreLeft, layout.scoreCorner.y), IM_COL32_WHITE, text);
+		// The game's clock: its time so far (freeplay counts up).
+		const long seconds = snapshot.tick / game::figures::kTicksPerSecond;
+		std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
+		const float clockTop = layout.scoreCorner.y + extent.y + 2.0f;
+		extent = measure(medium, text);
+		textAt(list, medium, ImVec2(layout.scoreCorner.x - extent.x, clockTop), IM_COL32(230, 230, 230, 255), text);
+	}
+	if (options.framesCounter) {
+		std::snprintf(text, sizeof text, "%.0f fps", static_cast<double>(ImGui::GetIO().Framerate));
+		extent = measure(base, text);
+		const float right = snapshot.laps.onTrack ? layout.scoreCorner.x : scoreLeft - 16.0f;
+		textAt(list, base, ImVec2(right - extent.x, layout.scoreCorner.y + 4.0f), IM_COL32(170, 255, 170, 255), text);
+	}
 
 	if (notice.secondsLeft > 0.0f && !notice.text.empty()) {
 		const float fade = std::clamp(notice.secondsLeft / 0.3f, 0.0f, 1.0f);
@@ -76,6 +138,8 @@ void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, c
 			IM_COL32(90, 20, 20, 255), 6.0f);
 		list.AddText(ImGui::GetFont(), medium, at, IM_COL32(255, 225, 200, 255), kPluginOffText);
 	}
+
+	paintEffects(list, layout, snapshot.effects, base);
 
 	const GameViewSnapshot::Car* car = nullptr;
 	for (const auto& c : snapshot.cars) {

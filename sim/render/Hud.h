@@ -30,12 +30,17 @@ struct HudLayout {
 	ImVec2 carCorner; // bottom right corner of speed, boost and supersonic
 	ImVec2 minimapOrigin;
 	ImVec2 minimapSize;
+	ImVec2 goalCentre; // GOAL! after a goal, across the middle of the upper frame
+	float eventTop = 0.0f; // a demolition's notice and a car's return, centred, one under the other
 	static HudLayout of(ImVec2 size);
 };
 
 // Speed in km/h and uu/s, boost 0-100 with its meter and the pads taken,
 // supersonic, the score and the game's clock, the notice while it lasts and
-// the line that says the plug-in is off.
-void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice);
+// the line that says the plug-in is off. On a track, where there are no
+// goals, no score and no clock; the frames a second when switched on (the UI
+// library's average over its last frames).
+void paintHud(ImDrawList& list, ImVec2 size, const GameViewSnapshot& snapshot, const HudNotice& notice,
+	const ViewOptions& options = {});
 
 } // namespace sim::render

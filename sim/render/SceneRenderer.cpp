@@ -15,6 +15,8 @@
 #include "sim/game/arena/StandardArena.h"
 #include "sim/game/arena/SurfaceTriangles.h"
 #include "sim/render/ArenaPaint.h"
+#include "sim/render/GameEffects.h"
+#include "sim/render/TrackPaint.h"
 
 namespace sim::render {
 namespace {
@@ -147,6 +149,19 @@ std::vector<Vertex> unitFlame(int segments) {
 	return out;
 }
 
+// A tube of radius 1 from z = 0 up to z = 1, open at both ends, its paint
+// fading from whole at the foot to nothing at the top: a glow.
+std::vector<Vertex> unitGlow(int segments) {
+	std::vector<Vertex> out;
+	for (int s = 0; s < segments; ++s) {
+		const float a0 = angleOf(s, segments), a1 = angleOf(s + 1, segments);
+		const float x0 = std::cos(a0), y0 = std::sin(a0), x1 = std::cos(a1), y1 = std::sin(a1);
+		const auto v = [](float x, float y, float z) { return Vertex{x, y, z, x, y, 0, 1, 1, 1, 1.0f - z}; };
+		out.insert(out.end(), {v(x0, y0, 0), v(x1, y1, 0), v(x1, y1, 1), v(x0, y0, 0), v(x1, y1, 1), v(x0, y0, 1)});
+	}
+	return out;
+}
+
 enum class Light { Lit, Unlit };
 
 struct Mesh {
@@ -186,7 +201,7 @@ struct Model {
 		: m{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, at.x, at.y, at.z, 1} {}
 };
 
-constexpr Colour kRoad{0.46f, 0.47f, 0.50f, 1};
+constexpr float kBigPadGlowHeight = 150.0f; // uu
 
 GLuint compile(GLenum kind, const char* source) {
 	const GLuint shader = glCreateShader(kind);
@@ -209,17 +224,25 @@ GLuint compile(GLenum kind, const char* source) {
 struct SceneRenderer::Gl {
 	GLuint program = 0;
 	GLint viewProjection = -1, model = -1, colour = -1, lit = -1;
-	Mesh arena, markings, box, sphere, wheel, disc, flame, trail;
+	Mesh arena, markings, backdrop, racingLine, box, sphere, wheel, disc, flame, glow, trail;
 	// What the arena's mesh was made from: a track's surface, or none for
 	// the standard arena.
 	std::shared_ptr<const game::arena::ArenaGeometry> arenaSource;
 
-	// The arena's meshes painted again for the track, or the standard arena.
-	void paint(const game::arena::ArenaGeometry* track) {
-		const PaintedArena painted =
-			track ? PaintedArena{paintPlain(*track, kRoad), {}} : paintStandardArena(game::arena::standardArena());
+	// The arena's meshes painted again for the track (its gates and line
+	// come with it), or the standard arena.
+	void paint(const GameViewSnapshot& snapshot) {
+		PaintedTrack track;
+		if (snapshot.trackSurface) {
+			track = paintTrack(*snapshot.trackSurface, snapshot.gates, snapshot.racingLine);
+		} else {
+			track.arena = paintStandardArena(game::arena::standardArena());
+		}
+		const PaintedArena& painted = track.arena;
+		racingLine.update(track.racingLine, GL_STATIC_DRAW);
 		arena.update(painted.surface, GL_STATIC_DRAW);
 		markings.update(painted.markings, GL_STATIC_DRAW);
+		backdrop.update(painted.backdrop, GL_STATIC_DRAW);
 	}
 	void setColour(Colour c) const { glUniform4f(colour, c.r, c.g, c.b, c.a); }
 	void drawMesh(const Mesh& mesh, const Model& m, Colour c, Light light) const {
@@ -230,6 +253,47 @@ struct SceneRenderer::Gl {
 		glDrawArrays(GL_TRIANGLES, 0, mesh.count);
 	}
 };
+
+namespace {
+
+// A demolition: a fireball that swells and fades where the car was, and its
+// pieces flying out; a car coming back: a column of light that widens and
+// fades. Blended, over the scene.
+template <typename G> // the renderer's own OpenGL state
+void drawEffects(const G& gl, const std::vector<GameViewSnapshot::Effect>& effects) {
+	using Kind = GameViewSnapshot::Effect::Kind;
+	for (const auto& effect : effects) {
+		if (effect.kind == Kind::Demolition && effect.age < GameEffects::kBurstSeconds) {
+			const float t = effect.age / GameEffects::kBurstSeconds, left = 1.0f - t;
+			const Vec3 at = effect.at + Vec3{0, 0, 40};
+			const float outer = 90.0f + 420.0f * t, inner = 50.0f + 180.0f * t;
+			gl.drawMesh(gl.sphere, Model({outer, 0, 0}, {0, outer, 0}, {0, 0, outer}, at),
+				{1.0f, 0.45f + 0.4f * left, 0.12f, 0.95f * left}, Light::Unlit);
+			gl.drawMesh(gl.sphere, Model({inner, 0, 0}, {0, inner, 0}, {0, 0, inner}, at), {1.0f, 0.95f, 0.75f, left},
+				Light::Unlit);
+			const Colour team = effect.team == 0 ? kBlueTeam : kOrangeTeam;
+			constexpr int kPieces = 10;
+			for (int i = 0; i < kPieces; ++i) {
+				const float angle = 2.0f * kPi * static_cast<float>(i) / kPieces;
+				const float rise = 0.4f + 0.3f * static_cast<float>(i % 3);
+				const Vec3 p = at + Vec3{std::cos(angle), std::sin(angle), 0} * (800.0f * t) +
+							   Vec3{0, 0, 900.0f * rise * t - 650.0f * t * t};
+				const float size = 26.0f;
+				gl.drawMesh(gl.box, Model({size, 0, 0}, {0, size, 0}, {0, 0, size}, p),
+					{team.r * 0.6f, team.g * 0.6f, team.b * 0.6f, left}, Light::Lit);
+			}
+		} else if (effect.kind == Kind::Respawn && effect.age < GameEffects::kRingSeconds) {
+			const float t = effect.age / GameEffects::kRingSeconds;
+			const float r = 90.0f + 160.0f * t;
+			glDisable(GL_CULL_FACE);
+			gl.drawMesh(gl.glow, Model({r, 0, 0}, {0, r, 0}, {0, 0, 400.0f}, effect.at - Vec3{0, 0, 15}),
+				{0.75f, 0.9f, 1.0f, 0.8f * (1.0f - t)}, Light::Unlit);
+			glEnable(GL_CULL_FACE);
+		}
+	}
+}
+
+} // namespace
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -270,12 +334,15 @@ bool SceneRenderer::start() {
 	gl->lit = glGetUniformLocation(gl->program, "lit");
 	gl->arena.make({});
 	gl->markings.make({});
-	gl->paint(nullptr);
+	gl->backdrop.make({});
+	gl->racingLine.make({});
+	gl->paint(GameViewSnapshot{});
 	gl->box.make(unitBox());
 	gl->sphere.make(unitSphere(16, 24));
 	gl->wheel.make(unitWheel(16));
 	gl->disc.make(unitDisc(24));
 	gl->flame.make(unitFlame(12));
+	gl->glow.make(unitGlow(16));
 	gl->trail.make({}, GL_STREAM_DRAW);
 	glBindVertexArray(0);
 	gl_ = std::move(gl);
@@ -286,20 +353,22 @@ void SceneRenderer::stop() {
 	if (!gl_) {
 		return;
 	}
-	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->box, &gl_->sphere, &gl_->wheel, &gl_->disc, &gl_->flame, &gl_->trail}) {
+	for (Mesh* mesh : {&gl_->arena, &gl_->markings, &gl_->backdrop, &gl_->racingLine, &gl_->box, &gl_->sphere, &gl_->wheel,
+			 &gl_->disc, &gl_->flame, &gl_->glow, &gl_->trail}) {
 		mesh->release();
 	}
 	glDeleteProgram(gl_->program);
 	gl_.reset();
 }
 
-void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height) {
+void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height,
+	const ViewOptions& options) {
 	if (!gl_) {
 		return;
 	}
 	if (gl_->arenaSource != snapshot.trackSurface) {
 		gl_->arenaSource = snapshot.trackSurface;
-		gl_->paint(snapshot.trackSurface.get());
+		gl_->paint(snapshot);
 	}
 	const Gl& gl = *gl_;
 	glViewport(0, 0, width, height);
@@ -379,16 +448,31 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 	}
 
 	// The arena last of the solid things: what stands in front of it hides
-	// its pixels before they are shaded.
+	// its pixels before they are shaded. The stands after it, seen only
+	// where the open walls leave them room.
 	gl.drawMesh(gl.arena, identity, {1, 1, 1, 1}, Light::Lit);
+	gl.drawMesh(gl.backdrop, identity, {1, 1, 1, 1}, Light::Lit);
 
-	// See-through over the solid scene: the markings, shadows, ghosts and trails.
+	// See-through over the solid scene: the markings (the steel frame among
+	// them), pads, shadows, ghosts and trails.
 	glEnable(GL_BLEND);
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glDepthMask(GL_FALSE);
 	glEnable(GL_POLYGON_OFFSET_FILL);
 	glPolygonOffset(-1.0f, -4.0f);
 	gl.drawMesh(gl.markings, identity, {1, 1, 1, 1}, Light::Lit);
+	if (options.racingLine) {
+		gl.drawMesh(gl.racingLine, identity, {1, 1, 1, 1}, Light::Unlit);
+	}
+	// The pads glow of themselves; one that was taken is dark until it is back.
+	for (const auto& pad : snapshot.pads) {
+		const float radius = pad.shownRadius();
+		const Vec3 at{pad.x, pad.y, 1.0f};
+		gl.drawMesh(gl.disc, Model({radius, 0, 0}, {0, radius, 0}, {0, 0, 1}, at), {0.16f, 0.14f, 0.10f, 0.9f}, Light::Unlit);
+		const Colour lit = pad.there ? Colour{1.0f, 0.80f, 0.26f, 1.0f} : Colour{0.42f, 0.34f, 0.18f, 0.9f};
+		gl.drawMesh(gl.disc, Model({radius * 0.7f, 0, 0}, {0, radius * 0.7f, 0}, {0, 0, 1}, at + Vec3{0, 0, 0.5f}), lit,
+			Light::Unlit);
+	}
 	for (const auto& shadow : snapshot.ballShadows) {
 		drawShadow(shadow, {1, 0, 0}, ballRadius, ballRadius);
 	}
@@ -416,6 +500,16 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		gl.drawMesh(gl.trail, identity, {0.92f, 0.92f, 1.0f, 0.45f}, Light::Unlit);
 	}
 	glDisable(GL_POLYGON_OFFSET_FILL);
+	// A big pad's column of light, seen from every side.
+	glDisable(GL_CULL_FACE);
+	for (const auto& pad : snapshot.pads) {
+		if (pad.big && pad.there) {
+			const float r = pad.shownRadius() * 0.55f;
+			gl.drawMesh(gl.glow, Model({r, 0, 0}, {0, r, 0}, {0, 0, kBigPadGlowHeight}, {pad.x, pad.y, 2.0f}),
+				{1.0f, 0.78f, 0.25f, 0.55f}, Light::Unlit);
+		}
+	}
+	glEnable(GL_CULL_FACE);
 	const game::figures::Body& common = game::figures::kBodies[0];
 	for (const auto& ghost : snapshot.ghosts) {
 		// Turned as the recorded car was: up a wall, over a ramp, in the air.
@@ -425,6 +519,7 @@ void SceneRenderer::draw(const GameViewSnapshot& snapshot, const CameraPose& pos
 		gl.drawMesh(gl.box, Model(f * common.length, l * common.width, u * common.height, centre),
 			{0.92f, 0.92f, 1.0f, 0.45f}, Light::Lit);
 	}
+	drawEffects(gl, snapshot.effects);
 	glDepthMask(GL_TRUE);
 	glDisable(GL_BLEND);
 	glDisable(GL_CULL_FACE);

@@ -24,7 +24,8 @@ public:
 	bool started() const;
 	// Into the bound framebuffer, over what is there; leaves blending,
 	// culling and the depth test off, as Dear ImGui's renderer expects.
-	void draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height);
+	void draw(const GameViewSnapshot& snapshot, const CameraPose& pose, int width, int height,
+		const ViewOptions& options = {});
 
 private:
 	struct Gl;

@@ -33,6 +33,8 @@ enum class KeyAction {
 	Record,
 	Console,
 	Zoom,
+	RacingLine,
+	FramesCounter,
 };
 
 struct KeyRow {
@@ -50,7 +52,7 @@ struct KeyRow {
 };
 
 // clang-format off
-inline constexpr std::array<KeyRow, 22> kKeyTable{{
+inline constexpr std::array<KeyRow, 24> kKeyTable{{
 	{KeyAction::Throttle, "W", "", "", "right trigger", "throttle"},
 	{KeyAction::Brake, "S", "", "", "left trigger", "brake and reverse"},
 	{KeyAction::SteerLeft, "A", "", "", "left stick", "steer (and yaw) left"},
@@ -73,6 +75,8 @@ inline constexpr std::array<KeyRow, 22> kKeyTable{{
 	{KeyAction::Record, "F5", "", "", "", "start and stop recording the drive into out/drives/"},
 	{KeyAction::Console, "F6", "", "", "", "the console: console lines and sim_ commands"},
 	{KeyAction::Zoom, "=", "-", "", "", "zoom the minimap in / out (the mouse wheel too)"},
+	{KeyAction::RacingLine, "L", "", "", "", "on a track, the racing line the autopilot follows, shown and hidden"},
+	{KeyAction::FramesCounter, "F7", "", "", "", "frames a second, top right, shown and hidden"},
 }};
 // clang-format on
 

@@ -453,6 +453,10 @@ void PlaySession::takeEvent(const SDL_Event& event) {
 			resetCar();
 		} else if (row->action == KeyAction::SwitchCamera) {
 			renderer_.viewCamera().cycle();
+		} else if (row->action == KeyAction::RacingLine) {
+			renderer_.options().racingLine = !renderer_.options().racingLine;
+		} else if (row->action == KeyAction::FramesCounter) {
+			renderer_.options().framesCounter = !renderer_.options().framesCounter;
 		}
 	}
 	const DriverInput::KeyChange change = input_.handle(event);

@@ -235,6 +235,11 @@ def run(command, tree, build, env):
         steps.parent.mkdir(parents=True, exist_ok=True)
         steps.write_text("frames 5\nquit\n")
         env["BRANTEL_WINDOW_SCRIPT"] = str(steps)
+        # Under AddressSanitizer the leak check stays off for a window: the X
+        # display's GL driver is unloaded at exit before the check, so what it
+        # keeps cannot be told from a leak, as in the window's own tests.
+        options = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
         text = "xvfb-run -a -s '-screen 0 1280x720x24' " + text
     started = time.monotonic()
     # A session of its own, so that a command that hangs is ended with all

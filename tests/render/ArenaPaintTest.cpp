@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "sim/game/VecMath.h"
 #include "sim/game/arena/StandardArena.h"
@@ -22,20 +23,39 @@ double area(Vec3 a, Vec3 b, Vec3 c) {
 	return 0.5 * static_cast<double>(sim::game::length(sim::game::cross(b - a, c - a)));
 }
 
+// The area of the part of a triangle at or below the height.
+double areaBelow(const sim::game::arena::Triangle& t, float height) {
+	const Vec3 corners[3] = {t.a, t.b, t.c};
+	std::vector<Vec3> kept;
+	for (int i = 0; i < 3; ++i) {
+		const Vec3 a = corners[i], b = corners[(i + 1) % 3];
+		if (a.z <= height) kept.push_back(a);
+		if ((a.z <= height) != (b.z <= height)) kept.push_back(a + (b - a) * ((height - a.z) / (b.z - a.z)));
+	}
+	double sum = 0.0;
+	for (std::size_t i = 1; i + 1 < kept.size(); ++i) sum += area(kept[0], kept[i], kept[i + 1]);
+	return sum;
+}
+
 TEST(ArenaPaintTest, TheCutSurfaceCoversTheArenaFacingAsItDid) {
 	const auto geometry = sim::game::arena::standardArena();
 	double whole = 0.0;
 	for (const auto& t : sim::game::arena::surfaceTriangles(geometry)) {
-		whole += area(t.a, t.b, t.c);
+		whole += areaBelow(t, sim::render::kSeeThroughFromZ);
 	}
 	const auto painted = sim::render::paintStandardArena(geometry);
-	ASSERT_EQ(painted.surface.size() % 3, 0u);
+	// Nothing of the surface above where the walls open.
+	int misplaced = 0;
+	for (const auto& v : painted.surface) misplaced += v.z > sim::render::kSeeThroughFromZ + 0.01f;
+	EXPECT_EQ(misplaced, 0);
+	const std::vector<sim::render::SceneVertex>& all = painted.surface;
+	ASSERT_EQ(all.size() % 3, 0u);
 	double pieces = 0.0;
 	int turned = 0, across = 0;
-	for (std::size_t i = 0; i < painted.surface.size(); i += 3) {
-		const Vec3 a = at(painted.surface[i]), b = at(painted.surface[i + 1]), c = at(painted.surface[i + 2]);
+	for (std::size_t i = 0; i < all.size(); i += 3) {
+		const Vec3 a = at(all[i]), b = at(all[i + 1]), c = at(all[i + 2]);
 		pieces += area(a, b, c);
-		const Vec3 normal{painted.surface[i].nx, painted.surface[i].ny, painted.surface[i].nz};
+		const Vec3 normal{all[i].nx, all[i].ny, all[i].nz};
 		if (area(a, b, c) > 1e-3 && sim::game::dot(sim::game::cross(b - a, c - a), normal) <= 0.0f) {
 			++turned;
 		}

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "sim/game/arena/BoostPads.h"
+#include "sim/game/track/TrackFile.h"
 #include "sim/render/FrameRenderer.h"
 #include "sim/render/Hud.h"
 #include "sim/render/ViewCamera.h"
@@ -242,6 +243,245 @@ TEST_F(SceneView, TheBoostMeterFillsAfterABigPad) {
 	for (int y = int(layout.carCorner.y) - 50; y < int(layout.carCorner.y) - 18; ++y)
 		for (int x = 1000; x < 1264; ++x) changed += std::abs(before.at(x, y).luminance() - after.at(x, y).luminance()) > 60;
 	EXPECT_GT(changed, 100);
+}
+
+TEST_F(SceneView, TheRoofIsOpenToTheSkyAndTheStands) {
+	const Image image = shot("roof.png");
+	ASSERT_TRUE(image.pixels);
+	// The top quarter of the car camera's frame looks up at the ceiling and
+	// the upper walls: sky and stands through the open frame, its steel thin.
+	const int all = 1280 * 180;
+	const int dark = image.count(0, 0, 1280, 180, [](Rgb c) { return c.luminance() < 40; });
+	const int sky = image.count(0, 0, 1280, 180, [](Rgb c) { return c.b > c.r + 40 && c.luminance() > 120; });
+	EXPECT_LT(dark, all / 10) << "the ceiling closes the view";
+	EXPECT_GT(sky, all / 3);
+	// Over the far wall, beyond its open top: the stands, not sky.
+	const ImVec2 stands = onScreen({0, 5120, 1500});
+	ASSERT_TRUE(inFrame(stands));
+	EXPECT_GT(image.count(int(stands.x) - 40, int(stands.y) - 4, int(stands.x) + 40, int(stands.y) + 4,
+				  [](Rgb c) { return !(c.b > c.r + 40 && c.luminance() > 120); }),
+		500);
+}
+
+bool padLit(Rgb c) {
+	return c.r > 225 && c.g > 170 && c.g < 230 && c.b < 120;
+}
+bool padDark(Rgb c) {
+	return c.r < 140 && c.r > c.b + 20;
+}
+
+TEST_F(SceneView, PadsAreLitUntilTakenThenDarkUntilTheyAreBack) {
+	putBall({0, 3000, 93});
+	const auto& layout = sim::game::arena::BoostPads::layout();
+	const auto padAt = [&](float x, float y) {
+		std::size_t found = layout.size();
+		for (std::size_t i = 0; i < layout.size(); ++i) found = layout[i].x == x && layout[i].y == y ? i : found;
+		EXPECT_LT(found, layout.size());
+		return found;
+	};
+	const std::size_t small = padAt(-1024, 0), big = padAt(3072, 4096);
+	ASSERT_FALSE(layout[small].big);
+	ASSERT_TRUE(layout[big].big);
+	// The arena camera fits the field and its goals into the frame, its middle
+	// in the frame's.
+	const auto fromAbove = [&](const char* name) {
+		renderer->viewCamera().mode = sim::render::CameraMode::Arena;
+		Image image = shot(name);
+		renderer->viewCamera().mode = sim::render::CameraMode::Car;
+		return image;
+	};
+	const float scale = (720.0f - 32.0f) / (2.0f * 6000.0f);
+	const ImVec2 smallFromAbove(640.0f + layout[small].x * scale, 360.0f + layout[small].y * scale);
+	// Seen from low down a pad is a flat ellipse: wide, a few pixels high.
+	const auto around = [](const Image& image, ImVec2 p, int reach, auto test) {
+		return image.count(int(p.x) - 3 * reach, int(p.y) - reach, int(p.x) + 3 * reach + 1, int(p.y) + reach + 1, test);
+	};
+	const Image before = shot("pads.png");
+	ASSERT_TRUE(before.pixels);
+	const ImVec2 smallPad = onScreen({-1024, 0, 1});
+	ASSERT_TRUE(inFrame(smallPad));
+	EXPECT_GT(around(before, smallPad, 2, padLit), 10) << "no lit pad at " << smallPad.x << ", " << smallPad.y;
+	// The big one's column of light rises over it.
+	const ImVec2 column = onScreen({3072, 4096, 60});
+	ASSERT_TRUE(inFrame(column));
+	EXPECT_GT(around(before, column, 2, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 150; }), 10);
+	EXPECT_GT(around(fromAbove("above.png"), smallFromAbove, 1, padLit), 4);
+
+	// Another car takes both, then goes.
+	const auto other = host.addCar({-1024, 0, 17}, 0, 0, 0, 1);
+	const auto second = host.addCar({3072, 4096, 17}, 0, 0, 0, 1);
+	host.setPhysicsEnabled(true);
+	tick(2);
+	host.setPhysicsEnabled(false);
+	host.removeCar(other);
+	host.removeCar(second);
+	const Image taken = shot("taken.png");
+	ASSERT_TRUE(taken.pixels);
+	EXPECT_EQ(around(taken, smallPad, 2, padLit), 0);
+	EXPECT_GT(around(taken, smallPad, 2, padDark), 10);
+	EXPECT_EQ(around(taken, column, 2, [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 150; }), 0);
+	const Image takenFromAbove = fromAbove("takenabove.png");
+	EXPECT_EQ(around(takenFromAbove, smallFromAbove, 1, padLit), 0);
+	EXPECT_GT(around(takenFromAbove, smallFromAbove, 1, padDark), 4);
+
+	// A small pad is back 4 s later.
+	host.setPhysicsEnabled(true);
+	tick(4 * 120 + 1);
+	host.setPhysicsEnabled(false);
+	const Image back = shot("back.png");
+	EXPECT_GT(around(back, smallPad, 2, padLit), 10);
+}
+
+// The pixels of the HUD's score and clock: pure white text at the top right.
+int scoreText(const Image& image) {
+	return image.count(960, 8, 1270, 60, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; });
+}
+bool framesGreen(Rgb c) {
+	return c.g > 235 && c.r > 140 && c.r < 200 && c.b > 140 && c.b < 200;
+}
+
+TEST_F(SceneView, TheFramesCounterShowsWhenSwitchedOn) {
+	const Image off = shot("off.png");
+	renderer->options().framesCounter = true;
+	const Image on = shot("on.png");
+	EXPECT_EQ(off.count(600, 8, 1270, 40, framesGreen), 0);
+	EXPECT_GT(on.count(600, 8, 1270, 40, framesGreen), 30);
+	// Beside the score, not over it.
+	EXPECT_EQ(scoreText(on), scoreText(off));
+}
+
+// Blue's colour in the HUD's text: no sky, stand or field is so blue.
+bool goalBlue(Rgb c) {
+	return c.b > 220 && c.r < 90 && c.g > 100 && c.g < 160;
+}
+
+TEST_F(SceneView, AGoalIsShownThenLeaves) {
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	const auto goalText = [&](const Image& image) {
+		return image.count(300, int(layout.goalCentre.y) - 60, 980, int(layout.goalCentre.y) + 60, goalBlue);
+	};
+	const Image before = shot("before.png");
+	// Blue puts the ball into orange's goal.
+	putBall({0, 4900, 93});
+	host.withBall([](auto& ball) { ball.velocity = {0, 2000, 0}; });
+	host.setPhysicsEnabled(true);
+	for (int i = 0; i < 240 && sim::render::takeGameViewSnapshot(host).score[0] == 0; ++i) tick();
+	host.setPhysicsEnabled(false);
+	ASSERT_EQ(sim::render::takeGameViewSnapshot(host).score[0], 1);
+	const Image goal = shot("goal.png", 10);
+	EXPECT_LT(goalText(before), 20);
+	EXPECT_GT(goalText(goal), 800);
+	// Three seconds at 60 frames a second, and it has gone.
+	const Image after = shot("after.png", 180);
+	EXPECT_LT(goalText(after), 20);
+}
+
+// The burst's glow: brighter and yellower than the orange car.
+bool fire(Rgb c) {
+	return c.r > 220 && c.g > 150 && c.b < 140;
+}
+
+TEST_F(SceneView, ADemolishedCarBurstsWhereItWasAndIsNamedThenComesBack) {
+	putBall({0, 3000, 93});
+	const Vec3 where{500, -400, 17};
+	const auto id = host.addCar(where, 0, 0, 0, 1);
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	const auto noticeBand = [&](const Image& a, const Image& b) {
+		int n = 0;
+		for (int y = int(layout.eventTop) - 6; y < int(layout.eventTop) + 26; ++y)
+			for (int x = 440; x < 840; ++x) n += std::abs(a.at(x, y).luminance() - b.at(x, y).luminance()) > 40;
+		return n;
+	};
+	const Image before = shot("before.png");
+	const auto setDemolished = [&](bool demolished, Vec3 at) {
+		host.changeWorld([&](sim::game::Arena& arena) {
+			sim::game::CarState* car = arena.car(id);
+			ASSERT_NE(car, nullptr);
+			car->demolished = demolished;
+			car->location = at;
+		});
+	};
+	// Out of the world, as the game puts a demolished car.
+	setDemolished(true, {0, 0, -3000});
+	const Image burst = shot("burst.png", 12);
+	const ImVec2 at = onScreen({where.x, where.y, 57});
+	EXPECT_GT(burst.count(int(at.x) - 30, int(at.y) - 30, int(at.x) + 30, int(at.y) + 30, fire), 300);
+	EXPECT_LT(before.count(int(at.x) - 30, int(at.y) - 30, int(at.x) + 30, int(at.y) + 30, fire), 20);
+	EXPECT_GT(noticeBand(before, burst), 300) << "no notice of the demolition";
+	// The burst is over in a little more than a second, the notice in three.
+	const Image later = shot("later.png", 200);
+	EXPECT_EQ(later.count(int(at.x) - 30, int(at.y) - 30, int(at.x) + 30, int(at.y) + 30, fire), 0);
+	EXPECT_LT(noticeBand(before, later), 20);
+	// Back elsewhere: a column of light there, and its notice.
+	const Vec3 back{-600, -300, 17};
+	setDemolished(false, back);
+	const Image returned = shot("back.png", 6);
+	const ImVec2 ring = onScreen({back.x, back.y, 150});
+	EXPECT_GT(returned.count(int(ring.x) - 40, int(ring.y) - 40, int(ring.x) + 40, int(ring.y) + 40,
+				  [](Rgb c) { return c.b > 200 && c.g > 180 && c.r > 150; }),
+		100);
+	EXPECT_GT(noticeBand(later, returned), 300) << "no notice of the car's return";
+}
+
+// A track in the view: the car at the circuit's spawn faces along +x the
+// start line under gate_0, 1000 uu ahead.
+class TrackView : public SceneView {
+protected:
+	void SetUp() override {
+		SceneView::SetUp();
+		host.driveOnTrack("circuit", sim::game::readTrackFile(BRANTEL_SOURCE_DIR "/assets/tracks/circuit.obj"));
+		host.clearBalls();
+	}
+};
+
+bool cyan(Rgb c) {
+	return c.r < 140 && c.g > 190 && c.b > 200;
+}
+
+TEST_F(TrackView, TheStartLineGatesAndEdgesAreDrawnAndNoScore) {
+	const Image image = shot("track.png", 30);
+	ASSERT_TRUE(image.pixels);
+	// Chequered across the road under gate_0.
+	const ImVec2 line = onScreen({1000, 0, 0});
+	ASSERT_TRUE(inFrame(line));
+	const auto black = [](Rgb c) { return c.luminance() < 40; };
+	const auto white = [](Rgb c) { return c.luminance() > 220; };
+	EXPECT_GT(image.count(int(line.x) - 150, int(line.y) - 6, int(line.x) + 150, int(line.y) + 6, black), 100);
+	EXPECT_GT(image.count(int(line.x) - 150, int(line.y) - 6, int(line.x) + 150, int(line.y) + 6, white), 100);
+	// A white post at each end of the gate.
+	for (float y : {-600.0f, 600.0f}) {
+		const ImVec2 post = onScreen({1000, y, 250});
+		ASSERT_TRUE(inFrame(post));
+		EXPECT_GT(image.count(int(post.x) - 3, int(post.y) - 3, int(post.x) + 4, int(post.y) + 4,
+					  [](Rgb c) { return c.luminance() > 165 && std::abs(c.r - c.b) < 20; }),
+			20)
+			<< y;
+	}
+	EXPECT_EQ(scoreText(image), 0) << "a score on a track";
+	// From above, the track in place of the field.
+	renderer->viewCamera().mode = sim::render::CameraMode::Arena;
+	const Image above = shot("above.png");
+	const auto grass = [](Rgb c) { return std::abs(c.r - 34) < 8 && std::abs(c.g - 92) < 8 && std::abs(c.b - 52) < 8; };
+	const auto road = [](Rgb c) { return std::abs(c.r - 112) < 8 && std::abs(c.g - 114) < 8 && std::abs(c.b - 122) < 8; };
+	EXPECT_EQ(above.count(0, 0, 1280, 720, grass), 0);
+	EXPECT_GT(above.count(0, 0, 1280, 720, road), 20000);
+	EXPECT_GT(above.count(0, 0, 1280, 720, [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 500) << "no edges";
+}
+
+TEST_F(TrackView, TheRacingLineShowsWhenSwitchedOn) {
+	const auto layout = sim::render::HudLayout::of(ImVec2(1280, 720));
+	const auto onMinimap = [&](const Image& image) {
+		return image.count(int(layout.minimapOrigin.x), int(layout.minimapOrigin.y),
+			int(layout.minimapOrigin.x + layout.minimapSize.x), int(layout.minimapOrigin.y + layout.minimapSize.y), cyan);
+	};
+	const auto inView = [&](const Image& image) { return image.count(340, 300, 1280, 720, cyan); };
+	const Image off = shot("off.png", 30);
+	renderer->options().racingLine = true;
+	const Image on = shot("on.png");
+	EXPECT_LT(inView(off), 10);
+	EXPECT_GT(inView(on), 1000);
+	EXPECT_EQ(onMinimap(off), 0);
+	EXPECT_GT(onMinimap(on), 100);
 }
 
 TEST_F(SceneView, AVariableSetOnTheConsoleIsShownForTwoSeconds) {

@@ -32,6 +32,7 @@ public:
 
 	Engine engine;
 	const arena::BoostPads& pads() const { return pads_; }
+	bool hasPads() const { return padsOn_; }
 	// The arena's surface straight below from, within depth uu.
 	std::optional<SurfacePoint> surfaceBelow(Vec3 from, float depth) const;
 
