@@ -35,11 +35,6 @@ bool isFinite(const BallState& ball) {
 // How near two bodies count as touching, engine units (1 uu).
 constexpr float kTouchDistance = 0.02f;
 
-// Where a demolished car comes back, by team: the published spots for blue,
-// mirrored through the centre for orange, taken in turn.
-constexpr Vec3 kRespawnSpots[] = {{-2304.0f, -4608.0f, 36.0f}, {-2688.0f, -4608.0f, 36.0f}, {2304.0f, -4608.0f, 36.0f},
-	{2688.0f, -4608.0f, 36.0f}};
-
 } // namespace
 
 Scene::Scene() : Scene(arena::standardArena(), true) {}
