@@ -120,7 +120,6 @@ void ArenaCollision::buildGrid() {
 	grid_.ny = static_cast<int>(std::ceil(size.y() / cell)) + 1;
 	grid_.nz = static_cast<int>(std::ceil(size.z() / cell)) + 1;
 	grid_.marked.assign(static_cast<std::size_t>(grid_.nx) * grid_.ny * grid_.nz, 0);
-	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / cell)); };
 	for (std::size_t t = 0; t + 2 < indices_.size(); t += 3) {
 		btVector3 a(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
 		btVector3 b = -a;
@@ -130,19 +129,25 @@ void ArenaCollision::buildGrid() {
 			a.setMin(p);
 			b.setMax(p);
 		}
-		a -= reach;
-		b += reach;
-		const int x0 = std::max(0, cellOf(a.x(), grid_.origin.x()));
-		const int x1 = std::min(grid_.nx - 1, cellOf(b.x(), grid_.origin.x()));
-		const int y0 = std::max(0, cellOf(a.y(), grid_.origin.y()));
-		const int y1 = std::min(grid_.ny - 1, cellOf(b.y(), grid_.origin.y()));
-		const int z0 = std::max(0, cellOf(a.z(), grid_.origin.z()));
-		const int z1 = std::min(grid_.nz - 1, cellOf(b.z(), grid_.origin.z()));
-		for (int x = x0; x <= x1; ++x) {
-			for (int y = y0; y <= y1; ++y) {
-				for (int z = z0; z <= z1; ++z) {
-					grid_.marked[(static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z] = 1;
-				}
+		eachCellNear(a, b, [&](std::size_t c) { grid_.marked[c] = 1; });
+	}
+}
+
+template <class Visit> void ArenaCollision::eachCellNear(btVector3 lo, btVector3 hi, Visit&& visit) const {
+	const btVector3 reach(kTriangleReach, kTriangleReach, kTriangleReach);
+	lo -= reach;
+	hi += reach;
+	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / grid_.cell)); };
+	const int x0 = std::max(0, cellOf(lo.x(), grid_.origin.x()));
+	const int x1 = std::min(grid_.nx - 1, cellOf(hi.x(), grid_.origin.x()));
+	const int y0 = std::max(0, cellOf(lo.y(), grid_.origin.y()));
+	const int y1 = std::min(grid_.ny - 1, cellOf(hi.y(), grid_.origin.y()));
+	const int z0 = std::max(0, cellOf(lo.z(), grid_.origin.z()));
+	const int z1 = std::min(grid_.nz - 1, cellOf(hi.z(), grid_.origin.z()));
+	for (int x = x0; x <= x1; ++x) {
+		for (int y = y0; y <= y1; ++y) {
+			for (int z = z0; z <= z1; ++z) {
+				visit((static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z);
 			}
 		}
 	}
@@ -207,30 +212,13 @@ void ArenaCollision::listTriangles() {
 	}
 	// The lists in two passes: how many a cell holds, then the triangles, each
 	// cell's in ascending order as they are visited in order.
-	const float cell = grid_.cell;
-	auto cellOf = [&](float at, float origin) { return static_cast<int>(std::floor((at - origin) / cell)); };
-	const btVector3 reach(kTriangleReach, kTriangleReach, kTriangleReach);
 	auto eachCell = [&](std::size_t t, auto&& visit) {
 		btVector3 a = rayTriangles_[t].a, b = rayTriangles_[t].a;
 		a.setMin(rayTriangles_[t].b);
 		a.setMin(rayTriangles_[t].c);
 		b.setMax(rayTriangles_[t].b);
 		b.setMax(rayTriangles_[t].c);
-		a -= reach;
-		b += reach;
-		const int x0 = std::max(0, cellOf(a.x(), grid_.origin.x()));
-		const int x1 = std::min(grid_.nx - 1, cellOf(b.x(), grid_.origin.x()));
-		const int y0 = std::max(0, cellOf(a.y(), grid_.origin.y()));
-		const int y1 = std::min(grid_.ny - 1, cellOf(b.y(), grid_.origin.y()));
-		const int z0 = std::max(0, cellOf(a.z(), grid_.origin.z()));
-		const int z1 = std::min(grid_.nz - 1, cellOf(b.z(), grid_.origin.z()));
-		for (int x = x0; x <= x1; ++x) {
-			for (int y = y0; y <= y1; ++y) {
-				for (int z = z0; z <= z1; ++z) {
-					visit((static_cast<std::size_t>(x) * grid_.ny + y) * grid_.nz + z);
-				}
-			}
-		}
+		eachCellNear(a, b, visit);
 	};
 	std::vector<std::uint32_t> first(grid_.marked.size() + 1, 0);
 	std::size_t entries = 0;

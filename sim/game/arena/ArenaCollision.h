@@ -101,6 +101,9 @@ private:
 		int x0, x1, y0, y1, z0, z1;
 	};
 	bool cellsOf(const btVector3& lo, const btVector3& hi, CellRange& range) const;
+	// Each cell, by its index and in the grid's order, that a triangle's box
+	// from lo to hi overlaps once grown by the triangles' reach.
+	template <class Visit> void eachCellNear(btVector3 lo, btVector3 hi, Visit&& visit) const;
 	void listTriangles();
 	// Lowers fraction to the ray's hit on triangle t, if closer; true then.
 	bool rayOnTriangle(std::uint32_t t, const btVector3& from, const btVector3& to, btScalar& fraction,
