@@ -30,7 +30,7 @@ void SceneRenderer::stop() {}
 bool SceneRenderer::started() const {
 	return false;
 }
-void SceneRenderer::draw(const GameViewSnapshot&, const CameraPose&, int, int) {}
+void SceneRenderer::draw(const GameViewSnapshot&, const CameraPose&, int, int, const ViewOptions&) {}
 
 unsigned uploadTexture(const Picture&) {
 	return 0;
