@@ -17,6 +17,7 @@
 #include "sim/game/Arena.h"
 #include "sim/host/Host.h"
 #include "src/host/wrappers/GameWrapper.h"
+#include "tests/game/CommandFixture.h"
 #include "tests/support/TestRoot.h"
 
 namespace {
@@ -30,12 +31,11 @@ bool finite(sim::game::Vec3 v) {
 	return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-class Soak : public ::testing::Test {
+class Soak : public CommandFixture {
 protected:
 	void SetUp() override {
-		root = makeTestRoot("brantel-soak");
+		CommandFixture::SetUp();
 		installBuiltPlugin(root);
-		host.reset(root);
 		host.console("plugin load brantel");
 		for (const char* setting : {"brantel_plugin_enabled", "brantel_gravity_dynamic_enabled",
 				 "brantel_auto_acceleration_fly_mode_enabled", "brantel_auto_acceleration_keyboard_mouse_enabled",
@@ -51,17 +51,9 @@ protected:
 		}
 		host.takeConsoleOutput();
 	}
-	void TearDown() override {
-		host.reset(root);
-		removeTestRoot(root);
-	}
 	void run(const std::string& name, const std::vector<std::string>& args) {
-		const sim::app::ScriptCommand* command = table.find(name);
-		ASSERT_NE(command, nullptr) << name;
-		sim::app::ScriptContext ctx{host, "soak.sim", 1, [](std::function<void()> f) { f(); },
-			[](std::function<void()> f) { f(); }, [this](const std::string& p) { return (root / p).string(); }};
 		try {
-			(*command)(ctx, args);
+			CommandFixture::run(name, args);
 		} catch (const sim::app::ScriptError&) {
 			// A value refused is the game keeping the one it had.
 		}
@@ -107,10 +99,6 @@ protected:
 							 std::to_string(axis(random)), "boost", button(random) ? "1" : "0", "jump",
 							 button(random) ? "1" : "0", "handbrake", button(random) ? "1" : "0"});
 	}
-
-	sim::Host& host = sim::Host::get();
-	std::filesystem::path root;
-	sim::app::CommandTable table;
 };
 
 // Normal play: three million ticks (seven hours of game time).
